@@ -1,0 +1,93 @@
+#include "fieldreader.h"
+
+namespace kazuna {
+
+namespace {
+bool isBlank(QChar c) {
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t');
+}
+// Ctrl-Z closes the text in files written by old DOS-era tools.
+bool isEof(QChar c) {
+    return c == QChar(0x1A);
+}
+} // namespace
+
+bool FieldReader::atLineEnd() const {
+    return m_pos < m_text.size() &&
+           (m_text[m_pos] == QLatin1Char('\r') || m_text[m_pos] == QLatin1Char('\n'));
+}
+
+void FieldReader::skipLineEnd() {
+    if (m_pos < m_text.size() && m_text[m_pos] == QLatin1Char('\r'))
+        ++m_pos;
+    if (m_pos < m_text.size() && m_text[m_pos] == QLatin1Char('\n'))
+        ++m_pos;
+}
+
+void FieldReader::skipBlanks() {
+    while (m_pos < m_text.size() && isBlank(m_text[m_pos]))
+        ++m_pos;
+}
+
+bool FieldReader::atEnd() {
+    if (!m_afterComma) {
+        while (m_pos < m_text.size() && (isBlank(m_text[m_pos]) || atLineEnd()))
+            ++m_pos;
+    }
+    return m_pos >= m_text.size() || isEof(m_text[m_pos]);
+}
+
+bool FieldReader::next(QString& field) {
+    field.clear();
+    // A field that starts on a fresh line may be preceded by blank lines; right after a comma
+    // a line end closes an empty field instead.
+    if (m_afterComma)
+        skipBlanks();
+    else if (atEnd())
+        return false;
+    if (m_pos >= m_text.size() || isEof(m_text[m_pos])) {
+        // A comma just before the end still separates off one (empty) field.
+        const bool emptyField = m_afterComma;
+        m_afterComma = false;
+        m_pos = m_text.size();
+        return emptyField;
+    }
+
+    const qsizetype n = m_text.size();
+    if (m_text[m_pos] == QLatin1Char('"')) {
+        const qsizetype close = m_text.indexOf(QLatin1Char('"'), m_pos + 1);
+        if (close < 0) {
+            m_unclosedQuote = true;
+            field = m_text.mid(m_pos + 1).toString();
+            m_pos = n;
+            m_afterComma = false;
+            return true;
+        }
+        field = m_text.mid(m_pos + 1, close - m_pos - 1).toString();
+        m_pos = close + 1;
+        // Anything between the closing quote and the separator is not part of the field.
+        while (m_pos < n && m_text[m_pos] != QLatin1Char(',') && !atLineEnd() &&
+               !isEof(m_text[m_pos]))
+            ++m_pos;
+    } else {
+        const qsizetype start = m_pos;
+        while (m_pos < n && m_text[m_pos] != QLatin1Char(',') && !atLineEnd() &&
+               !isEof(m_text[m_pos]))
+            ++m_pos;
+        qsizetype end = m_pos;
+        while (end > start && isBlank(m_text[end - 1]))
+            --end;
+        field = m_text.mid(start, end - start).toString();
+    }
+
+    if (m_pos < n && m_text[m_pos] == QLatin1Char(',')) {
+        ++m_pos;
+        m_afterComma = true;
+    } else {
+        skipLineEnd();
+        m_afterComma = false;
+    }
+    return true;
+}
+
+} // namespace kazuna

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+namespace kazuna {
+
+// Reads the comma-separated text fields of our data files one after another.
+// A comma and a line end both separate fields, so a record may run over several lines;
+// blanks before a field are skipped, and a field that opens with a double quote runs to the
+// next double quote and is taken without the quotes. Blank lines between records are skipped.
+class FieldReader {
+public:
+    explicit FieldReader(QStringView text) : m_text(text) {}
+
+    // True when nothing but blanks and line ends remains (tested before each record).
+    bool atEnd();
+    // The next field. Returns false (and an empty text) when the text is exhausted.
+    bool next(QString& field);
+    // A quoted field ran to the end of the text without its closing quote.
+    bool sawUnclosedQuote() const { return m_unclosedQuote; }
+
+private:
+    bool atLineEnd() const;
+    void skipLineEnd();
+    void skipBlanks();
+
+    QStringView m_text;
+    qsizetype m_pos = 0;
+    bool m_afterComma = false;
+    bool m_unclosedQuote = false;
+};
+
+} // namespace kazuna

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace kazuna {
+
+using Record = QStringList;
+
+enum class ReadStatus {
+    Ok,
+    Missing,    // no file at the path: an expected state, not an error
+    Unreadable, // a folder, no permission, an I/O error
+    NotText,    // control bytes that no text file of ours holds
+    Truncated,  // the last record stops short of its fields, or a quote is never closed
+};
+
+struct RecordRead {
+    ReadStatus status = ReadStatus::Missing;
+    QList<Record> records; // every complete record, even when the status reports a fault
+    QString detail;        // system error text for Unreadable
+};
+
+// Splits text into records of `fieldsPerRecord` fields with FieldReader, testing for the end
+// before each record.
+RecordRead parseRecords(QStringView text, int fieldsPerRecord);
+RecordRead readRecords(const QString& path, int fieldsPerRecord);
+
+// Writes every record as one line: each field as its plain decimal value, single commas, CR LF
+// after every line. The file is replaced atomically, so a failed write leaves the old file as it
+// was. Returns false and a reason on failure.
+bool writeRecords(const QString& path, const QList<Record>& records, QString* error = nullptr);
+
+// A short Japanese explanation of a failed read, for message boxes.
+QString describeReadFailure(const RecordRead& read);
+
+struct ImportOutcome {
+    enum Kind { NoImportFile, Imported, Failed } kind = NoImportFile;
+    qsizetype count = 0;
+    QString reason;              // why it failed (Japanese), when kind == Failed
+    bool importFileKept = false; // imported, but the import file could not be deleted
+};
+
+// Replaces `targetPath` wholesale with the records of `importPath`, then deletes the import file.
+// The import is read and checked completely first; if it cannot be read completely, holds no
+// record, or the target cannot be written, nothing is changed.
+ImportOutcome importRecordFile(const QString& importPath, const QString& targetPath,
+                               int fieldsPerRecord);
+
+} // namespace kazuna

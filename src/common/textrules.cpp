@@ -1,0 +1,95 @@
+#include "textrules.h"
+
+#include <cmath>
+#include <limits>
+
+namespace kazuna {
+
+QString twoDigit(int n) {
+    if (n >= 1 && n <= 9)
+        return QLatin1Char('0') + QString::number(n);
+    return QString::number(n);
+}
+
+QString twoDigit(const QString& text) {
+    const QString t = text.trimmed();
+    if (t.size() == 1 && t.at(0) >= QLatin1Char('1') && t.at(0) <= QLatin1Char('9'))
+        return QLatin1Char('0') + t;
+    return t;
+}
+
+QString toHalfWidth(const QString& text) {
+    QString out = text;
+    for (QChar& c : out) {
+        const char16_t u = c.unicode();
+        if (u >= 0xFF01 && u <= 0xFF5E)
+            c = QChar(char16_t(u - 0xFEE0));
+        else if (u == 0x3000)
+            c = QLatin1Char(' ');
+    }
+    return out;
+}
+
+double leadingNumber(const QString& text) {
+    QString s;
+    s.reserve(text.size());
+    for (QChar c : text)
+        if (c != QLatin1Char(' ') && c != QLatin1Char('\t'))
+            s.append(c);
+
+    qsizetype i = 0;
+    const qsizetype n = s.size();
+    bool negative = false;
+    if (i < n && (s[i] == QLatin1Char('+') || s[i] == QLatin1Char('-'))) {
+        negative = s[i] == QLatin1Char('-');
+        ++i;
+    }
+    double value = 0;
+    bool anyDigit = false;
+    while (i < n && s[i].isDigit() && s[i].unicode() < 128) {
+        value = value * 10 + (s[i].unicode() - '0');
+        anyDigit = true;
+        ++i;
+    }
+    if (i < n && s[i] == QLatin1Char('.')) {
+        ++i;
+        double scale = 0.1;
+        while (i < n && s[i].unicode() >= '0' && s[i].unicode() <= '9') {
+            value += (s[i].unicode() - '0') * scale;
+            scale /= 10;
+            anyDigit = true;
+            ++i;
+        }
+    }
+    if (!anyDigit || !std::isfinite(value))
+        return 0;
+    return negative ? -value : value;
+}
+
+qint64 leadingInteger(const QString& text) {
+    const double v = std::trunc(leadingNumber(text));
+    if (v >= 9.2e18)
+        return std::numeric_limits<qint64>::max();
+    if (v <= -9.2e18)
+        return std::numeric_limits<qint64>::min();
+    return static_cast<qint64>(v);
+}
+
+QString plainDecimal(double value) {
+    if (value == 0 || !std::isfinite(value))
+        return QStringLiteral("0");
+    if (value == std::trunc(value) && std::fabs(value) < 1e15)
+        return QString::number(static_cast<qint64>(value));
+    QString s = QString::number(value, 'f', 6);
+    while (s.endsWith(QLatin1Char('0')))
+        s.chop(1);
+    if (s.endsWith(QLatin1Char('.')))
+        s.chop(1);
+    return s;
+}
+
+bool fitsInt16(double value) {
+    return value == std::trunc(value) && value >= -32768 && value <= 32767;
+}
+
+} // namespace kazuna

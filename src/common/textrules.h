@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+
+namespace kazuna {
+
+// A number 1..9 shows as "01".."09"; anything else as its plain digits. Files never pad.
+QString twoDigit(int n);
+QString twoDigit(const QString& text);
+
+// Full-width ASCII (digits, letters, signs) and the ideographic space become their half-width
+// forms, so "１２" typed with a Japanese input method compares and stores as "12".
+QString toHalfWidth(const QString& text);
+
+// The value of a text field: blanks are ignored and the longest leading decimal number counts
+// (sign, digits, optional point and fraction); text without one is 0.
+double leadingNumber(const QString& text);
+
+// leadingNumber() as a whole number (fraction dropped), clamped to the range of qint64.
+qint64 leadingInteger(const QString& text);
+
+// How a value is written to our files: plain decimal, no sign for positives, no leading zeros,
+// no point for whole numbers.
+QString plainDecimal(double value);
+
+// The value of a field as it is written back to a file.
+inline QString fieldAsWritten(const QString& text) {
+    return plainDecimal(leadingNumber(text));
+}
+
+// True when the text is a whole number in 16-bit signed range after the leading-number rule.
+bool fitsInt16(double value);
+
+} // namespace kazuna

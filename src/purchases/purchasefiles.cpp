@@ -1,0 +1,13 @@
+#include "purchasefiles.h"
+
+#include <QDir>
+
+namespace kazuna {
+
+ImportOutcome importCardFile(const QString& folder) {
+    const QDir dir(folder);
+    return importRecordFile(dir.filePath(CardImportFileName), dir.filePath(CardFileName),
+                            CardFieldCount);
+}
+
+} // namespace kazuna

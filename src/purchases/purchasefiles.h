@@ -1,0 +1,20 @@
+#pragma once
+
+#include "recordfile.h"
+
+#include <QString>
+
+namespace kazuna {
+
+inline const QString CardFileName = QStringLiteral("MyData.txt");
+inline const QString ResultFileName = QStringLiteral("MyData2.txt");
+inline const QString CardImportFileName = QStringLiteral("kazuna_MyData.txt");
+
+inline constexpr int CardFieldCount = 38;
+inline constexpr int ResultFieldCount = 15;
+
+// Replaces MyData.txt in `folder` by the cards of kazuna_MyData.txt and deletes the import file.
+// MyData2.txt is left alone: results stay attached to the cards by position.
+ImportOutcome importCardFile(const QString& folder);
+
+} // namespace kazuna

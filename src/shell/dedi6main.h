@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QDate>
+#include <QMainWindow>
+
+class QAction;
+class QGroupBox;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QTimer;
+
+namespace kazuna {
+
+class Windows;
+
+// The main window: the draw calendar line, the big buttons, the quick pick and the menus.
+class dedi6Main : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit dedi6Main(Windows& windows);
+    void load();
+
+    // Public fields other windows read.
+    QString InstallPath;
+    qint16 OpenCount = 0;
+    QString DataFile;
+    // The latest draw held before the next one; handed to the winning check when it loads.
+    qint16 HitNewKai = 0;
+    // The date of the latest draw before the next one (the data download names its archive by it).
+    QDate LatestDrawDate;
+    QString LatestDrawDateText;
+
+    void Sub_DECODER();
+    void Sub_ENCODER();
+    void OldData_Set();
+    void MyData_Set();
+
+    // Asks "終了しますか？" and ends the program on Yes. Returns true when ending.
+    bool confirmQuit();
+
+    QLabel* Label2;
+    QPushButton* HitData;
+    QPushButton* Mywin;
+    QPushButton* Oldwin;
+    QPushButton* SysEnd;
+    QGroupBox* Lucky;
+    QPushButton* slot;
+    QPushButton* PrintX;
+    QLabel* Label1;
+    QLabel* Lucky1[6];
+    QTimer* Timer1;
+
+    QAction* action(const QString& name) const;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildControls();
+    void buildMenus();
+    QAction* addItem(QMenu* menu, const QString& name, const QString& caption);
+    void reportImport(const struct ImportOutcome& outcome, const QString& importName,
+                      const QString& targetName);
+
+    Windows& m_windows;
+    QString m_counterText; // stored form of the launch counter
+    int m_patternCount = 0;
+};
+
+} // namespace kazuna

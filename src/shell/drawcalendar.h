@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+namespace kazuna {
+
+struct DrawDay {
+    int number = 0; // 0 is the (never held) draw before draw 1
+    QDate date;
+};
+
+// The real Loto 6 draw schedule: from a date to the draw held on or after it, and from a draw
+// number to its date.
+class DrawCalendar {
+public:
+    static bool isDrawDay(QDate date);
+    // The first draw on or after `date` (draw 1 for any date before 2000-10-05).
+    static DrawDay nextOnOrAfter(QDate date);
+    // The date of draw `number` (>= 1); an invalid date for numbers below 1.
+    static QDate dateOf(int number);
+    // The draw before `day`; for draw 1 this is draw 0, a week before draw 1.
+    static DrawDay previous(const DrawDay& day);
+
+    // The main window's one-line calendar for `today`: " 今日、8月22日(木)は第98回抽選日です" on a
+    // draw day, otherwise " 次回（第99回）抽選日は、8月29日(木)です".
+    static QString calendarText(QDate today);
+    // "日".."土"
+    static QString weekdayName(QDate date);
+
+    static QDate firstDrawDate() { return QDate(2000, 10, 5); }
+};
+
+} // namespace kazuna

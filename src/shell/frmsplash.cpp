@@ -1,0 +1,150 @@
+#include "frmsplash.h"
+
+#include "dedi6main.h"
+#include "twips.h"
+#include "windows.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace kazuna {
+
+namespace {
+// Six coloured balls, the program's mark.
+QPixmap logoPixmap() {
+    const int d = 18;
+    QPixmap pm(d * 3 + 4, d * 2 + 4);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor colors[] = {QColor(0xE0, 0x30, 0x30), QColor(0xF0, 0xA0, 0x20),
+                             QColor(0x30, 0xA0, 0x40), QColor(0x30, 0x70, 0xD0),
+                             QColor(0x90, 0x40, 0xC0), QColor(0xE0, 0x60, 0xA0)};
+    for (int i = 0; i < 6; ++i) {
+        const QRectF r(2 + (i % 3) * d, 2 + (i / 3) * d, d - 2, d - 2);
+        QRadialGradient g(r.center() - QPointF(3, 3), d / 2.0);
+        g.setColorAt(0, colors[i].lighter(170));
+        g.setColorAt(1, colors[i]);
+        p.setBrush(g);
+        p.setPen(Qt::NoPen);
+        p.drawEllipse(r);
+    }
+    return pm;
+}
+} // namespace
+
+frmSplash::frmSplash(Windows& windows) : m_windows(windows) {
+    setObjectName(QStringLiteral("frmSplash"));
+    setWindowTitle(QStringLiteral("Kazuna"));
+    setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint);
+
+    Frame1 = new QFrame(this);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    Frame1->setFrameShape(QFrame::Box);
+    Frame1->installEventFilter(this);
+
+    lblProductName = new QLabel(QStringLiteral("製品名"), Frame1);
+    lblProductName->setObjectName(QStringLiteral("lblProductName"));
+    QFont big = lblProductName->font();
+    big.setPointSize(20);
+    big.setBold(true);
+    lblProductName->setFont(big);
+    lblVersion = new QLabel(QStringLiteral("ﾊﾞｰｼﾞｮﾝ"), Frame1);
+    lblVersion->setObjectName(QStringLiteral("lblVersion"));
+    Label1 = new QLabel(QStringLiteral("～ロト６管理ソフト～"), Frame1);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    imgLogo = new QLabel(Frame1);
+    imgLogo->setObjectName(QStringLiteral("imgLogo"));
+    imgLogo->setPixmap(logoPixmap());
+    lblOpen1 = new QLabel(QStringLiteral("起動回数"), Frame1);
+    lblOpen1->setObjectName(QStringLiteral("lblOpen1"));
+    lblOpen2 = new QLabel(QStringLiteral("XXX"), Frame1);
+    lblOpen2->setObjectName(QStringLiteral("lblOpen2"));
+    // Clicks on the labels count as clicks on the frame.
+    for (QLabel* l : {lblProductName, lblVersion, Label1, imgLogo, lblOpen1, lblOpen2})
+        l->setAttribute(Qt::WA_TransparentForMouseEvents);
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(100);
+    connect(Timer1, &QTimer::timeout, this, &frmSplash::Timer1_Timer);
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(imgLogo);
+    auto* names = new QVBoxLayout;
+    names->addWidget(lblProductName);
+    names->addWidget(Label1);
+    top->addLayout(names, 1);
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(lblOpen1);
+    bottom->addWidget(lblOpen2);
+    bottom->addStretch(1);
+    bottom->addWidget(lblVersion);
+    auto* inner = new QVBoxLayout(Frame1);
+    inner->addLayout(top);
+    inner->addStretch(1);
+    inner->addLayout(bottom);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(4, 4, 4, 4);
+    outer->addWidget(Frame1);
+}
+
+QString frmSplash::versionText() {
+    return QStringLiteral("ﾊﾞｰｼﾞｮﾝ ") + QString::number(KAZUNA_VERSION_MAJOR) + QLatin1Char('.') +
+           QString::number(KAZUNA_VERSION_MINOR) + QLatin1Char('.') +
+           QString::number(KAZUNA_VERSION_PATCH);
+}
+
+void frmSplash::load() {
+    resize(twipsToPixelsX(4380), twipsToPixelsY(2580));
+    lblVersion->setText(versionText());
+    lblProductName->setText(QStringLiteral("Kazuna"));
+    if (m_windows.splashShownBefore) {
+        lblOpen1->setVisible(true);
+        lblOpen2->setVisible(true);
+        lblOpen2->setText(QString::number(m_windows.main()->OpenCount));
+    } else {
+        lblOpen1->setVisible(false);
+        lblOpen2->setVisible(false);
+        lblOpen2->setText(QString());
+    }
+    m_windows.splashShownBefore = true;
+    Timer1->start();
+}
+
+void frmSplash::Timer1_Timer() {
+    ++m_windows.splashTicks;
+    if (m_windows.splashTicks < 25)
+        return;
+    Timer1->stop();
+    m_windows.splashTicks = 0;
+    finish();
+}
+
+void frmSplash::finish() {
+    Timer1->stop();
+    dedi6Main* main = m_windows.main();
+    main->show();
+    main->raise();
+    close();
+}
+
+void frmSplash::keyPressEvent(QKeyEvent* event) {
+    event->accept();
+    finish();
+}
+
+bool frmSplash::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Frame1 && event->type() == QEvent::MouseButtonRelease) {
+        finish();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace kazuna

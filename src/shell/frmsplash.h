@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QWidget>
+
+class QFrame;
+class QLabel;
+class QTimer;
+
+namespace kazuna {
+
+class Windows;
+
+// The start-up splash, shown again from the Help menu as the version box (then with the launch
+// count). It closes itself after 25 ticks of 100 ms, or at a key press or a click.
+class frmSplash : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmSplash(Windows& windows);
+    void load();
+
+    QFrame* Frame1;
+    QLabel* lblProductName;
+    QLabel* lblVersion;
+    QLabel* Label1;
+    QLabel* imgLogo;
+    QLabel* lblOpen1;
+    QLabel* lblOpen2;
+    QTimer* Timer1;
+
+    static QString versionText();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void Timer1_Timer();
+    void finish();
+
+    Windows& m_windows;
+};
+
+} // namespace kazuna

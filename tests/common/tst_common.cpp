@@ -1,0 +1,156 @@
+#include "recordfile.h"
+#include "textrules.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace kazuna;
+
+class TstCommon : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void leadingNumber_data();
+    void leadingNumber();
+    void displayRules();
+    void parse_data();
+    void parse();
+    void writeIsPlainDecimalWithCrLf();
+    void readFailures();
+    void failedWriteKeepsOldFile();
+};
+
+void TstCommon::leadingNumber_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("plain") << "12"
+                           << "12";
+    QTest::newRow("leading zeros") << "007"
+                                   << "7";
+    QTest::newRow("blanks anywhere") << " 1 2 "
+                                     << "12";
+    QTest::newRow("sign") << "-5"
+                          << "-5";
+    QTest::newRow("plus") << "+5"
+                          << "5";
+    QTest::newRow("fraction") << "3.50"
+                              << "3.5";
+    QTest::newRow("whole with point") << "4.0"
+                                      << "4";
+    QTest::newRow("trailing text") << "12abc"
+                                   << "12";
+    QTest::newRow("no number") << "abc"
+                               << "0";
+    QTest::newRow("empty") << ""
+                           << "0";
+    QTest::newRow("full-width is not a number") << "１２"
+                                                << "0";
+    QTest::newRow("beyond 16 bits") << "70000"
+                                    << "70000";
+}
+
+void TstCommon::leadingNumber() {
+    QFETCH(QString, text);
+    QFETCH(QString, written);
+    QCOMPARE(fieldAsWritten(text), written);
+}
+
+void TstCommon::displayRules() {
+    QCOMPARE(twoDigit(1), QStringLiteral("01"));
+    QCOMPARE(twoDigit(9), QStringLiteral("09"));
+    QCOMPARE(twoDigit(10), QStringLiteral("10"));
+    QCOMPARE(twoDigit(43), QStringLiteral("43"));
+    QCOMPARE(twoDigit(QStringLiteral("5")), QStringLiteral("05"));
+    QCOMPARE(twoDigit(QStringLiteral("0")), QStringLiteral("0"));
+    QCOMPARE(toHalfWidth(QStringLiteral("１２３４５６７８９０")), QStringLiteral("1234567890"));
+    QCOMPARE(toHalfWidth(QStringLiteral("ａＢ，－")), QStringLiteral("aB,-"));
+    QCOMPARE(toHalfWidth(QStringLiteral("第１回")), QStringLiteral("第1回"));
+}
+
+void TstCommon::parse_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("fields");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QStringList>("flat"); // every field of every complete record
+
+    const int ok = int(ReadStatus::Ok), truncated = int(ReadStatus::Truncated);
+    QTest::newRow("two lines") << "1,2,3\r\n4,5,6\r\n"
+                               << 3 << ok << QStringList{"1", "2", "3", "4", "5", "6"};
+    QTest::newRow("no final line end") << "1,2,3" << 3 << ok << QStringList{"1", "2", "3"};
+    QTest::newRow("LF only") << "1,2,3\n4,5,6\n"
+                             << 3 << ok << QStringList{"1", "2", "3", "4", "5", "6"};
+    QTest::newRow("record split over two lines")
+        << "1,2\r\n3\r\n4,5,6\r\n"
+        << 3 << ok << QStringList{"1", "2", "3", "4", "5", "6"};
+    QTest::newRow("quoted fields") << "\"12\",\"a,b\", \"3\"\r\n"
+                                   << 3 << ok << QStringList{"12", "a,b", "3"};
+    QTest::newRow("blanks before a field") << "  1,   2 ,\t3\r\n"
+                                           << 3 << ok << QStringList{"1", "2", "3"};
+    QTest::newRow("empty fields") << "1,,3\r\n" << 3 << ok << QStringList{"1", "", "3"};
+    QTest::newRow("blank lines between records")
+        << "1,2,3\r\n\r\n\r\n4,5,6\r\n\r\n"
+        << 3 << ok << QStringList{"1", "2", "3", "4", "5", "6"};
+    QTest::newRow("trailing comma closes an empty field")
+        << "1,2,\r\n4,5,6\r\n"
+        << 3 << ok << QStringList{"1", "2", "", "4", "5", "6"};
+    QTest::newRow("Ctrl-Z ends the text")
+        << "1,2,3\r\n\x1a" << 3 << ok << QStringList{"1", "2", "3"};
+    QTest::newRow("empty file") << "" << 3 << ok << QStringList{};
+    QTest::newRow("last record cut short") << "1,2,3\r\n4,5\r\n"
+                                           << 3 << truncated << QStringList{"1", "2", "3"};
+    QTest::newRow("unclosed quote") << "1,2,3\r\n4,\"5,6\r\n"
+                                    << 3 << truncated << QStringList{"1", "2", "3"};
+}
+
+void TstCommon::parse() {
+    QFETCH(QString, text);
+    QFETCH(int, fields);
+    QFETCH(int, status);
+    QFETCH(QStringList, flat);
+    const RecordRead read = parseRecords(text, fields);
+    QCOMPARE(int(read.status), status);
+    QStringList got;
+    for (const Record& r : read.records) {
+        QCOMPARE(r.size(), fields);
+        got += r;
+    }
+    QCOMPARE(got, flat);
+}
+
+void TstCommon::writeIsPlainDecimalWithCrLf() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("out.txt"));
+    QString error;
+    QVERIFY(
+        writeRecords(path, {{"66", "0", "03", " 11", "x"}, {"1.50", "-2", "", "7", "8"}}, &error));
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), QByteArray("66,0,3,11,0\r\n1.5,-2,0,7,8\r\n"));
+}
+
+void TstCommon::readFailures() {
+    QTemporaryDir dir;
+    QCOMPARE(readRecords(dir.filePath(QStringLiteral("none")), 3).status, ReadStatus::Missing);
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder")));
+    QCOMPARE(readRecords(dir.filePath(QStringLiteral("folder")), 3).status, ReadStatus::Unreadable);
+    QFile bin(dir.filePath(QStringLiteral("bin")));
+    QVERIFY(bin.open(QIODevice::WriteOnly));
+    bin.write(QByteArray("1,2,3\r\n\x00\x01\x02", 10));
+    bin.close();
+    QCOMPARE(readRecords(bin.fileName(), 3).status, ReadStatus::NotText);
+}
+
+void TstCommon::failedWriteKeepsOldFile() {
+    QTemporaryDir dir;
+    // A folder standing where the file should go cannot be replaced.
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("taken")));
+    QString error;
+    QVERIFY(!writeRecords(dir.filePath(QStringLiteral("taken")), {{"1"}}, &error));
+    QVERIFY(!error.isEmpty());
+    QVERIFY(QFileInfo(dir.filePath(QStringLiteral("taken"))).isDir());
+    QVERIFY(!writeRecords(dir.filePath(QStringLiteral("no/such/folder/file")), {{"1"}}, &error));
+}
+
+QTEST_GUILESS_MAIN(TstCommon)
+#include "tst_common.moc"

@@ -1,0 +1,186 @@
+#include "dedi6main.h"
+#include "frmsplash.h"
+#include "testenv.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+using namespace kazuna;
+using namespace kazuna::test;
+
+namespace {
+const QByteArray Draw = "1,0,2,8,10,13,27,30,39\r\n";
+}
+
+class TstMainWindow : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init() { env = std::make_unique<TestEnv>(); }
+    void cleanup() {
+        if (!QTest::currentTestFailed())
+            KAZUNA_VERIFY_BOXES(*env);
+        env.reset();
+    }
+
+    void loadShowsCalendarAndPublishesFields();
+    void launchCounter_data();
+    void launchCounter();
+    void importsRunAtLoad();
+    void failedImportIsReportedAndChangesNothing();
+    void quitQuestion_data();
+    void quitQuestion();
+    void splashHidesCountFirstThenShowsIt();
+    void splashClosesAfterTwentyFiveTicks();
+
+private:
+    std::unique_ptr<TestEnv> env;
+};
+
+void TstMainWindow::loadShowsCalendarAndPublishesFields() {
+    env->fakes.clock->date = QDate(2002, 8, 22);
+    dedi6Main* main = env->windows().main();
+    QVERIFY(!main->isVisible()); // touching loads without showing
+    QCOMPARE(main->windowTitle(), QStringLiteral("【Kazuna】"));
+    QCOMPARE(main->findChild<QLabel*>(QStringLiteral("Label2"))->text(),
+             QStringLiteral(" 今日、8月22日(木)は第98回抽選日です"));
+    QCOMPARE(main->HitNewKai, 97);
+    QCOMPARE(main->LatestDrawDate, QDate(2002, 8, 15));
+    QCOMPARE(main->InstallPath, env->dir());
+    QCOMPARE(env->settings().read(QStringLiteral("Settings"), QStringLiteral("InstallDir")),
+             QDir::toNativeSeparators(env->dir()));
+    QCOMPARE(main->DataFile, env->path(QStringLiteral("OldData.dat")));
+    QVERIFY(!main->findChild<QPushButton*>(QStringLiteral("PrintX"))->isEnabled());
+    QCOMPARE(main->findChild<QPushButton*>(QStringLiteral("SysEnd"))->text(),
+             QStringLiteral("終 　了"));
+    // One instance per name.
+    QCOMPARE(env->windows().main(), main);
+    QCOMPARE(env->windows().window(QStringLiteral("dedi6Main")), main);
+}
+
+void TstMainWindow::launchCounter_data() {
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QString>("storedAfter");
+    QTest::newRow("first launch") << QString() << 1 << "AC1";
+    QTest::newRow("AC1A") << "AC1A" << 27 << "AC1B";
+    QTest::newRow("AC9") << "AC9" << 10 << "ACA";
+    QTest::newRow("garbage") << "ACzz" << 1 << "AC1";
+    QTest::newRow("16-bit limit") << "AC7FFF" << 32767 << "AC7FFF";
+}
+
+void TstMainWindow::launchCounter() {
+    QFETCH(QString, stored);
+    QFETCH(int, count);
+    QFETCH(QString, storedAfter);
+    if (!stored.isEmpty())
+        env->settings().save(QStringLiteral("Settings"), QStringLiteral("TnuocNepo"), stored);
+    QCOMPARE(int(env->windows().main()->OpenCount), count);
+    QCOMPARE(env->settings().read(QStringLiteral("Settings"), QStringLiteral("TnuocNepo")),
+             storedAfter);
+}
+
+void TstMainWindow::importsRunAtLoad() {
+    env->writeFile(QStringLiteral("OldData.dat"), Draw + Draw + Draw);
+    env->writeFile(QStringLiteral("kazuna_Data.txt"), "\"1\",0,\"２\",8,10,13,27,30,39\r\n");
+    QByteArray card = "1,2,98,7,21,3,11,15,22,37,41";
+    for (int i = 0; i < 27; ++i)
+        card += ",0";
+    env->writeFile(QStringLiteral("kazuna_MyData.txt"), card + "\r\n");
+    env->windows().main();
+    QCOMPARE(env->readFile(QStringLiteral("OldData.dat")),
+             QByteArray("1,0,0,8,10,13,27,30,39\r\n"));
+    QCOMPARE(env->readFile(QStringLiteral("MyData.txt")), card + "\r\n");
+    QVERIFY(!env->exists(QStringLiteral("kazuna_Data.txt")));
+    QVERIFY(!env->exists(QStringLiteral("kazuna_MyData.txt")));
+}
+
+void TstMainWindow::failedImportIsReportedAndChangesNothing() {
+    env->writeFile(QStringLiteral("OldData.dat"), Draw);
+    env->writeFile(QStringLiteral("kazuna_Data.txt"), "1,0,2,8,10");
+    env->fakes.messageBox->expect(QStringLiteral("kazuna_Data.txt"));
+    env->windows().main();
+    QCOMPARE(env->fakes.messageBox->shown.size(), 1);
+    const ShownBox box = env->fakes.messageBox->shown.first();
+    QCOMPARE(box.title, QStringLiteral("Kazuna"));
+    QCOMPARE(box.icon, MsgIcon::Critical);
+    QCOMPARE(box.text, QStringLiteral("取込ファイル「kazuna_Data.txt」を取り込めませんでした。\n"
+                                      "最後のデータが途中で切れています。\n"
+                                      "「OldData.dat」は元のままです。"));
+    QCOMPARE(env->readFile(QStringLiteral("OldData.dat")), Draw);
+    QVERIFY(env->exists(QStringLiteral("kazuna_Data.txt")));
+}
+
+void TstMainWindow::quitQuestion_data() {
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("yes");
+    for (const char* how : {"close box", "end", "SysEnd"}) {
+        QTest::addRow("%s, yes", how) << QString::fromLatin1(how) << true;
+        QTest::addRow("%s, no", how) << QString::fromLatin1(how) << false;
+    }
+}
+
+void TstMainWindow::quitQuestion() {
+    QFETCH(QString, how);
+    QFETCH(bool, yes);
+    dedi6Main* main = env->windows().main();
+    main->show();
+    QSignalSpy ended(&env->windows(), &Windows::programEnded);
+    env->fakes.messageBox->expect(QStringLiteral("終了しますか？"),
+                                  yes ? MsgAnswer::Yes : MsgAnswer::No);
+    if (how == QLatin1String("close box"))
+        main->close();
+    else if (how == QLatin1String("end"))
+        main->action(QStringLiteral("end"))->trigger();
+    else
+        main->findChild<QPushButton*>(QStringLiteral("SysEnd"))->click();
+
+    const ShownBox box = env->fakes.messageBox->shown.value(0);
+    QCOMPARE(box.title, QStringLiteral("Kazuna"));
+    QCOMPARE(box.icon, MsgIcon::Question);
+    QCOMPARE(box.buttons, MsgButtons::YesNo);
+    QCOMPARE(ended.size(), yes ? 1 : 0);
+    QCOMPARE(main->isVisible(), !yes);
+}
+
+void TstMainWindow::splashHidesCountFirstThenShowsIt() {
+    env->settings().save(QStringLiteral("Settings"), QStringLiteral("TnuocNepo"),
+                         QStringLiteral("AC1A"));
+    frmSplash* splash = env->windows().splash();
+    QCOMPARE(splash->lblProductName->text(), QStringLiteral("Kazuna"));
+    QCOMPARE(splash->lblVersion->text(), frmSplash::versionText());
+    QVERIFY(splash->lblVersion->text().startsWith(QStringLiteral("ﾊﾞｰｼﾞｮﾝ ")));
+    QVERIFY(splash->lblOpen2->isHidden());
+    QCOMPARE(splash->lblOpen2->text(), QString());
+    splash->show();
+    QTest::keyClick(splash, Qt::Key_Space); // a key closes it and shows the main window
+    QVERIFY(env->windows().main()->isVisible());
+    QTRY_VERIFY(!env->windows().isLoaded(QStringLiteral("frmSplash")));
+
+    // The version box: the same window again, now with the launch count.
+    env->windows().main()->action(QStringLiteral("version"))->trigger();
+    splash = env->windows().splash();
+    QVERIFY(splash->isVisible());
+    QVERIFY(!splash->lblOpen2->isHidden());
+    QCOMPARE(splash->lblOpen2->text(), QStringLiteral("27"));
+}
+
+void TstMainWindow::splashClosesAfterTwentyFiveTicks() {
+    frmSplash* splash = env->windows().splash();
+    splash->show();
+    QVERIFY(splash->Timer1->isActive());
+    QCOMPARE(splash->Timer1->interval(), 100);
+    for (int i = 0; i < 24; ++i)
+        QMetaObject::invokeMethod(splash->Timer1, "timeout");
+    QVERIFY(!env->windows().isLoaded(QStringLiteral("dedi6Main")));
+    QMetaObject::invokeMethod(splash->Timer1, "timeout");
+    QVERIFY(env->windows().main()->isVisible());
+    QCOMPARE(env->windows().splashTicks, 0);
+    QTRY_VERIFY(!env->windows().isLoaded(QStringLiteral("frmSplash")));
+}
+
+QTEST_MAIN(TstMainWindow)
+#include "tst_mainwindow.moc"
