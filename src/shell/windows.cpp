@@ -13,42 +13,25 @@ Windows::~Windows() {
         delete w;
 }
 
-template <class W> W* Windows::touch(QPointer<W>& slot) {
-    if (!slot) {
-        auto* w = new W(*this);
-        w->setAttribute(Qt::WA_DeleteOnClose);
-        slot = w;
-        w->load();
-    }
-    return slot;
+QString Windows::nameOf(const QMetaObject& meta) {
+    const QString full = QString::fromLatin1(meta.className());
+    return full.mid(full.lastIndexOf(QLatin1Char(':')) + 1);
 }
 
 dedi6Main* Windows::main() {
-    return touch(m_main);
+    return get<dedi6Main>();
 }
 frmSplash* Windows::splash() {
-    return touch(m_splash);
-}
-
-QWidget* Windows::window(const QString& name) {
-    if (name == QLatin1String("dedi6Main"))
-        return main();
-    if (name == QLatin1String("frmSplash"))
-        return splash();
-    return nullptr;
+    return get<frmSplash>();
 }
 
 bool Windows::isLoaded(const QString& name) const {
-    if (name == QLatin1String("dedi6Main"))
-        return !m_main.isNull();
-    if (name == QLatin1String("frmSplash"))
-        return !m_splash.isNull();
-    return false;
+    return !m_windows.value(name).isNull();
 }
 
 QList<QWidget*> Windows::loadedWindows() const {
     QList<QWidget*> list;
-    for (QWidget* w : {static_cast<QWidget*>(m_splash), static_cast<QWidget*>(m_main)})
+    for (const QPointer<QWidget>& w : m_windows)
         if (w)
             list.append(w);
     return list;

@@ -2,6 +2,7 @@
 
 #include "services.h"
 
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -16,6 +17,9 @@ class frmSplash;
 // The one place that owns the program's windows: one instance per window name, created and
 // loaded on first touch (without being shown), forgotten when the window closes so the next
 // touch loads it afresh.
+//
+// A window class W is constructed as W(Windows&), gets its object name (the window's name) in
+// the constructor, and has a public `void load()` that runs its load step.
 class Windows : public QObject {
     Q_OBJECT
 public:
@@ -31,13 +35,17 @@ public:
     SettingsStore& settings() { return m_settings; }
     const Config& config() const { return m_config; }
 
+    // The window of class W, created and loaded if it is not loaded.
+    template <class W> W* get();
+    // The window of class W when it is loaded, else nullptr (does not load it).
+    template <class W> W* loaded() const;
+
     dedi6Main* main();
     frmSplash* splash();
 
     // A window by its name ("dedi6Main", "OldData", …), loaded if need be; nullptr for an
-    // unknown name.
+    // unknown name. The names are listed in windowcatalog.cpp.
     QWidget* window(const QString& name);
-    // True when the named window is loaded.
     bool isLoaded(const QString& name) const;
 
     // A message box titled "Kazuna".
@@ -56,16 +64,30 @@ Q_SIGNALS:
     void programEnded();
 
 private:
-    template <class W> W* touch(QPointer<W>& slot);
+    static QString nameOf(const QMetaObject& meta);
     QList<QWidget*> loadedWindows() const;
 
     Services m_services;
     SettingsStore& m_settings;
     Config m_config;
     bool m_ending = false;
-
-    QPointer<dedi6Main> m_main;
-    QPointer<frmSplash> m_splash;
+    QHash<QString, QPointer<QWidget>> m_windows;
 };
+
+template <class W> W* Windows::get() {
+    const QString name = nameOf(W::staticMetaObject);
+    QPointer<QWidget>& slot = m_windows[name];
+    if (!slot) {
+        auto* w = new W(*this);
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        slot = w;
+        w->load();
+    }
+    return static_cast<W*>(slot.data());
+}
+
+template <class W> W* Windows::loaded() const {
+    return static_cast<W*>(m_windows.value(nameOf(W::staticMetaObject)).data());
+}
 
 } // namespace kazuna

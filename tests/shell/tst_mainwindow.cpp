@@ -180,6 +180,21 @@ void TstMainWindow::splashClosesAfterTwentyFiveTicks() {
     QVERIFY(env->windows().main()->isVisible());
     QCOMPARE(env->windows().splashTicks, 0);
     QTRY_VERIFY(!env->windows().isLoaded(QStringLiteral("frmSplash")));
+
+    // Closed early by a click, the splash keeps its count: the next showing only waits out the
+    // remaining ticks.
+    splash = env->windows().splash();
+    splash->show();
+    for (int i = 0; i < 10; ++i)
+        QMetaObject::invokeMethod(splash->Timer1, "timeout");
+    QTest::mouseClick(splash->Frame1, Qt::LeftButton);
+    QTRY_VERIFY(!env->windows().isLoaded(QStringLiteral("frmSplash")));
+    QCOMPARE(env->windows().splashTicks, 10);
+    splash = env->windows().splash();
+    for (int i = 0; i < 15; ++i)
+        QMetaObject::invokeMethod(splash->Timer1, "timeout");
+    QCOMPARE(env->windows().splashTicks, 0);
+    QTRY_VERIFY(!env->windows().isLoaded(QStringLiteral("frmSplash")));
 }
 
 QTEST_MAIN(TstMainWindow)
