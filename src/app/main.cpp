@@ -40,7 +40,8 @@ int main(int argc, char* argv[]) {
         cl.settingsFile.isEmpty() ? std::make_unique<SettingsStore>()
                                   : std::make_unique<SettingsStore>(cl.settingsFile);
 
-    Windows windows(Services::real(cl.today), *settings, Windows::Config{folder});
+    Windows windows(Services::real(cl.today), *settings,
+                    Windows::Config{folder, QApplication::applicationDirPath()});
     QObject::connect(&windows, &Windows::programEnded, &app, &QCoreApplication::quit,
                      Qt::QueuedConnection);
 

@@ -1,6 +1,8 @@
 // Every window by its name, for Windows::window() (the --show option and tests).
 #include "dedi6main.h"
+#include "frmsetoptions.h"
 #include "frmsplash.h"
+#include "frmtip.h"
 #include "windows.h"
 
 #include <functional>
@@ -12,6 +14,8 @@ QWidget* Windows::window(const QString& name) {
     static const std::pair<const char*, std::function<QWidget*(Windows&)>> Catalog[] = {
         {"dedi6Main", [](Windows& w) -> QWidget* { return w.get<dedi6Main>(); }},
         {"frmSplash", [](Windows& w) -> QWidget* { return w.get<frmSplash>(); }},
+        {"frmSetOptions", [](Windows& w) -> QWidget* { return w.get<frmSetOptions>(); }},
+        {"frmTip", [](Windows& w) -> QWidget* { return w.get<frmTip>(); }},
     };
     for (const auto& [windowName, make] : Catalog)
         if (name == QLatin1String(windowName))

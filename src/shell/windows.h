@@ -26,6 +26,8 @@ public:
     struct Config {
         // The folder the program treats as its own: the data files live here.
         QString installFolder;
+        // The folder the program itself was started from: files shipped with it live here.
+        QString programFolder = {};
     };
 
     Windows(Services services, SettingsStore& settings, Config config);

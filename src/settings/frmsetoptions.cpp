@@ -1,0 +1,193 @@
+#include "frmsetoptions.h"
+
+#include "settingsstore.h"
+#include "twips.h"
+#include "webdefaults.h"
+#include "windows.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace kazuna {
+
+namespace {
+// Where the registry keeps the chosen browser's file name between showings of the window.
+const char* const BrowserFileNameProperty = "frmSetOptions.browserFileName";
+
+QPushButton* makeButton(QWidget* parent, const QString& name, const QString& caption) {
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    return b;
+}
+
+QLineEdit* makeText(QWidget* parent, const QString& name) {
+    auto* t = new QLineEdit(parent);
+    t->setObjectName(name);
+    return t;
+}
+
+// The file name of a path written with either kind of separator ("C:\Tools\b.exe" → "b.exe").
+QString fileNameOf(const QString& path) {
+    const qsizetype cut =
+        std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
+    return path.mid(cut + 1);
+}
+} // namespace
+
+frmSetOptions::frmSetOptions(Windows& windows) : m_windows(windows) {
+    setObjectName(QStringLiteral("frmSetOptions"));
+    setWindowTitle(QStringLiteral("【Kazuna】 - ｵﾌﾟｼｮﾝ"));
+
+    SSTab1 = new QTabWidget(this);
+    SSTab1->setObjectName(QStringLiteral("SSTab1"));
+    auto* page = new QWidget;
+    SSTab1->addTab(page, QStringLiteral("Webﾍﾟｰｼﾞ"));
+
+    Frame1 = new QGroupBox(QStringLiteral("標準ﾌﾞﾗｳｻﾞｰの設定"), page);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    Text1 = makeText(Frame1, QStringLiteral("Text1"));
+    ComWeb = makeButton(Frame1, QStringLiteral("ComWeb"), QStringLiteral("..."));
+    ComWeb->setFixedWidth(twips(400));
+    auto* browserRow = new QHBoxLayout(Frame1);
+    browserRow->addWidget(Text1, 1);
+    browserRow->addWidget(ComWeb);
+
+    Frame2 = new QGroupBox(QStringLiteral("URLの設定"), page);
+    Frame2->setObjectName(QStringLiteral("Frame2"));
+    Label1 = new QLabel(QStringLiteral("作者 Home Page ："), Frame2);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Text2 = makeText(Frame2, QStringLiteral("Text2"));
+    Label2 = new QLabel(QStringLiteral("宝くじ公式ｻｲﾄ ："), Frame2);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Text3 = makeText(Frame2, QStringLiteral("Text3"));
+    Command3 = makeButton(Frame2, QStringLiteral("Command3"), QStringLiteral("変　更"));
+    ComRst = makeButton(Frame2, QStringLiteral("ComRst"), QStringLiteral("初期状態に戻す"));
+    auto* addressGrid = new QGridLayout(Frame2);
+    addressGrid->addWidget(Label1, 0, 0, Qt::AlignRight | Qt::AlignVCenter);
+    addressGrid->addWidget(Text2, 0, 1);
+    addressGrid->addWidget(Label2, 1, 0, Qt::AlignRight | Qt::AlignVCenter);
+    addressGrid->addWidget(Text3, 1, 1);
+    auto* addressButtons = new QHBoxLayout;
+    addressButtons->addStretch(1);
+    addressButtons->addWidget(Command3);
+    addressButtons->addWidget(ComRst);
+    addressGrid->addLayout(addressButtons, 2, 0, 1, 2);
+    addressGrid->setColumnStretch(1, 1);
+
+    auto* pageLayout = new QVBoxLayout(page);
+    pageLayout->addWidget(Frame1);
+    pageLayout->addWidget(Frame2);
+    pageLayout->addStretch(1);
+
+    ComOK = makeButton(this, QStringLiteral("ComOK"), QStringLiteral("OK"));
+    ComCancel = makeButton(this, QStringLiteral("ComCancel"), QStringLiteral("キャンセル"));
+    ComOK->setDefault(true);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(ComOK);
+    buttons->addWidget(ComCancel);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(SSTab1, 1);
+    layout->addLayout(buttons);
+
+    connect(ComWeb, &QPushButton::clicked, this, &frmSetOptions::ComWeb_Click);
+    connect(Command3, &QPushButton::clicked, this, &frmSetOptions::Command3_Click);
+    connect(ComRst, &QPushButton::clicked, this, &frmSetOptions::ComRst_Click);
+    connect(ComOK, &QPushButton::clicked, this, &frmSetOptions::ComOK_Click);
+    connect(ComCancel, &QPushButton::clicked, this, &QWidget::close);
+}
+
+void frmSetOptions::load() {
+    resize(twipsToPixelsX(6600), twipsToPixelsY(4200));
+    const SettingsStore& settings = m_windows.settings();
+    Text1->setText(settings.read(SettingsStore::Settings, WebSettings::BrowserKey,
+                                 WebSettings::DefaultBrowser));
+    Text2->setText(settings.read(SettingsStore::Settings, WebSettings::HomePageKey,
+                                 WebSettings::DefaultHomePage));
+    Text3->setText(settings.read(SettingsStore::Settings, WebSettings::OfficialSiteKey,
+                                 WebSettings::DefaultOfficialSite));
+    Text1->setCursorPosition(0);
+    Text2->setCursorPosition(0);
+    Text3->setCursorPosition(0);
+    TextLocked();
+}
+
+void frmSetOptions::setAddressesEditable(bool editable) {
+    // Locked boxes take the light 3-D colour so that they read as not for typing.
+    const QPalette::ColorRole background = editable ? QPalette::Base : QPalette::Midlight;
+    for (QLineEdit* t : {Text2, Text3}) {
+        t->setReadOnly(!editable);
+        QPalette p = t->palette();
+        p.setColor(QPalette::Base, palette().color(background));
+        t->setPalette(p);
+    }
+    ComRst->setEnabled(editable);
+}
+
+void frmSetOptions::TextLocked() {
+    setAddressesEditable(false);
+}
+
+void frmSetOptions::Command3_Click() {
+    setAddressesEditable(true);
+}
+
+void frmSetOptions::ComRst_Click() {
+    Text2->setText(WebSettings::DefaultHomePage);
+    Text3->setText(WebSettings::DefaultOfficialSite);
+    TextLocked();
+}
+
+void frmSetOptions::ComWeb_Click() {
+    const QString preset = m_windows.settings().read(
+        SettingsStore::Settings, WebSettings::BrowserKey, WebSettings::DefaultBrowser);
+    const QString chosen = m_windows.services().dialogs->openFileName(
+        this, QString(), preset, QStringLiteral("EXE File(*.exe);;ALL File(*.*)"));
+    if (chosen.isEmpty())
+        return; // cancelled: nothing changes
+    const QString name = fileNameOf(chosen).toLower();
+    setBrowserFileName(name);
+    if (name != QLatin1String("iexplore.exe") && name != QLatin1String("netscape.exe")) {
+        m_windows.ask(
+            this,
+            QStringLiteral("ブラウザーには「Netscape」か「Internet Explore」のみ設定可能です。"),
+            MsgIcon::Critical);
+        return;
+    }
+    Text1->setText(chosen.toLower());
+}
+
+void frmSetOptions::ComOK_Click() {
+    SettingsStore& settings = m_windows.settings();
+    bool saved =
+        settings.save(SettingsStore::Settings, WebSettings::BrowserFileKey, browserFileName());
+    saved &= settings.save(SettingsStore::Settings, WebSettings::BrowserKey, Text1->text());
+    saved &= settings.save(SettingsStore::Settings, WebSettings::HomePageKey, Text2->text());
+    saved &= settings.save(SettingsStore::Settings, WebSettings::OfficialSiteKey, Text3->text());
+    if (!saved) {
+        // The window stays open so that nothing typed is lost.
+        m_windows.ask(this,
+                      QStringLiteral("設定を保存できませんでした。\n「%1」に書き込めません。")
+                          .arg(settings.fileName()),
+                      MsgIcon::Critical);
+        return;
+    }
+    close();
+}
+
+QString frmSetOptions::browserFileName() const {
+    return m_windows.property(BrowserFileNameProperty).toString();
+}
+
+void frmSetOptions::setBrowserFileName(const QString& name) {
+    m_windows.setProperty(BrowserFileNameProperty, name);
+}
+
+} // namespace kazuna

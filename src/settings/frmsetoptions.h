@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QWidget>
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+
+namespace kazuna {
+
+class Windows;
+
+// The options window: the browser program the web commands start, and the two web addresses.
+// Everything is read from the settings when the window loads and written only by OK.
+class frmSetOptions : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmSetOptions(Windows& windows);
+    void load();
+
+    // Makes the two address boxes read-only (they are changed only after "変　更").
+    void TextLocked();
+
+    QTabWidget* SSTab1;
+    QGroupBox* Frame1;
+    QLineEdit* Text1;
+    QPushButton* ComWeb;
+    QGroupBox* Frame2;
+    QLabel* Label1;
+    QLineEdit* Text2;
+    QLabel* Label2;
+    QLineEdit* Text3;
+    QPushButton* Command3;
+    QPushButton* ComRst;
+    QPushButton* ComOK;
+    QPushButton* ComCancel;
+
+private:
+    void ComWeb_Click();
+    void Command3_Click();
+    void ComRst_Click();
+    void ComOK_Click();
+    void setAddressesEditable(bool editable);
+
+    // The file name of the browser last chosen with "..." in this run of the program; it outlives
+    // the window, so it is kept with the registry.
+    QString browserFileName() const;
+    void setBrowserFileName(const QString& name);
+
+    Windows& m_windows;
+};
+
+} // namespace kazuna

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QStringList>
+#include <QWidget>
+
+class QCheckBox;
+class QFrame;
+class QLabel;
+class QPushButton;
+
+namespace kazuna {
+
+class Windows;
+
+// Short hints for new players, one at a time, from "tipofday.txt" in the program's own folder.
+class frmTip : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmTip(Windows& windows);
+    void load();
+
+    // Reads the tips of the file at `path` and shows the first; false when there is no file.
+    bool LoadTips(const QString& path);
+    void DisplayCurrentTip();
+
+    // Shows the window after the main window at start-up when the user ticked
+    // chkLoadTipsAtStartup.
+    static void showAtStartup(Windows& windows);
+    // Where chkLoadTipsAtStartup is remembered (section "CheckList"), as "1" or "0".
+    static inline const QString StartupKey = QStringLiteral("LoadTipsAtStartup");
+
+    static inline const QString FileName = QStringLiteral("tipofday.txt");
+
+    QFrame* Picture1;
+    QLabel* Label1;
+    QLabel* lblTipText;
+    QCheckBox* chkLoadTipsAtStartup;
+    QPushButton* cmdNextTip;
+    QPushButton* cmdOK;
+
+private:
+    void nextTip();
+
+    Windows& m_windows;
+    QStringList m_tips;
+    int m_currentTip = 0; // 1-based; 0 before the first tip is shown
+};
+
+} // namespace kazuna
