@@ -1,5 +1,6 @@
 // Every window by its name, for Windows::window() (the --show option and tests).
 #include "dedi6main.h"
+#include "frmhaitou.h"
 #include "frmsplash.h"
 #include "windows.h"
 
@@ -12,6 +13,7 @@ QWidget* Windows::window(const QString& name) {
     static const std::pair<const char*, std::function<QWidget*(Windows&)>> Catalog[] = {
         {"dedi6Main", [](Windows& w) -> QWidget* { return w.get<dedi6Main>(); }},
         {"frmSplash", [](Windows& w) -> QWidget* { return w.get<frmSplash>(); }},
+        {"frmHaitou", [](Windows& w) -> QWidget* { return w.get<frmHaitou>(); }},
     };
     for (const auto& [windowName, make] : Catalog)
         if (name == QLatin1String(windowName))
