@@ -7,7 +7,6 @@
 #include "windows.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
