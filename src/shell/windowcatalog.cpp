@@ -1,5 +1,6 @@
 // Every window by its name, for Windows::window() (the --show option and tests).
 #include "dedi6main.h"
+#include "frmhaitou.h"
 #include "frmsetoptions.h"
 #include "frmsplash.h"
 #include "frmtip.h"
@@ -16,6 +17,7 @@ QWidget* Windows::window(const QString& name) {
         {"frmSplash", [](Windows& w) -> QWidget* { return w.get<frmSplash>(); }},
         {"frmSetOptions", [](Windows& w) -> QWidget* { return w.get<frmSetOptions>(); }},
         {"frmTip", [](Windows& w) -> QWidget* { return w.get<frmTip>(); }},
+        {"frmHaitou", [](Windows& w) -> QWidget* { return w.get<frmHaitou>(); }},
     };
     for (const auto& [windowName, make] : Catalog)
         if (name == QLatin1String(windowName))

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "prizetable.h"
+
+#include <QWidget>
+
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace kazuna {
+
+class Windows;
+
+// The prize amounts window: winners and prize per winner of the five ranks and the carry-over
+// of one draw, read from "HitData2.dat". Small with an instruction until a draw is shown, then
+// enlarged with the value rows.
+class frmHaitou : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmHaitou(Windows& windows);
+    void load();
+
+    // Shows the window on the given draw, enlarged, as the winning check and the list window
+    // do: the number goes into Text1(0) and is shown as if "表　示" had been pressed.
+    static frmHaitou* showDraw(Windows& windows, const QString& draw);
+
+    // Checks the draw number in Text1(0) and shows that draw.
+    void Sub_YEN();
+
+    // The draw whose prize lines the draw printout asks for.
+    int P_Count = 0;
+    // The prize table of this load, for the draw printout.
+    const PrizeTable& prizes() const { return m_prizes; }
+    int count() const { return m_prizes.count(); }
+
+    QLabel* Label8;
+    QLabel* Label1[9];
+    QLabel* Label2[6];
+    QLineEdit* Text1[12];
+    QFrame* Shape1;
+    QPushButton* CmdShow;
+    QPushButton* ComRew;
+    QPushButton* ComNext;
+    QPushButton* CmdClose;
+    QPushButton* ComHaitouTable;
+
+protected:
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    void FileOpen();
+    void DataBox_Load();
+    void Label_Position1();
+    void Label_Position2();
+    void Label_VisT();
+    void Label_VisF();
+    void Text_Clear();
+    void Text1_Change();
+    void ComRew_Click();
+    void ComNext_Click();
+    void step(int delta);
+    void placeButtons(bool enlarged);
+
+    Windows& m_windows;
+    PrizeTable m_prizes;
+    QString m_path;
+    // The draw number last typed or set in Text1(0), in half-width characters.
+    QString m_current;
+};
+
+} // namespace kazuna
