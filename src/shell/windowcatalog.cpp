@@ -1,6 +1,7 @@
 // Every window by its name, for Windows::window() (the --show option and tests).
 #include "dedi6main.h"
 #include "frmsplash.h"
+#include "olddata.h"
 #include "windows.h"
 
 #include <functional>
@@ -12,6 +13,7 @@ QWidget* Windows::window(const QString& name) {
     static const std::pair<const char*, std::function<QWidget*(Windows&)>> Catalog[] = {
         {"dedi6Main", [](Windows& w) -> QWidget* { return w.get<dedi6Main>(); }},
         {"frmSplash", [](Windows& w) -> QWidget* { return w.get<frmSplash>(); }},
+        {"OldData", [](Windows& w) -> QWidget* { return w.get<OldData>(); }},
     };
     for (const auto& [windowName, make] : Catalog)
         if (name == QLatin1String(windowName))
