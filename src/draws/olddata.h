@@ -31,6 +31,9 @@ public:
     int ALLRec = 0;
 
     const DrawTable& drawTable() const { return m_table; }
+    // Sets the window's width (5750 twips shows the list only, 10550 the registration form too);
+    // the window cannot be resized otherwise.
+    void setWidthTwips(int twips);
     // The draw shown in the registration form (RecMax + 1 while a new draw is being typed).
     int entryCursor() const { return m_entryCursor; }
     // The newest of the five draws in the list.
@@ -122,7 +125,6 @@ private:
     QLineEdit* entryField(int field) const;
     // The main number labels of list row `row`, column 0..5.
     QLabel* mainLabel(int column, int row) const;
-    void setWidthTwips(int twips);
     // The form shows only while the window is wide enough for it, which also keeps it out of
     // the Tab order while the narrow window hides it.
     void updateFormVisibility();
