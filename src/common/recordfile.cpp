@@ -83,7 +83,10 @@ bool writeRecords(const QString& path, const QList<Record>& records, QString* er
         out.append("\r\n");
     }
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(out) != out.size() || !file.commit()) {
+    // A short write (full disk, size limit) only shows when the buffer is flushed, and commit()
+    // would rename the cut file over the old one, so the flush is checked first.
+    if (!file.open(QIODevice::WriteOnly) || file.write(out) != out.size() || !file.flush() ||
+        !file.commit()) {
         if (error)
             *error = file.errorString();
         file.cancelWriting();

@@ -3,6 +3,7 @@
 #include "drawcalendar.h"
 #include "drawtable.h"
 #include "frmsplash.h"
+#include "olddata.h"
 #include "purchasefiles.h"
 #include "recordfile.h"
 #include "settingsstore.h"
@@ -42,6 +43,7 @@ dedi6Main::dedi6Main(Windows& windows) : m_windows(windows) {
     setWindowTitle(QStringLiteral("【Kazuna】"));
     buildControls();
     buildMenus();
+    connectCommands();
 }
 
 void dedi6Main::buildControls() {
@@ -59,10 +61,6 @@ void dedi6Main::buildControls() {
                         QStringLiteral("過去データ一覧"));
     SysEnd = makeButton(central, QStringLiteral("SysEnd"), QStringLiteral("終 　了"),
                         QStringLiteral("ソフトを終了"));
-    // Their windows arrive with later work; until then they stay disabled.
-    for (QPushButton* b : {HitData, Mywin, Oldwin})
-        b->setEnabled(false);
-    connect(SysEnd, &QPushButton::clicked, this, [this] { confirmQuit(); });
 
     Lucky = new QGroupBox(QStringLiteral("クイックピック"), central);
     Lucky->setObjectName(QStringLiteral("Lucky"));
@@ -119,24 +117,224 @@ QAction* dedi6Main::addItem(QMenu* menu, const QString& name, const QString& cap
     return a;
 }
 
+// A top-level menu of the menu bar when `menu` is null, else a submenu of `menu`.
+QMenu* dedi6Main::addSubmenu(QMenu* menu, const QString& name, const QString& caption) {
+    QMenu* sub = menu ? menu->addMenu(caption) : menuBar()->addMenu(caption);
+    sub->setObjectName(name);
+    sub->menuAction()->setObjectName(name);
+    return sub;
+}
+
+void dedi6Main::addSeparator(QMenu* menu, const QString& name) {
+    menu->addSeparator()->setObjectName(name);
+}
+
 QAction* dedi6Main::action(const QString& name) const {
     return findChild<QAction*>(name);
 }
 
 void dedi6Main::buildMenus() {
-    QMenu* mainMenu = menuBar()->addMenu(QStringLiteral("ﾒﾆｭｰ"));
-    mainMenu->setObjectName(QStringLiteral("Main_menu"));
-    QAction* end = addItem(mainMenu, QStringLiteral("end"), QStringLiteral("終了"));
-    connect(end, &QAction::triggered, this, [this] { confirmQuit(); });
+    // The captions carry no mnemonics; Alt alone selects the menu bar and the arrow keys move
+    // through it, which the style's menu-bar Alt navigation provides.
+    QMenu* mainMenu = addSubmenu(nullptr, QStringLiteral("Main_menu"), QStringLiteral("ﾒﾆｭｰ"));
+    addItem(mainMenu, QStringLiteral("syougou"), QStringLiteral("当選番号照合"));
+    QMenu* kako = addSubmenu(mainMenu, QStringLiteral("kako"), QStringLiteral("過去ﾃﾞｰﾀ倉庫"));
+    addItem(kako, QStringLiteral("Data"), QStringLiteral("メイン"));
+    addItem(kako, QStringLiteral("DataAll"), QStringLiteral("番号一覧"));
+    addItem(kako, QStringLiteral("Yen"), QStringLiteral("当選金額"));
+    addItem(kako, QStringLiteral("sum"), QStringLiteral("出現回数"));
+    addItem(kako, QStringLiteral("space"), QStringLiteral("出現間隔"));
+    addItem(kako, QStringLiteral("add"), QStringLiteral("ﾃﾞｰﾀ登録"));
+    QMenu* kojin = addSubmenu(mainMenu, QStringLiteral("kojin"), QStringLiteral("購入履歴ｶｰﾄﾞ"));
+    addItem(kojin, QStringLiteral("kojinData"), QStringLiteral("メイン"));
+    addItem(kojin, QStringLiteral("kojinDataAll"), QStringLiteral("購入一覧"));
+    addItem(kojin, QStringLiteral("kojinMoney"), QStringLiteral("購入金額詳細"));
+    addSeparator(mainMenu, QStringLiteral("bar5"));
+    QMenu* luky = addSubmenu(mainMenu, QStringLiteral("lukyNum"), QStringLiteral("ﾗｯｷｰ ﾅﾝﾊﾞｰ"));
+    addItem(luky, QStringLiteral("lukyPrint"), QStringLiteral("印刷"));
+    addItem(luky, QStringLiteral("lukyTxt"), QStringLiteral("ﾃｷｽﾄ"));
+    addItem(luky, QStringLiteral("LukySend"), QStringLiteral("ﾒｰﾙで送信"));
+    addSeparator(mainMenu, QStringLiteral("bar4"));
+    addItem(mainMenu, QStringLiteral("SetOptions"), QStringLiteral("ｵﾌﾟｼｮﾝ"));
+    addSeparator(mainMenu, QStringLiteral("bar3"));
+    addItem(mainMenu, QStringLiteral("end"), QStringLiteral("終了"));
 
-    QMenu* help = menuBar()->addMenu(QStringLiteral("ﾍﾙﾌﾟ"));
-    help->setObjectName(QStringLiteral("Help_menu"));
-    QAction* version = addItem(help, QStringLiteral("version"), QStringLiteral("ﾊﾞｰｼﾞｮﾝ"));
-    connect(version, &QAction::triggered, this, [this] {
-        frmSplash* splash = m_windows.splash();
-        splash->show();
-        splash->raise();
-    });
+    QMenu* url = addSubmenu(nullptr, QStringLiteral("url"), QStringLiteral("Web ﾍﾟｰｼﾞ"));
+    addItem(url, QStringLiteral("Yoruka"), QStringLiteral("作者Home Page"));
+    addItem(url, QStringLiteral("download"), QStringLiteral("最新ﾃﾞｰﾀ ﾀﾞｳﾝﾛｰﾄﾞ"));
+    addSeparator(url, QStringLiteral("bar2"));
+    addItem(url, QStringLiteral("dkb"), QStringLiteral("宝くじ公式ｻｲﾄ"));
+    addSeparator(url, QStringLiteral("bar1"));
+    addItem(url, QStringLiteral("SetBrowser"), QStringLiteral("標準ﾌﾞﾗｳｻﾞｰの設定"));
+
+    QMenu* help = addSubmenu(nullptr, QStringLiteral("Help_menu"), QStringLiteral("ﾍﾙﾌﾟ"));
+    addItem(help, QStringLiteral("roto"), QStringLiteral("ﾛﾄ6 とは？"));
+    addItem(help, QStringLiteral("OnHelp"), QStringLiteral("ｵﾝﾗｲﾝ ﾍﾙﾌﾟ"));
+    addSeparator(help, QStringLiteral("bar0"));
+    addItem(help, QStringLiteral("version"), QStringLiteral("ﾊﾞｰｼﾞｮﾝ"));
+}
+
+namespace {
+// What each button and menu item runs. A command whose window (or other part of the program) is
+// not there yet is Pending: it is shown, disabled. Wiring one is changing its Pending to Ready.
+// `kojinDataAll` and `LukySend` have no action at all and stay disabled for good.
+enum class Wiring { Ready, Pending };
+struct Command {
+    const char* control;
+    void (dedi6Main::*handler)();
+    Wiring wiring;
+};
+constexpr Wiring Ready = Wiring::Ready;
+constexpr Wiring Pending = Wiring::Pending;
+const Command Commands[] = {
+    {"HitData", &dedi6Main::HitData_Click, Pending},       // frmHit
+    {"syougou", &dedi6Main::HitData_Click, Pending},       // frmHit
+    {"Mywin", &dedi6Main::Mywin_Click, Pending},           // MyData
+    {"kojinData", &dedi6Main::Mywin_Click, Pending},       // MyData
+    {"Oldwin", &dedi6Main::Oldwin_Click, Ready},           //
+    {"Data", &dedi6Main::Oldwin_Click, Ready},             //
+    {"SysEnd", &dedi6Main::SysEnd_Click, Ready},           //
+    {"end", &dedi6Main::end_Click, Ready},                 //
+    {"DataAll", &dedi6Main::DataAll_Click, Pending},       // frmSpace2
+    {"Yen", &dedi6Main::Yen_Click, Pending},               // frmHaitou
+    {"sum", &dedi6Main::sum_Click, Pending},               // SUM_Data, frmsumA, frmsumB
+    {"space", &dedi6Main::space_Click, Pending},           // frmSpace
+    {"add", &dedi6Main::add_Click, Ready},                 //
+    {"kojinMoney", &dedi6Main::kojinMoney_Click, Pending}, // MyData2
+    {"lukyPrint", &dedi6Main::lukyPrint_Click, Pending},   // quick pick printout
+    {"lukyTxt", &dedi6Main::lukyTxt_Click, Pending},       // quick pick text file
+    {"SetOptions", &dedi6Main::SetOptions_Click, Pending}, // frmSetOptions
+    {"SetBrowser", &dedi6Main::SetOptions_Click, Pending}, // frmSetOptions
+    {"Yoruka", &dedi6Main::Yoruka_Click, Pending},         // web links
+    {"download", &dedi6Main::download_Click, Pending},     // web links
+    {"dkb", &dedi6Main::dkb_Click, Pending},               // web links
+    {"OnHelp", &dedi6Main::OnHelp_Click, Pending},         // web links
+    {"roto", &dedi6Main::roto_Click, Pending},             // frmTip
+    {"version", &dedi6Main::version_Click, Ready},         //
+};
+const char* const WithoutAction[] = {"kojinDataAll", "LukySend"};
+} // namespace
+
+void dedi6Main::connectCommands() {
+    for (const Command& c : Commands) {
+        const QString name = QLatin1String(c.control);
+        const bool ready = c.wiring == Wiring::Ready;
+        if (QAction* a = action(name)) {
+            a->setEnabled(ready);
+            connect(a, &QAction::triggered, this, c.handler);
+        } else if (auto* b = findChild<QPushButton*>(name)) {
+            b->setEnabled(ready);
+            connect(b, &QPushButton::clicked, this, c.handler);
+        }
+    }
+    for (const char* name : WithoutAction)
+        action(QLatin1String(name))->setEnabled(false);
+}
+
+QWidget* dedi6Main::showWindow(const QString& name) {
+    if (m_windows.ending())
+        return nullptr;
+    QWidget* w = m_windows.window(name);
+    if (!w || m_windows.ending()) // loading it may have ended the program
+        return nullptr;
+    if (w->isMinimized())
+        w->showNormal();
+    else
+        w->show();
+    w->raise();
+    w->activateWindow();
+    return w;
+}
+
+void dedi6Main::HitData_Click() {
+    showWindow(QStringLiteral("frmHit"));
+}
+
+void dedi6Main::Mywin_Click() {
+    // The winning check compares with the purchase history from now on. Ticking its Check1
+    // stores this itself; it is stored here as well, so it holds even before that window exists.
+    m_windows.settings().save(SettingsStore::CheckList, QStringLiteral("HitCheck1"),
+                              QStringLiteral("1"));
+    showWindow(QStringLiteral("MyData"));
+}
+
+void dedi6Main::Oldwin_Click() {
+    showWindow(QStringLiteral("OldData"));
+}
+
+void dedi6Main::SysEnd_Click() {
+    confirmQuit();
+}
+
+void dedi6Main::end_Click() {
+    confirmQuit();
+}
+
+void dedi6Main::DataAll_Click() {
+    showWindow(QStringLiteral("frmSpace2"));
+}
+
+void dedi6Main::Yen_Click() {
+    showWindow(QStringLiteral("frmHaitou"));
+}
+
+void dedi6Main::sum_Click() {
+    if (auto* old = qobject_cast<OldData*>(showWindow(QStringLiteral("OldData"))))
+        old->ALL_Data_Click();
+}
+
+void dedi6Main::space_Click() {
+    showWindow(QStringLiteral("frmSpace"));
+}
+
+void dedi6Main::add_Click() {
+    if (!showWindow(QStringLiteral("OldData")))
+        return;
+    // Only a pointer to the check box of the draw results window; every answer just closes it.
+    m_windows.ask(this, QStringLiteral("登録するには、「データ追加」ボタンを押してください"),
+                  MsgIcon::Question, MsgButtons::CancelTryContinue);
+}
+
+void dedi6Main::kojinMoney_Click() {
+    showWindow(QStringLiteral("MyData2"));
+}
+
+void dedi6Main::lukyPrint_Click() {
+    // The quick pick's PrintOut goes here.
+}
+
+void dedi6Main::lukyTxt_Click() {
+    // The quick pick's TextOutput goes here.
+}
+
+void dedi6Main::SetOptions_Click() {
+    showWindow(QStringLiteral("frmSetOptions"));
+}
+
+void dedi6Main::Yoruka_Click() {
+    // Opens the maker's home page (web links).
+}
+
+void dedi6Main::download_Click() {
+    // Opens the archive of the latest draw data in the browser (web links).
+}
+
+void dedi6Main::dkb_Click() {
+    // Opens the lottery operator's site (web links).
+}
+
+void dedi6Main::OnHelp_Click() {
+    // Opens the online help page (web links).
+}
+
+void dedi6Main::roto_Click() {
+    showWindow(QStringLiteral("frmTip"));
+}
+
+void dedi6Main::version_Click() {
+    frmSplash* splash = m_windows.splash();
+    splash->show();
+    splash->raise();
 }
 
 void dedi6Main::load() {

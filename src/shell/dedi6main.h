@@ -39,6 +39,31 @@ public:
     // Asks "終了しますか？" and ends the program on Yes. Returns true when ending.
     bool confirmQuit();
 
+    // Click handlers of the buttons and menu items of the same name. Items that share an action
+    // (HitData and syougou, Oldwin and Data, Mywin and kojinData, SetOptions and SetBrowser)
+    // share a handler.
+    void HitData_Click();
+    void Mywin_Click();
+    void Oldwin_Click();
+    void SysEnd_Click();
+    void DataAll_Click();
+    void Yen_Click();
+    void sum_Click();
+    void space_Click();
+    void add_Click();
+    void kojinMoney_Click();
+    void lukyPrint_Click();
+    void lukyTxt_Click();
+    void SetOptions_Click();
+    void end_Click();
+    void Yoruka_Click();
+    // Starts the download of the latest draw data; the draw results window calls it too.
+    void download_Click();
+    void dkb_Click();
+    void roto_Click();
+    void OnHelp_Click();
+    void version_Click();
+
     QLabel* Label2;
     QPushButton* HitData;
     QPushButton* Mywin;
@@ -59,7 +84,12 @@ protected:
 private:
     void buildControls();
     void buildMenus();
+    void connectCommands();
     QAction* addItem(QMenu* menu, const QString& name, const QString& caption);
+    QMenu* addSubmenu(QMenu* menu, const QString& name, const QString& caption);
+    void addSeparator(QMenu* menu, const QString& name);
+    // Shows a window by its name, loading it if need be, and brings it forward.
+    QWidget* showWindow(const QString& name);
     void reportImport(const struct ImportOutcome& outcome, const QString& importName,
                       const QString& targetName);
 

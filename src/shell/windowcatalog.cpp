@@ -4,6 +4,7 @@
 #include "frmsetoptions.h"
 #include "frmsplash.h"
 #include "frmtip.h"
+#include "olddata.h"
 #include "windows.h"
 
 #include <functional>
@@ -18,6 +19,7 @@ QWidget* Windows::window(const QString& name) {
         {"frmSetOptions", [](Windows& w) -> QWidget* { return w.get<frmSetOptions>(); }},
         {"frmTip", [](Windows& w) -> QWidget* { return w.get<frmTip>(); }},
         {"frmHaitou", [](Windows& w) -> QWidget* { return w.get<frmHaitou>(); }},
+        {"OldData", [](Windows& w) -> QWidget* { return w.get<OldData>(); }},
     };
     for (const auto& [windowName, make] : Catalog)
         if (name == QLatin1String(windowName))

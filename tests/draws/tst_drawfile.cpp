@@ -1,4 +1,5 @@
 #include "drawtable.h"
+#include "filesizelimit.h"
 #include "purchasefiles.h"
 
 #include <QDir>
@@ -34,6 +35,8 @@ class TstDrawFile : public QObject {
 private Q_SLOTS:
     void readsWholeFileWithSpareSlot();
     void writeRoundTripsAndRewritesWholeFile();
+    void failedWriteKeepsOldFile_data();
+    void failedWriteKeepsOldFile();
     void import_data();
     void import();
     void failedImportChangesNothing_data();
@@ -72,6 +75,32 @@ void TstDrawFile::writeRoundTripsAndRewritesWholeFile() {
     QVERIFY(writeDrawFile(path, r.table, 11));
     const QByteArray expected = drawLines(9) + "10,0,3,11,19,25,37,41,8\r\n11,0,1,2,3,4,5,6,7\r\n";
     QCOMPARE(read(path), expected);
+}
+
+void TstDrawFile::failedWriteKeepsOldFile_data() {
+    QTest::addColumn<int>("draws");
+    QTest::newRow("buffered") << 66;
+    QTest::newRow("larger than the write buffer") << 2200;
+}
+
+void TstDrawFile::failedWriteKeepsOldFile() {
+    QFETCH(int, draws);
+    QTemporaryDir dir;
+    const QString path = QDir(dir.path()).filePath(DrawFileName);
+    write(path, drawLines(3));
+    const QString longer = QDir(dir.path()).filePath(QStringLiteral("source.dat"));
+    write(longer, drawLines(draws));
+    const DrawFileRead r = readDrawFile(longer);
+    bool written = true;
+    QString error;
+    {
+        // The disk takes only part of the new file.
+        FileSizeLimit limit(200);
+        written = writeDrawFile(path, r.table, draws, &error);
+    }
+    QVERIFY(!written);
+    QCOMPARE(read(path), drawLines(3));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList({"OldData.dat", "source.dat"}));
 }
 
 void TstDrawFile::import_data() {

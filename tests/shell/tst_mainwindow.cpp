@@ -1,9 +1,13 @@
 #include "dedi6main.h"
 #include "frmsplash.h"
+#include "olddata.h"
 #include "testenv.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -35,6 +39,13 @@ private Q_SLOTS:
     void quitQuestion();
     void splashHidesCountFirstThenShowsIt();
     void splashClosesAfterTwentyFiveTicks();
+    void menuBarHoldsEveryItemInOrder();
+    void commandsWithoutTheirWindowAreDisabled();
+    void drawResultsOpenOnceAndComeForward();
+    void purchaseCardStoresHistoryCheck();
+    void addPointsToTheAddDataBox_data();
+    void addPointsToTheAddDataBox();
+    void keyboardReachesMenusAndButtons();
 
 private:
     std::unique_ptr<TestEnv> env;
@@ -195,6 +206,168 @@ void TstMainWindow::splashClosesAfterTwentyFiveTicks() {
         QMetaObject::invokeMethod(splash->Timer1, "timeout");
     QCOMPARE(env->windows().splashTicks, 0);
     QTRY_VERIFY(!env->windows().isLoaded(QStringLiteral("frmSplash")));
+}
+
+namespace {
+// The menu tree as "depth name caption" lines, separators as "depth name -".
+QStringList menuTree(const QList<QAction*>& actions, int depth = 0) {
+    QStringList lines;
+    for (QAction* a : actions) {
+        const QString caption = a->isSeparator() ? QStringLiteral("-") : a->text();
+        lines << QStringLiteral("%1 %2 %3").arg(depth).arg(a->objectName(), caption);
+        if (a->menu())
+            lines << menuTree(a->menu()->actions(), depth + 1);
+    }
+    return lines;
+}
+} // namespace
+
+void TstMainWindow::menuBarHoldsEveryItemInOrder() {
+    dedi6Main* main = env->windows().main();
+    const QStringList expected = {
+        "0 Main_menu ﾒﾆｭｰ",
+        "1 syougou 当選番号照合",
+        "1 kako 過去ﾃﾞｰﾀ倉庫",
+        "2 Data メイン",
+        "2 DataAll 番号一覧",
+        "2 Yen 当選金額",
+        "2 sum 出現回数",
+        "2 space 出現間隔",
+        "2 add ﾃﾞｰﾀ登録",
+        "1 kojin 購入履歴ｶｰﾄﾞ",
+        "2 kojinData メイン",
+        "2 kojinDataAll 購入一覧",
+        "2 kojinMoney 購入金額詳細",
+        "1 bar5 -",
+        "1 lukyNum ﾗｯｷｰ ﾅﾝﾊﾞｰ",
+        "2 lukyPrint 印刷",
+        "2 lukyTxt ﾃｷｽﾄ",
+        "2 LukySend ﾒｰﾙで送信",
+        "1 bar4 -",
+        "1 SetOptions ｵﾌﾟｼｮﾝ",
+        "1 bar3 -",
+        "1 end 終了",
+        "0 url Web ﾍﾟｰｼﾞ",
+        "1 Yoruka 作者Home Page",
+        "1 download 最新ﾃﾞｰﾀ ﾀﾞｳﾝﾛｰﾄﾞ",
+        "1 bar2 -",
+        "1 dkb 宝くじ公式ｻｲﾄ",
+        "1 bar1 -",
+        "1 SetBrowser 標準ﾌﾞﾗｳｻﾞｰの設定",
+        "0 Help_menu ﾍﾙﾌﾟ",
+        "1 roto ﾛﾄ6 とは？",
+        "1 OnHelp ｵﾝﾗｲﾝ ﾍﾙﾌﾟ",
+        "1 bar0 -",
+        "1 version ﾊﾞｰｼﾞｮﾝ",
+    };
+    QCOMPARE(menuTree(main->menuBar()->actions()), expected);
+
+    const QList<std::pair<QString, QString>> buttons = {
+        {"HitData", "当選番号照合"},  {"Mywin", "購入履歴カード"},
+        {"Oldwin", "過去データ一覧"}, {"SysEnd", "ソフトを終了"},
+        {"slot", "スタート"},         {"PrintX", "ラッキーナンバー印刷"}};
+    for (const auto& [name, tip] : buttons)
+        QCOMPARE(main->findChild<QPushButton*>(name)->toolTip(), tip);
+    QCOMPARE(main->Oldwin->text(), QStringLiteral("過去データ倉庫"));
+    QCOMPARE(main->Mywin->text(), QStringLiteral("購入履歴カード"));
+}
+
+void TstMainWindow::commandsWithoutTheirWindowAreDisabled() {
+    dedi6Main* main = env->windows().main();
+    const QStringList enabled = {"Main_menu", "kako", "kojin", "lukyNum", "url",  "Help_menu",
+                                 "Data",      "add",  "end",   "version", "bar0", "bar1",
+                                 "bar2",      "bar3", "bar4",  "bar5"};
+    for (QAction* a : main->findChildren<QAction*>()) {
+        if (a->objectName().isEmpty())
+            continue;
+        QVERIFY2(a->isEnabled() == enabled.contains(a->objectName()), qPrintable(a->objectName()));
+    }
+    QVERIFY(main->Oldwin->isEnabled());
+    QVERIFY(main->SysEnd->isEnabled());
+    QVERIFY(!main->HitData->isEnabled());
+    QVERIFY(!main->Mywin->isEnabled());
+
+    // Items without an action do nothing, even when triggered from code.
+    main->action(QStringLiteral("kojinDataAll"))->trigger();
+    main->action(QStringLiteral("LukySend"))->trigger();
+    QVERIFY(env->fakes.messageBox->shown.isEmpty());
+    QVERIFY(!env->windows().isLoaded(QStringLiteral("OldData")));
+}
+
+void TstMainWindow::drawResultsOpenOnceAndComeForward() {
+    env->writeFile(QStringLiteral("OldData.dat"), Draw + Draw + Draw + Draw + Draw);
+    dedi6Main* main = env->windows().main();
+    main->Oldwin->click();
+    OldData* old = env->windows().loaded<OldData>();
+    QVERIFY(old);
+    QVERIFY(old->isVisible());
+    old->showMinimized();
+    main->action(QStringLiteral("Data"))->trigger();
+    QCOMPARE(env->windows().loaded<OldData>(), old);
+    QVERIFY(old->isVisible());
+    QVERIFY(!old->isMinimized());
+}
+
+void TstMainWindow::purchaseCardStoresHistoryCheck() {
+    dedi6Main* main = env->windows().main();
+    QCOMPARE(env->settings().read(QStringLiteral("CheckList"), QStringLiteral("HitCheck1")),
+             QString());
+    main->Mywin_Click();
+    QCOMPARE(env->settings().read(QStringLiteral("CheckList"), QStringLiteral("HitCheck1")),
+             QStringLiteral("1"));
+}
+
+void TstMainWindow::addPointsToTheAddDataBox_data() {
+    QTest::addColumn<MsgAnswer>("answer");
+    QTest::newRow("cancel") << MsgAnswer::Cancel;
+    QTest::newRow("try again") << MsgAnswer::TryAgain;
+    QTest::newRow("continue") << MsgAnswer::Continue;
+}
+
+void TstMainWindow::addPointsToTheAddDataBox() {
+    QFETCH(MsgAnswer, answer);
+    env->writeFile(QStringLiteral("OldData.dat"), Draw + Draw + Draw + Draw + Draw);
+    dedi6Main* main = env->windows().main();
+    const QString text = QStringLiteral("登録するには、「データ追加」ボタンを押してください");
+    env->fakes.messageBox->expect(text, answer);
+    main->action(QStringLiteral("add"))->trigger();
+    const ShownBox box = env->fakes.messageBox->shown.value(0);
+    QCOMPARE(box.text, text);
+    QCOMPARE(box.title, QStringLiteral("Kazuna"));
+    QCOMPARE(box.icon, MsgIcon::Question);
+    QCOMPARE(box.buttons, MsgButtons::CancelTryContinue);
+    OldData* old = env->windows().loaded<OldData>();
+    QVERIFY(old && old->isVisible());
+    QVERIFY(!old->Check3->isChecked());
+    QCOMPARE(env->fakes.messageBox->shown.size(), 1);
+}
+
+void TstMainWindow::keyboardReachesMenusAndButtons() {
+    dedi6Main* main = env->windows().main();
+    main->show();
+    QMenuBar* bar = main->menuBar();
+    // Alt alone selects the first menu, the arrow keys move along the bar and open a menu.
+    QTest::keyPress(main, Qt::Key_Alt, Qt::AltModifier);
+    QTest::keyRelease(main, Qt::Key_Alt, Qt::NoModifier);
+    QVERIFY(bar->activeAction());
+    QCOMPARE(bar->activeAction()->objectName(), QStringLiteral("Main_menu"));
+    QTest::keyClick(bar, Qt::Key_Right);
+    QCOMPARE(bar->activeAction()->objectName(), QStringLiteral("url"));
+    QTest::keyClick(bar, Qt::Key_Down);
+    QMenu* url = main->findChild<QMenu*>(QStringLiteral("url"));
+    QTRY_VERIFY(url->isVisible());
+    QTest::keyClick(url, Qt::Key_Escape);
+    QTest::keyClick(bar, Qt::Key_Escape);
+
+    // Tab visits every usable button, in the order they stand.
+    QStringList chain;
+    QWidget* w = main->Oldwin;
+    do {
+        if (qobject_cast<QPushButton*>(w) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus))
+            chain << w->objectName();
+        w = w->nextInFocusChain();
+    } while (w != main->Oldwin);
+    QCOMPARE(chain, QStringList({"Oldwin", "SysEnd"}));
 }
 
 QTEST_MAIN(TstMainWindow)

@@ -1,0 +1,554 @@
+#include "olddata.h"
+
+#include "dedi6main.h"
+#include "drawentry.h"
+#include "textrules.h"
+#include "twips.h"
+#include "windows.h"
+
+#include <QCheckBox>
+#include <QEvent>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <algorithm>
+
+namespace kazuna {
+
+namespace {
+constexpr int NarrowWidth = 5750; // the list only
+constexpr int WideWidth = 10550;  // the list and the registration form
+constexpr int WindowHeight = 4400;
+
+// List rows: the first row's top inside the frames, and the distance between rows.
+constexpr int RowTop = 300;
+constexpr int RowStep = 400;
+constexpr int RowHeight = 300;
+
+void place(QWidget* w, int left, int top, int width, int height) {
+    w->setGeometry(twipsToPixelsX(left), twipsToPixelsY(top), twipsToPixelsX(width),
+                   twipsToPixelsY(height));
+}
+
+template <class W> W* named(W* w, const QString& name) {
+    w->setObjectName(name);
+    return w;
+}
+
+QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text = {}) {
+    return named(new QLabel(text, parent), name);
+}
+
+// A number cell: sunken, white, centred, like a filled-in box on a lottery slip.
+QLabel* makeCell(QWidget* parent, const QString& name) {
+    QLabel* l = makeLabel(parent, name);
+    l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    l->setAlignment(Qt::AlignCenter);
+    l->setAutoFillBackground(true);
+    l->setBackgroundRole(QPalette::Base);
+    return l;
+}
+
+QPushButton* makeButton(QWidget* parent, const QString& name, const QString& caption) {
+    return named(new QPushButton(caption, parent), name);
+}
+
+QString arrayName(const char* name, int index) {
+    return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index);
+}
+
+// What each button runs. A button whose window is not part of the program yet stays disabled;
+// connecting it once that window exists is changing its Pending to Ready.
+enum class Wiring { Ready, Pending };
+struct Button {
+    QPushButton* OldData::*control;
+    void (OldData::*handler)();
+    Wiring wiring;
+};
+constexpr Wiring Ready = Wiring::Ready;
+constexpr Wiring Pending = Wiring::Pending;
+const Button Buttons[] = {
+    {&OldData::Rew5, &OldData::Rew5_Click, Ready},
+    {&OldData::Next5, &OldData::Next5_Click, Ready},
+    {&OldData::Rew1, &OldData::Rew1_Click, Ready},
+    {&OldData::Next1, &OldData::Next1_Click, Ready},
+    {&OldData::CmdAdd, &OldData::CmdAdd_Click, Ready},
+    {&OldData::Close, &OldData::Close_Click, Ready},
+    {&OldData::ALL_Data, &OldData::ALL_Data_Click, Pending},     // frmsumA, frmsumB
+    {&OldData::DataSpace, &OldData::DataSpace_Click, Pending},   // frmSpace
+    {&OldData::DataSpace2, &OldData::DataSpace2_Click, Pending}, // frmSpace2
+    {&OldData::Haitou, &OldData::Haitou_Click, Pending},         // frmHaitou
+    {&OldData::PrintOld, &OldData::PrintOld_Click, Pending},     // the draw printout
+};
+} // namespace
+
+OldData::OldData(Windows& windows) : m_windows(windows) {
+    setObjectName(QStringLiteral("OldData"));
+    setWindowTitle(QStringLiteral("過去データ倉庫"));
+
+    Label8 = makeLabel(this, QStringLiteral("Label8"), QStringLiteral("　過去データ倉庫"));
+    QFont titleFont = Label8->font();
+    titleFont.setBold(true);
+    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.2);
+    Label8->setFont(titleFont);
+    place(Label8, 120, 40, 4000, 340);
+
+    // The buttons to the other windows and the switch for the registration form, in one row.
+    DataSpace2 = makeButton(this, QStringLiteral("DataSpace2"), QStringLiteral("番号一覧"));
+    Haitou = makeButton(this, QStringLiteral("Haitou"), QStringLiteral("当選金額"));
+    ALL_Data = makeButton(this, QStringLiteral("ALL_Data"), QStringLiteral("出現回数"));
+    DataSpace = makeButton(this, QStringLiteral("DataSpace"), QStringLiteral("出現間隔"));
+    Check3 = named(new QCheckBox(QStringLiteral("データ追加"), this), QStringLiteral("Check3"));
+
+    buildList();
+
+    Rew5 = makeButton(this, QStringLiteral("Rew5"), QStringLiteral("<<戻る"));
+    Next5 = makeButton(this, QStringLiteral("Next5"), QStringLiteral("次へ>>"));
+    PrintOld = makeButton(this, QStringLiteral("PrintOld"), QStringLiteral("データ印刷"));
+    Close = makeButton(this, QStringLiteral("Close"), QStringLiteral("閉じる"));
+    place(Rew5, 120, 3420, 1000, 420);
+    place(Next5, 1160, 3420, 1000, 420);
+    place(PrintOld, 2880, 3420, 1300, 420);
+    place(Close, 4340, 3420, 1300, 420);
+
+    // Option holders of the statistics, set by the statistics windows. They sit below the window's
+    // visible area and stay hidden, so the user never changes them.
+    Check1 = named(new QCheckBox(QStringLiteral("ボーナスあり(消さないで)"), this),
+                   QStringLiteral("Check1"));
+    Check2 = named(new QCheckBox(QStringLiteral("最近過去５回(消さないで)"), this),
+                   QStringLiteral("Check2"));
+    place(Check1, 120, 4440, 3000, 300);
+    place(Check2, 120, 4800, 3000, 300);
+    Check1->hide();
+    Check2->hide();
+
+    buildForm();
+    connectButtons();
+    connect(Check3, &QCheckBox::toggled, this, &OldData::Check3_Click);
+
+    setWidthTwips(NarrowWidth);
+}
+
+void OldData::buildList() {
+    Frame1 = named(new QGroupBox(QStringLiteral("本数字"), this), QStringLiteral("Frame1"));
+    Frame2 = named(new QGroupBox(QStringLiteral("ボーナス"), this), QStringLiteral("Frame2"));
+    place(Frame1, 1140, 900, 3120, 2380);
+    place(Frame2, 4340, 900, 1300, 2380);
+    QLabel** columns[6] = {Label13, Label14, Label15, Label16, Label17, Label18};
+    const char* columnNames[6] = {"Label13", "Label14", "Label15", "Label16", "Label17", "Label18"};
+    for (int r = 0; r < 5; ++r) {
+        const int top = RowTop + r * RowStep;
+        Label6[r] = makeLabel(this, arrayName("Label6", r), QStringLiteral("第"));
+        Label11[r] = makeLabel(this, arrayName("Label11", r));
+        Label11[r]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        Label7[r] = makeLabel(this, arrayName("Label7", r), QStringLiteral("回"));
+        place(Label6[r], 160, 900 + top, 240, RowHeight);
+        place(Label11[r], 380, 900 + top, 500, RowHeight);
+        place(Label7[r], 900, 900 + top, 240, RowHeight);
+        for (int c = 0; c < 6; ++c) {
+            columns[c][r] = makeCell(Frame1, arrayName(columnNames[c], r));
+            place(columns[c][r], 130 + c * 490, top, 420, RowHeight);
+        }
+        Label19[r] = makeCell(Frame2, arrayName("Label19", r));
+        place(Label19[r], 440, top, 420, RowHeight);
+    }
+    place(DataSpace2, 120, 400, 1000, 380);
+    place(Haitou, 1160, 400, 1000, 380);
+    place(ALL_Data, 2200, 400, 1000, 380);
+    place(DataSpace, 3240, 400, 1000, 380);
+    place(Check3, 4380, 400, 1300, 380);
+}
+
+void OldData::buildForm() {
+    // The heading of the registration area: white on a filled band.
+    Shape1 = named(new QFrame(this), QStringLiteral("Shape1"));
+    Shape1->setAutoFillBackground(true);
+    QPalette band = Shape1->palette();
+    band.setColor(QPalette::Window, QColor(0x00, 0x00, 0x80));
+    Shape1->setPalette(band);
+    place(Shape1, 5880, 60, 4540, 300);
+    Label9 = makeLabel(this, QStringLiteral("Label9"), QStringLiteral("データ登録"));
+    Label9->setAlignment(Qt::AlignCenter);
+    QPalette white = Label9->palette();
+    white.setColor(QPalette::WindowText, Qt::white);
+    Label9->setPalette(white);
+    QFont bold = Label9->font();
+    bold.setBold(true);
+    Label9->setFont(bold);
+    place(Label9, 5880, 60, 4540, 300);
+
+    Frame3 = named(new QGroupBox(QStringLiteral("登録フォーム"), this), QStringLiteral("Frame3"));
+    place(Frame3, 5880, 500, 4540, 3340);
+    Label1 = makeLabel(Frame3, QStringLiteral("Label1"), QStringLiteral("第"));
+    Label_Times = makeCell(Frame3, QStringLiteral("Label_Times"));
+    Label2 = makeLabel(Frame3, QStringLiteral("Label2"), QStringLiteral("回"));
+    place(Label1, 240, 380, 240, 340);
+    place(Label_Times, 500, 360, 800, 380);
+    place(Label2, 1360, 380, 240, 340);
+
+    Label4 = makeLabel(Frame3, QStringLiteral("Label4"), QStringLiteral("本数字："));
+    place(Label4, 240, 900, 2000, 300);
+    QLineEdit** mains[6] = {&LuckyNumber1, &LuckyNumber2, &LuckyNumber3,
+                            &LuckyNumber4, &LuckyNumber5, &LuckyNumber6};
+    for (int i = 0; i < 6; ++i) {
+        *mains[i] = named(new QLineEdit(Frame3), QStringLiteral("LuckyNumber%1").arg(i + 1));
+        place(*mains[i], 240 + i * 700, 1200, 600, 380);
+    }
+    Label5 = makeLabel(Frame3, QStringLiteral("Label5"), QStringLiteral("ボーナス数字："));
+    place(Label5, 240, 1780, 1700, 300);
+    BonusNumber = named(new QLineEdit(Frame3), QStringLiteral("BonusNumber"));
+    place(BonusNumber, 1640, 1740, 600, 380);
+    for (int f = 1; f <= 7; ++f) {
+        entryField(f)->setAlignment(Qt::AlignCenter);
+        entryField(f)->installEventFilter(this);
+    }
+
+    Label_Rec = makeLabel(Frame3, QStringLiteral("Label_Rec"), QStringLiteral("　"));
+    place(Label_Rec, 240, 2220, 4100, 340);
+
+    Rew1 = makeButton(Frame3, QStringLiteral("Rew1"), QStringLiteral("<<戻る"));
+    Next1 = makeButton(Frame3, QStringLiteral("Next1"), QStringLiteral("次へ>>"));
+    CmdAdd = makeButton(Frame3, QStringLiteral("CmdAdd"), QStringLiteral("登録"));
+    place(Rew1, 240, 2760, 1100, 420);
+    place(Next1, 1400, 2760, 1100, 420);
+    place(CmdAdd, 3200, 2760, 1100, 420);
+
+    // Tab runs along the top row, through the list's buttons, then through the form in the order
+    // the numbers are typed.
+    QWidget* order[] = {DataSpace2,   Haitou,       ALL_Data,     DataSpace,    Check3,
+                        Rew5,         Next5,        PrintOld,     Close,        LuckyNumber1,
+                        LuckyNumber2, LuckyNumber3, LuckyNumber4, LuckyNumber5, LuckyNumber6,
+                        BonusNumber,  Rew1,         Next1,        CmdAdd};
+    for (std::size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
+}
+
+void OldData::connectButtons() {
+    for (const Button& b : Buttons) {
+        QPushButton* button = this->*b.control;
+        button->setEnabled(b.wiring == Wiring::Ready);
+        connect(button, &QPushButton::clicked, this, b.handler);
+    }
+}
+
+QLineEdit* OldData::entryField(int field) const {
+    QLineEdit* const fields[] = {LuckyNumber1, LuckyNumber2, LuckyNumber3, LuckyNumber4,
+                                 LuckyNumber5, LuckyNumber6, BonusNumber};
+    return fields[field - 1];
+}
+
+QLabel* OldData::mainLabel(int column, int row) const {
+    QLabel* const* const columns[6] = {Label13, Label14, Label15, Label16, Label17, Label18};
+    return columns[column][row];
+}
+
+void OldData::setWidthTwips(int widthTwips) {
+    setFixedSize(twipsToPixelsX(widthTwips), twipsToPixelsY(WindowHeight));
+    updateFormVisibility();
+}
+
+void OldData::updateFormVisibility() {
+    const bool shown = width() > twipsToPixelsX(NarrowWidth);
+    Shape1->setVisible(shown);
+    Label9->setVisible(shown);
+    Frame3->setVisible(shown);
+}
+
+void OldData::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    updateFormVisibility();
+}
+
+void OldData::load() {
+    setWidthTwips(NarrowWidth);
+    for (int f = 1; f <= 7; ++f)
+        entryField(f)->setToolTip(QStringLiteral("「01～09」の数字は「1～9」と入力する"));
+
+    const QString path = m_windows.main()->DataFile;
+    DrawFileRead read = readDrawFile(path);
+    if (read.status != ReadStatus::Ok && read.status != ReadStatus::Missing) {
+        m_fileDamaged = true;
+        Check3->setEnabled(false);
+        m_windows.ask(this,
+                      QStringLiteral("「%1」を読み込めませんでした。\n%2\n"
+                                     "ファイルを確かめるまで、データの登録はできません。")
+                          .arg(QFileInfo(path).fileName(),
+                               describeReadFailure(RecordRead{read.status, {}, read.detail})),
+                      MsgIcon::Critical);
+    }
+
+    // A file without a single draw is treated like a missing one: there is no draw to show.
+    if (read.recordCount == 0) {
+        newData();
+        m_entryCursor = 1;
+        RecMax = 0;
+        m_table.resize(1);
+        Label_Rec->setText(QStringLiteral("過去データ新規登録"));
+        return;
+    }
+    m_table = std::move(read.table);
+    RecMax = read.recordCount;
+    ALLRec = RecMax;
+    m_entryCursor = RecMax;
+    m_listEnd = RecMax;
+    GetData();
+    showRegisteredUpTo();
+    GetData5();
+}
+
+void OldData::showRegisteredUpTo() {
+    Label_Rec->setText(QStringLiteral(" 第 %1回まで登録済").arg(RecMax));
+}
+
+void OldData::GetData() {
+    const DrawRecord& r = m_table[m_entryCursor];
+    Label_Times->setText(r.field(1));
+    for (int f = 1; f <= 6; ++f)
+        entryField(f)->setText(r.field(2 + f));
+    BonusNumber->setText(r.field(9));
+}
+
+void OldData::newData() {
+    Label_Times->setText(QStringLiteral("1"));
+    for (int f = 1; f <= 7; ++f)
+        entryField(f)->clear();
+}
+
+void OldData::SetData() {
+    m_table.resize(std::max(RecMax + 1, m_entryCursor));
+    DrawRecord& r = m_table[m_entryCursor];
+    r.field(1) = QString::number(m_entryCursor);
+    r.field(2) = QStringLiteral("0");
+    for (int f = 1; f <= 6; ++f)
+        r.field(2 + f) = storedEntryField(entryField(f)->text());
+    r.field(9) = storedEntryField(BonusNumber->text());
+}
+
+void OldData::GetData5() {
+    if (m_listEnd < 5) {
+        if (m_windows.ask(this,
+                          QStringLiteral("データをロードできません\n"
+                                         "今すぐ最新データをダウンロードしますか？"),
+                          MsgIcon::Warning, MsgButtons::YesNo) == MsgAnswer::Yes) {
+            downloadAndEnd();
+            return;
+        }
+        Label11[0]->clear();
+        for (int c = 0; c < 6; ++c)
+            mainLabel(c, 0)->clear();
+        Label19[0]->clear();
+        return;
+    }
+    for (int r = 0; r < 5; ++r) {
+        const DrawRecord& d = m_table[m_listEnd - 4 + r];
+        Label11[r]->setText(d.field(1));
+        for (int c = 0; c < 6; ++c)
+            mainLabel(c, r)->setText(twoDigit(d.field(3 + c)));
+        Label19[r]->setText(twoDigit(d.field(9)));
+    }
+}
+
+void OldData::Check3_Click() {
+    if (!Check3->isChecked()) {
+        setWidthTwips(NarrowWidth);
+        return;
+    }
+    if (m_windows.ask(this, QStringLiteral("ホームページよりダウンロードしますか？"),
+                      MsgIcon::Question, MsgButtons::YesNo) == MsgAnswer::Yes) {
+        m_windows.main()->download_Click();
+        Check3->setChecked(false);
+        m_windows.endProgram();
+        return;
+    }
+    m_entryCursor = RecMax;
+    Sub_Next1();
+    setWidthTwips(WideWidth);
+    LuckyNumber1->setFocus();
+}
+
+void OldData::Rew1_Click() {
+    if (m_entryCursor <= 1)
+        return;
+    --m_entryCursor;
+    GetData();
+    showRegisteredUpTo();
+}
+
+void OldData::Next1_Click() {
+    if (m_entryCursor > RecMax)
+        return;
+    Sub_Next1();
+}
+
+void OldData::Sub_Next1() {
+    if (m_entryCursor == RecMax) {
+        newData();
+        m_entryCursor = RecMax + 1;
+        Label_Times->setText(QString::number(m_entryCursor));
+        Label_Rec->setText(QStringLiteral(" 第 %1回を登録").arg(m_entryCursor));
+    } else if (m_entryCursor < RecMax) {
+        ++m_entryCursor;
+        GetData();
+        showRegisteredUpTo();
+    }
+}
+
+void OldData::Rew5_Click() {
+    // Never below the first five draws (a short history has no five to show at all).
+    if (m_listEnd <= 5)
+        return;
+    --m_listEnd;
+    GetData5();
+}
+
+void OldData::Next5_Click() {
+    if (m_listEnd >= RecMax)
+        return;
+    ++m_listEnd;
+    GetData5();
+}
+
+void OldData::LuckuNumChk(int field) {
+    QLineEdit* edit = entryField(field);
+    edit->setText(checkedEntryField(edit->text()));
+}
+
+bool OldData::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusOut) {
+        for (int f = 1; f <= 7; ++f)
+            if (watched == entryField(f))
+                LuckuNumChk(f);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+bool OldData::refuseEntry() {
+    DrawEntry entry;
+    for (int f = 1; f <= 7; ++f)
+        entry[f - 1] = entryField(f)->text();
+    const EntryProblem problem = checkDrawEntry(entry);
+    QString text;
+    switch (problem.kind) {
+    case EntryProblem::None:
+        return false;
+    case EntryProblem::Missing:
+        text = QStringLiteral("全ての数字を入力してください。");
+        break;
+    case EntryProblem::NotANumber: {
+        const QString where = problem.field <= 6
+                                  ? QStringLiteral("本数字の%1番目").arg(problem.field)
+                                  : QStringLiteral("ボーナス数字");
+        text = QStringLiteral("%1に「%2」は登録できません。\n1～43の数字を入力してください。")
+                   .arg(where, problem.text.trimmed());
+        break;
+    }
+    case EntryProblem::Repeated:
+        text = QStringLiteral("数字「%1」が重複しています。\n"
+                              "本数字とボーナス数字には、すべて異なる数字を入力してください。")
+                   .arg(problem.number);
+        break;
+    }
+    m_windows.ask(this, text, MsgIcon::Critical);
+    QLineEdit* edit = entryField(problem.field);
+    edit->setFocus();
+    edit->selectAll();
+    return true;
+}
+
+void OldData::CmdAdd_Click() {
+    if (m_fileDamaged || refuseEntry())
+        return;
+    if (m_windows.ask(this, QStringLiteral("データを登録しますか？"), MsgIcon::Question,
+                      MsgButtons::YesNo) != MsgAnswer::Yes)
+        return;
+
+    const bool newDraw = m_entryCursor > RecMax;
+    const DrawRecord before = m_table.has(m_entryCursor) ? m_table[m_entryCursor] : DrawRecord{};
+    SetData();
+    const int count = newDraw ? RecMax + 1 : RecMax;
+    if (!saveTable(count)) {
+        // The file is as it was; so is the table, and the typed numbers stay for another try.
+        m_table[m_entryCursor] = before;
+        return;
+    }
+    if (newDraw) {
+        RecMax = count;
+        Label_Rec->setText(QStringLiteral("（登録：　%1回まで）").arg(RecMax));
+    }
+    m_table.resize(RecMax + 1);
+    // A corrected draw may be one of those in the list: show what is stored now.
+    if (m_listEnd >= 5)
+        GetData5();
+}
+
+bool OldData::saveTable(int count) {
+    const QString path = m_windows.main()->DataFile;
+    QString error;
+    if (writeDrawFile(path, m_table, count, &error))
+        return true;
+    QString text = QStringLiteral("「%1」に書き込めないため、データを登録できませんでした。")
+                       .arg(QFileInfo(path).fileName());
+    if (!error.isEmpty())
+        text += QLatin1Char('\n') + error;
+    m_windows.ask(this, text, MsgIcon::Critical);
+    return false;
+}
+
+void OldData::Sub_count() {
+    m_statisticsStart = Check2->isChecked() ? std::max(1, ALLRec - recentDrawCount() + 1) : 1;
+}
+
+int OldData::recentDrawCount() const {
+    // The appearance counts window's ListNum goes here once that window exists.
+    return ALLRec;
+}
+
+void OldData::downloadAndEnd() {
+    m_windows.main()->download_Click();
+    m_windows.endProgram();
+}
+
+void OldData::showWindow(const QString& name) {
+    if (m_windows.ending())
+        return;
+    QWidget* w = m_windows.window(name);
+    if (!w)
+        return;
+    if (w->isMinimized())
+        w->showNormal();
+    else
+        w->show();
+    w->raise();
+    w->activateWindow();
+}
+
+void OldData::ALL_Data_Click() {
+    // SUM_Data() goes first here once the statistics exist.
+    showWindow(QStringLiteral("frmsumA"));
+    showWindow(QStringLiteral("frmsumB"));
+}
+
+void OldData::DataSpace_Click() {
+    showWindow(QStringLiteral("frmSpace"));
+}
+
+void OldData::DataSpace2_Click() {
+    showWindow(QStringLiteral("frmSpace2"));
+}
+
+void OldData::Haitou_Click() {
+    showWindow(QStringLiteral("frmHaitou"));
+}
+
+void OldData::PrintOld_Click() {
+    // The draw printout opens its options window from here.
+}
+
+void OldData::Close_Click() {
+    close();
+}
+
+} // namespace kazuna

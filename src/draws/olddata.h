@@ -1,0 +1,150 @@
+#pragma once
+
+#include "drawtable.h"
+
+#include <QWidget>
+
+class QCheckBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace kazuna {
+
+class Windows;
+
+// The draw results window: five consecutive draws on the left, and on the right the registration
+// form where draws are stepped through one at a time and new results are typed in. The window owns
+// the draw table; it is read from the draw file at every load and rewritten whole at every
+// registration.
+class OldData : public QWidget {
+    Q_OBJECT
+public:
+    explicit OldData(Windows& windows);
+    void load();
+
+    // Number of stored draws; grows when a new draw is registered.
+    int RecMax = 0;
+    // Number of stored draws when the window loaded; the statistics run up to this draw.
+    int ALLRec = 0;
+
+    const DrawTable& drawTable() const { return m_table; }
+    // Sets the window's width (5750 twips shows the list only, 10550 the registration form too);
+    // the window cannot be resized otherwise.
+    void setWidthTwips(int twips);
+    // The draw shown in the registration form (RecMax + 1 while a new draw is being typed).
+    int entryCursor() const { return m_entryCursor; }
+    // The newest of the five draws in the list.
+    int listEnd() const { return m_listEnd; }
+
+    // Record `entry cursor` into the entry fields, the blank entry, and the entry fields into the
+    // table's slot `entry cursor`.
+    void GetData();
+    void newData();
+    void SetData();
+    // Fills the five-draw list ending at the list end.
+    void GetData5();
+    // One step forward from the cursor: the next stored draw, or the blank entry after the last.
+    void Sub_Next1();
+    // The check an entry field gets when it loses focus (1..6 main numbers, 7 the bonus).
+    void LuckuNumChk(int field);
+    // The first draw the statistics count: the last draws only when Check2 is ticked.
+    void Sub_count();
+    int statisticsStart() const { return m_statisticsStart; }
+
+    // Click handlers of the controls of the same name.
+    void Check3_Click();
+    void Rew1_Click();
+    void Next1_Click();
+    void Rew5_Click();
+    void Next5_Click();
+    void CmdAdd_Click();
+    void ALL_Data_Click();
+    void DataSpace_Click();
+    void DataSpace2_Click();
+    void Haitou_Click();
+    void PrintOld_Click();
+    void Close_Click();
+
+    QLabel* Label8;
+    QLabel* Label6[5];
+    QLabel* Label11[5];
+    QLabel* Label7[5];
+    QGroupBox* Frame1;
+    QLabel* Label13[5];
+    QLabel* Label14[5];
+    QLabel* Label15[5];
+    QLabel* Label16[5];
+    QLabel* Label17[5];
+    QLabel* Label18[5];
+    QGroupBox* Frame2;
+    QLabel* Label19[5];
+    QPushButton* Rew5;
+    QPushButton* Next5;
+    QPushButton* ALL_Data;
+    QPushButton* DataSpace;
+    QPushButton* DataSpace2;
+    QPushButton* Haitou;
+    QPushButton* PrintOld;
+    QCheckBox* Check3;
+    QCheckBox* Check1;
+    QCheckBox* Check2;
+    QPushButton* Close;
+
+    QFrame* Shape1;
+    QLabel* Label9;
+    QGroupBox* Frame3;
+    QLabel* Label1;
+    QLabel* Label_Times;
+    QLabel* Label2;
+    QLineEdit* LuckyNumber1;
+    QLineEdit* LuckyNumber2;
+    QLineEdit* LuckyNumber3;
+    QLineEdit* LuckyNumber4;
+    QLineEdit* LuckyNumber5;
+    QLineEdit* LuckyNumber6;
+    QLineEdit* BonusNumber;
+    QLabel* Label4;
+    QLabel* Label5;
+    QLabel* Label_Rec;
+    QPushButton* Rew1;
+    QPushButton* Next1;
+    QPushButton* CmdAdd;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void buildList();
+    void buildForm();
+    void connectButtons();
+    // Entry field 1..7 (six main numbers, then the bonus).
+    QLineEdit* entryField(int field) const;
+    // The main number labels of list row `row`, column 0..5.
+    QLabel* mainLabel(int column, int row) const;
+    // The form shows only while the window is wide enough for it, which also keeps it out of
+    // the Tab order while the narrow window hides it.
+    void updateFormVisibility();
+    void showRegisteredUpTo();
+    // The number of recent draws the appearance counts ask for.
+    int recentDrawCount() const;
+    // Starts the data download and ends the program.
+    void downloadAndEnd();
+    bool refuseEntry();
+    bool saveTable(int count);
+    void showWindow(const QString& name);
+
+    Windows& m_windows;
+    DrawTable m_table;
+    int m_entryCursor = 1;
+    int m_listEnd = 0;
+    int m_statisticsStart = 1;
+    // Set when the draw file could not be read completely: writing the table back would lose the
+    // draws that could not be read, so registering is not offered.
+    bool m_fileDamaged = false;
+};
+
+} // namespace kazuna

@@ -1,0 +1,491 @@
+#include "dedi6main.h"
+#include "filesizelimit.h"
+#include "olddata.h"
+#include "testenv.h"
+#include "twips.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFocusEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace kazuna;
+using namespace kazuna::test;
+
+namespace {
+// Draw i holds the main numbers i%43+1, 11, 19, 25, 37, 41 and the bonus 8; draw 10 carries the
+// auxiliary value 5, which a correction must reset to 0.
+QByteArray drawLines(int count) {
+    QByteArray out;
+    for (int i = 1; i <= count; ++i)
+        out += QByteArray::number(i) + (i == 10 ? ",5," : ",0,") + QByteArray::number(i % 43 + 1) +
+               ",11,19,25,37,41,8\r\n";
+    return out;
+}
+
+QStringList listRow(OldData* w, int row) {
+    QStringList cells{w->Label11[row]->text()};
+    for (QLabel* const* column :
+         {w->Label13, w->Label14, w->Label15, w->Label16, w->Label17, w->Label18, w->Label19})
+        cells << column[row]->text();
+    return cells;
+}
+
+QStringList listedDraws(OldData* w) {
+    QStringList draws;
+    for (int r = 0; r < 5; ++r)
+        draws << w->Label11[r]->text();
+    return draws;
+}
+
+QStringList drawRange(int first, int last) {
+    QStringList out;
+    for (int i = first; i <= last; ++i)
+        out << QString::number(i);
+    return out;
+}
+
+void loseFocus(QLineEdit* edit) {
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(edit, &out);
+}
+
+void type(OldData* w, const QStringList& seven) {
+    QLineEdit* fields[] = {w->LuckyNumber1, w->LuckyNumber2, w->LuckyNumber3, w->LuckyNumber4,
+                           w->LuckyNumber5, w->LuckyNumber6, w->BonusNumber};
+    for (int i = 0; i < 7; ++i)
+        fields[i]->setText(seven.value(i));
+}
+
+QStringList typed(OldData* w) {
+    return {w->LuckyNumber1->text(), w->LuckyNumber2->text(), w->LuckyNumber3->text(),
+            w->LuckyNumber4->text(), w->LuckyNumber5->text(), w->LuckyNumber6->text(),
+            w->BonusNumber->text()};
+}
+
+} // namespace
+
+class TstOldData : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init() { env = std::make_unique<TestEnv>(); }
+    void cleanup() {
+        if (!QTest::currentTestFailed())
+            KAZUNA_VERIFY_BOXES(*env);
+        env.reset();
+    }
+
+    void loadShowsNewestDrawsAndEntry();
+    void listMovesOneDrawAndStopsAtEnds();
+    void addDataOpensBlankEntryForNextDraw();
+    void addDataYesDownloadsAndEnds();
+    void stepThroughEntries();
+    void entryCheckOnLosingFocus_data();
+    void entryCheckOnLosingFocus();
+    void registerNewDraw();
+    void replaceStoredDraw();
+    void refusedEntries_data();
+    void refusedEntries();
+    void failedWriteKeepsFileAndEntry();
+    void emptyOrMissingFileStartsNewHistory_data();
+    void emptyOrMissingFileStartsNewHistory();
+    void fewerThanFiveDraws_data();
+    void fewerThanFiveDraws();
+    void damagedFileIsReportedAndNotRewritten();
+    void pendingButtonsAndHiddenOptions();
+    void closeUnloads();
+    void realHistory();
+
+private:
+    OldData* open(int draws) {
+        env->writeFile(QStringLiteral("OldData.dat"), drawLines(draws));
+        return env->windows().get<OldData>();
+    }
+    void startEntry(OldData* w) {
+        env->fakes.messageBox->expect(QStringLiteral("ホームページよりダウンロードしますか？"),
+                                      MsgAnswer::No);
+        w->Check3->setChecked(true);
+    }
+    std::unique_ptr<TestEnv> env;
+};
+
+void TstOldData::loadShowsNewestDrawsAndEntry() {
+    OldData* w = open(66);
+    QVERIFY(!w->isVisible()); // touching loads without showing
+    QCOMPARE(w->windowTitle(), QStringLiteral("過去データ倉庫"));
+    QCOMPARE(w->RecMax, 66);
+    QCOMPARE(w->ALLRec, 66);
+    QCOMPARE(w->width(), twipsToPixelsX(5750));
+    QCOMPARE(w->height(), twipsToPixelsY(4400));
+    QVERIFY(w->Frame3->isHidden());
+    QCOMPARE(listedDraws(w), drawRange(62, 66));
+    // 66 % 43 + 1 = 24; the bonus 8 is padded, 11 and above are not.
+    QCOMPARE(listRow(w, 4), QStringList({"66", "24", "11", "19", "25", "37", "41", "08"}));
+    QCOMPARE(listRow(w, 0).value(1), QStringLiteral("20"));
+    QCOMPARE(w->Label_Times->text(), QStringLiteral("66"));
+    QCOMPARE(typed(w), QStringList({"24", "11", "19", "25", "37", "41", "8"}));
+    QCOMPARE(w->Label_Rec->text(), QStringLiteral(" 第 66回まで登録済"));
+    QCOMPARE(w->BonusNumber->toolTip(), QStringLiteral("「01～09」の数字は「1～9」と入力する"));
+    QCOMPARE(w->LuckyNumber3->toolTip(), w->BonusNumber->toolTip());
+}
+
+void TstOldData::listMovesOneDrawAndStopsAtEnds() {
+    OldData* w = open(66);
+    w->Next5->click();
+    QCOMPARE(listedDraws(w), drawRange(62, 66));
+    w->Rew5->click();
+    QCOMPARE(listedDraws(w), drawRange(61, 65));
+    for (int i = 0; i < 70; ++i)
+        w->Rew5->click();
+    QCOMPARE(listedDraws(w), drawRange(1, 5));
+    // Draws 1..9 show padded: draw 4 holds 5 as its first number.
+    QCOMPARE(listRow(w, 3).value(1), QStringLiteral("05"));
+    QCOMPARE(listRow(w, 3).value(2), QStringLiteral("11"));
+    w->Next5->click();
+    QCOMPARE(listedDraws(w), drawRange(2, 6));
+}
+
+void TstOldData::addDataOpensBlankEntryForNextDraw() {
+    OldData* w = open(66);
+    startEntry(w);
+    QCOMPARE(w->Label_Times->text(), QStringLiteral("67"));
+    QCOMPARE(typed(w), QStringList({"", "", "", "", "", "", ""}));
+    QCOMPARE(w->Label_Rec->text(), QStringLiteral(" 第 67回を登録"));
+    QCOMPARE(w->entryCursor(), 67);
+    QCOMPARE(w->width(), twipsToPixelsX(10550));
+    QVERIFY(!w->Frame3->isHidden());
+    const ShownBox box = env->fakes.messageBox->shown.value(0);
+    QCOMPARE(box.title, QStringLiteral("Kazuna"));
+    QCOMPARE(box.icon, MsgIcon::Question);
+    QCOMPARE(box.buttons, MsgButtons::YesNo);
+
+    w->Check3->setChecked(false);
+    QCOMPARE(w->width(), twipsToPixelsX(5750));
+    QVERIFY(w->Frame3->isHidden());
+}
+
+void TstOldData::addDataYesDownloadsAndEnds() {
+    OldData* w = open(66);
+    QSignalSpy ended(&env->windows(), &Windows::programEnded);
+    env->fakes.messageBox->expect(QStringLiteral("ホームページよりダウンロードしますか？"),
+                                  MsgAnswer::Yes);
+    w->Check3->setChecked(true);
+    QCOMPARE(ended.size(), 1);
+    QVERIFY(!w->Check3->isChecked());
+    QCOMPARE(w->width(), twipsToPixelsX(5750));
+}
+
+void TstOldData::stepThroughEntries() {
+    OldData* w = open(66);
+    startEntry(w);
+    w->Next1->click(); // already at the blank entry
+    QCOMPARE(w->entryCursor(), 67);
+    w->Rew1->click();
+    QCOMPARE(w->Label_Times->text(), QStringLiteral("66"));
+    QCOMPARE(w->LuckyNumber1->text(), QStringLiteral("24"));
+    QCOMPARE(w->Label_Rec->text(), QStringLiteral(" 第 66回まで登録済"));
+    w->Rew1->click();
+    QCOMPARE(w->Label_Times->text(), QStringLiteral("65"));
+    w->Next1->click();
+    w->Next1->click();
+    QCOMPARE(w->Label_Times->text(), QStringLiteral("67"));
+    QCOMPARE(w->LuckyNumber1->text(), QString());
+    QCOMPARE(w->Label_Rec->text(), QStringLiteral(" 第 67回を登録"));
+
+    for (int i = 0; i < 70; ++i)
+        w->Rew1->click();
+    QCOMPARE(w->entryCursor(), 1);
+    QCOMPARE(w->Label_Times->text(), QStringLiteral("1"));
+    QCOMPARE(w->LuckyNumber1->text(), QStringLiteral("2"));
+}
+
+void TstOldData::entryCheckOnLosingFocus_data() {
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("kept");
+    QTest::newRow("full-width 44 is cleared") << QStringLiteral("４４") << QString();
+    QTest::newRow("full-width 7 becomes 7") << QStringLiteral("７") << QStringLiteral("7");
+    QTest::newRow("43 stays") << QStringLiteral("43") << QStringLiteral("43");
+    QTest::newRow("44 is cleared") << QStringLiteral("44") << QString();
+    QTest::newRow("padded full-width") << QStringLiteral("０７") << QStringLiteral("07");
+    // Left for the registration check, which names the field.
+    QTest::newRow("not a number stays") << QStringLiteral("ab") << QStringLiteral("ab");
+}
+
+void TstOldData::entryCheckOnLosingFocus() {
+    QFETCH(QString, input);
+    QFETCH(QString, kept);
+    OldData* w = open(66);
+    startEntry(w);
+    for (QLineEdit* edit : {w->LuckyNumber4, w->BonusNumber}) {
+        edit->setText(input);
+        loseFocus(edit);
+        QCOMPARE(edit->text(), kept);
+    }
+}
+
+void TstOldData::registerNewDraw() {
+    OldData* w = open(66);
+    const QByteArray before = env->readFile(QStringLiteral("OldData.dat"));
+    startEntry(w);
+    type(w, {"１", "7", "13", "22", "35", "43", "０９"});
+
+    env->fakes.messageBox->expect(QStringLiteral("データを登録しますか？"), MsgAnswer::No);
+    w->CmdAdd->click();
+    QCOMPARE(env->readFile(QStringLiteral("OldData.dat")), before);
+    QCOMPARE(w->RecMax, 66);
+
+    env->fakes.messageBox->expect(QStringLiteral("データを登録しますか？"), MsgAnswer::Yes);
+    w->CmdAdd->click();
+    const ShownBox box = env->fakes.messageBox->shown.last();
+    QCOMPARE(box.icon, MsgIcon::Question);
+    QCOMPARE(box.buttons, MsgButtons::YesNo);
+    QCOMPARE(env->readFile(QStringLiteral("OldData.dat")), before + "67,0,1,7,13,22,35,43,9\r\n");
+    QCOMPARE(w->RecMax, 67);
+    QCOMPARE(w->ALLRec, 66);
+    QCOMPARE(w->Label_Rec->text(), QStringLiteral("（登録：　67回まで）"));
+    // The table holds what the file holds, so the statistics see the same draw before and after a
+    // reload.
+    QCOMPARE(w->drawTable()[67].field(9), QStringLiteral("9"));
+
+    QCOMPARE(listedDraws(w), drawRange(62, 66));
+    w->Next5->click();
+    QCOMPARE(listedDraws(w), drawRange(63, 67));
+    QCOMPARE(listRow(w, 4), QStringList({"67", "01", "07", "13", "22", "35", "43", "09"}));
+    w->Next1->click();
+    QCOMPARE(w->Label_Rec->text(), QStringLiteral(" 第 68回を登録"));
+}
+
+void TstOldData::replaceStoredDraw() {
+    OldData* w = open(66);
+    for (int i = 0; i < 56; ++i)
+        w->Rew5->click();
+    QCOMPARE(listRow(w, 4).value(1), QStringLiteral("11"));
+    startEntry(w);
+    for (int i = 0; i < 57; ++i)
+        w->Rew1->click();
+    QCOMPARE(w->Label_Times->text(), QStringLiteral("10"));
+    type(w, {"3", "4", "5", "6", "7", "8", "9"});
+    env->fakes.messageBox->expect(QStringLiteral("データを登録しますか？"), MsgAnswer::Yes);
+    w->CmdAdd->click();
+    const QList<QByteArray> lines = env->readFile(QStringLiteral("OldData.dat")).split('\n');
+    QCOMPARE(lines.size(), 67); // 66 lines and the empty rest after the last line end
+    QCOMPARE(lines[9], QByteArray("10,0,3,4,5,6,7,8,9\r"));
+    QCOMPARE(lines[8], QByteArray("9,0,10,11,19,25,37,41,8\r"));
+    QCOMPARE(w->RecMax, 66);
+    QCOMPARE(w->Label_Rec->text(), QStringLiteral(" 第 66回まで登録済"));
+
+    // The list showing the corrected draw shows its new numbers.
+    QCOMPARE(listRow(w, 4), QStringList({"10", "03", "04", "05", "06", "07", "08", "09"}));
+}
+
+void TstOldData::refusedEntries_data() {
+    QTest::addColumn<QStringList>("entry");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("empty main number") << QStringList{"1", "2", "", "4", "5", "6", "7"}
+                                       << QStringLiteral("全ての数字を入力してください。");
+    QTest::newRow("empty bonus") << QStringList{"1", "2", "3", "4", "5", "6", "  "}
+                                 << QStringLiteral("全ての数字を入力してください。");
+    QTest::newRow("zero") << QStringList{"1", "2", "0", "4", "5", "6", "7"}
+                          << QStringLiteral("本数字の3番目に「0」は登録できません。\n"
+                                            "1～43の数字を入力してください。");
+    QTest::newRow("negative") << QStringList{"-5", "2", "3", "4", "5", "6", "7"}
+                              << QStringLiteral("本数字の1番目に「-5」は登録できません。\n"
+                                                "1～43の数字を入力してください。");
+    QTest::newRow("not a number") << QStringList{"1", "2", "3", "4", "5", "6", "7a"}
+                                  << QStringLiteral("ボーナス数字に「7a」は登録できません。\n"
+                                                    "1～43の数字を入力してください。");
+    QTest::newRow("fraction") << QStringList{"1", "2", "3", "4.5", "5", "6", "7"}
+                              << QStringLiteral("本数字の4番目に「4.5」は登録できません。\n"
+                                                "1～43の数字を入力してください。");
+    QTest::newRow("above 43 without the focus check")
+        << QStringList{"1", "2", "3", "4", "5", "50", "7"}
+        << QStringLiteral("本数字の6番目に「50」は登録できません。\n"
+                          "1～43の数字を入力してください。");
+    QTest::newRow("repeated main number")
+        << QStringList{"12", "2", "3", "4", "１２", "6", "7"}
+        << QStringLiteral("数字「12」が重複しています。\n"
+                          "本数字とボーナス数字には、すべて異なる数字を入力してください。");
+    QTest::newRow("bonus among the main numbers")
+        << QStringList{"1", "2", "3", "4", "5", "6", "03"}
+        << QStringLiteral("数字「3」が重複しています。\n"
+                          "本数字とボーナス数字には、すべて異なる数字を入力してください。");
+}
+
+void TstOldData::refusedEntries() {
+    QFETCH(QStringList, entry);
+    QFETCH(QString, message);
+    OldData* w = open(66);
+    const QByteArray before = env->readFile(QStringLiteral("OldData.dat"));
+    startEntry(w);
+    type(w, entry);
+    env->fakes.messageBox->expect(message);
+    w->CmdAdd->click();
+    QCOMPARE(env->fakes.messageBox->shown.size(), 2); // no registration question follows
+    const ShownBox box = env->fakes.messageBox->shown.last();
+    QCOMPARE(box.text, message);
+    QCOMPARE(box.title, QStringLiteral("Kazuna"));
+    QCOMPARE(box.icon, MsgIcon::Critical);
+    QCOMPARE(box.buttons, MsgButtons::Ok);
+    QCOMPARE(env->readFile(QStringLiteral("OldData.dat")), before);
+    QCOMPARE(w->RecMax, 66);
+    QCOMPARE(typed(w), entry);
+}
+
+void TstOldData::failedWriteKeepsFileAndEntry() {
+    OldData* w = open(66);
+    const QByteArray before = env->readFile(QStringLiteral("OldData.dat"));
+    startEntry(w);
+    for (int i = 0; i < 57; ++i)
+        w->Rew1->click(); // correcting draw 10 fails as well as adding would
+    const QStringList entry{"3", "4", "5", "6", "7", "8", "9"};
+    type(w, entry);
+    env->fakes.messageBox->expect(QStringLiteral("データを登録しますか？"), MsgAnswer::Yes);
+    env->fakes.messageBox->expect(
+        QStringLiteral("「OldData.dat」に書き込めないため、データを登録できませんでした。"));
+    {
+        FileSizeLimit limit(200);
+        w->CmdAdd->click();
+    }
+    QCOMPARE(env->fakes.messageBox->shown.last().icon, MsgIcon::Critical);
+    QCOMPARE(env->readFile(QStringLiteral("OldData.dat")), before);
+    QCOMPARE(QDir(env->dir()).entryList(QDir::Files), QStringList{"OldData.dat"});
+    QCOMPARE(typed(w), entry);
+    QCOMPARE(w->drawTable()[10].field(2), QStringLiteral("5"));
+
+    // Once the disk takes it again, the same entry registers.
+    env->fakes.messageBox->expect(QStringLiteral("データを登録しますか？"), MsgAnswer::Yes);
+    w->CmdAdd->click();
+    QVERIFY(env->readFile(QStringLiteral("OldData.dat")).contains("\n10,0,3,4,5,6,7,8,9\r\n"));
+}
+
+void TstOldData::emptyOrMissingFileStartsNewHistory_data() {
+    QTest::addColumn<bool>("fileExists");
+    QTest::newRow("missing") << false;
+    QTest::newRow("empty") << true;
+}
+
+void TstOldData::emptyOrMissingFileStartsNewHistory() {
+    QFETCH(bool, fileExists);
+    if (fileExists)
+        env->writeFile(QStringLiteral("OldData.dat"), "\r\n");
+    OldData* w = env->windows().get<OldData>();
+    QCOMPARE(w->RecMax, 0);
+    QCOMPARE(w->Label_Rec->text(), QStringLiteral("過去データ新規登録"));
+    QCOMPARE(w->Label_Times->text(), QStringLiteral("1"));
+    QCOMPARE(listedDraws(w), QStringList({"", "", "", "", ""}));
+    w->Rew1->click();
+    w->Next1->click();
+    w->Rew5->click();
+    w->Next5->click();
+    QCOMPARE(w->entryCursor(), 1);
+
+    startEntry(w);
+    QCOMPARE(w->Label_Rec->text(), QStringLiteral(" 第 1回を登録"));
+    type(w, {"1", "2", "3", "4", "5", "6", "7"});
+    env->fakes.messageBox->expect(QStringLiteral("データを登録しますか？"), MsgAnswer::Yes);
+    w->CmdAdd->click();
+    QCOMPARE(env->readFile(QStringLiteral("OldData.dat")), QByteArray("1,0,1,2,3,4,5,6,7\r\n"));
+    QCOMPARE(w->Label_Rec->text(), QStringLiteral("（登録：　1回まで）"));
+}
+
+void TstOldData::fewerThanFiveDraws_data() {
+    QTest::addColumn<bool>("download");
+    QTest::newRow("no") << false;
+    QTest::newRow("yes") << true;
+}
+
+void TstOldData::fewerThanFiveDraws() {
+    QFETCH(bool, download);
+    env->writeFile(QStringLiteral("OldData.dat"), drawLines(3));
+    QSignalSpy ended(&env->windows(), &Windows::programEnded);
+    env->fakes.messageBox->expect(
+        QStringLiteral("データをロードできません\n今すぐ最新データをダウンロードしますか？"),
+        download ? MsgAnswer::Yes : MsgAnswer::No);
+    env->windows().main()->Oldwin->click();
+    const ShownBox box = env->fakes.messageBox->shown.value(0);
+    QCOMPARE(box.icon, MsgIcon::Warning);
+    QCOMPARE(box.buttons, MsgButtons::YesNo);
+    OldData* w = env->windows().loaded<OldData>();
+    QCOMPARE(ended.size(), download ? 1 : 0);
+    QCOMPARE(w->isVisible(), !download);
+    if (download)
+        return;
+    QCOMPARE(listRow(w, 0), QStringList({"", "", "", "", "", "", "", ""}));
+    QCOMPARE(w->Label_Times->text(), QStringLiteral("3"));
+    w->Rew5->click(); // no list to move back in, and no second warning
+    QCOMPARE(env->fakes.messageBox->shown.size(), 1);
+}
+
+void TstOldData::damagedFileIsReportedAndNotRewritten() {
+    const QByteArray damaged = drawLines(6) + "7,0,1,2";
+    env->writeFile(QStringLiteral("OldData.dat"), damaged);
+    env->fakes.messageBox->expect(
+        QStringLiteral("「OldData.dat」を読み込めませんでした。\n"
+                       "最後のデータが途中で切れています。\n"
+                       "ファイルを確かめるまで、データの登録はできません。"));
+    OldData* w = env->windows().get<OldData>();
+    QCOMPARE(w->RecMax, 6);
+    QCOMPARE(listedDraws(w), drawRange(2, 6));
+    QVERIFY(!w->Check3->isEnabled());
+    type(w, {"1", "2", "3", "4", "5", "6", "7"});
+    w->CmdAdd->click();
+    QCOMPARE(env->readFile(QStringLiteral("OldData.dat")), damaged);
+}
+
+void TstOldData::pendingButtonsAndHiddenOptions() {
+    OldData* w = open(66);
+    const QList<std::pair<QPushButton*, QString>> captions = {
+        {w->Rew5, "<<戻る"},         {w->Next5, "次へ>>"},        {w->ALL_Data, "出現回数"},
+        {w->DataSpace, "出現間隔"},  {w->DataSpace2, "番号一覧"}, {w->Haitou, "当選金額"},
+        {w->PrintOld, "データ印刷"}, {w->Close, "閉じる"},        {w->Rew1, "<<戻る"},
+        {w->Next1, "次へ>>"},        {w->CmdAdd, "登録"}};
+    for (const auto& [button, caption] : captions)
+        QCOMPARE(button->text(), caption);
+    for (QPushButton* pending : {w->ALL_Data, w->DataSpace, w->DataSpace2, w->Haitou, w->PrintOld})
+        QVERIFY2(!pending->isEnabled(), qPrintable(pending->objectName()));
+    for (QPushButton* ready : {w->Rew5, w->Next5, w->Close, w->Rew1, w->Next1, w->CmdAdd})
+        QVERIFY2(ready->isEnabled(), qPrintable(ready->objectName()));
+
+    QCOMPARE(w->Check1->text(), QStringLiteral("ボーナスあり(消さないで)"));
+    QCOMPARE(w->Check2->text(), QStringLiteral("最近過去５回(消さないで)"));
+    w->show();
+    for (QCheckBox* option : {w->Check1, w->Check2}) {
+        QVERIFY(!option->isVisible());
+        QVERIFY(!option->isChecked());
+    }
+    w->Sub_count();
+    QCOMPARE(w->statisticsStart(), 1);
+    // Found by name, as the other windows and the tests address controls.
+    QCOMPARE(w->findChild<QLabel*>(QStringLiteral("Label18(4)")), w->Label18[4]);
+    QCOMPARE(w->findChild<QGroupBox*>(QStringLiteral("Frame1")), w->Frame1);
+}
+
+void TstOldData::closeUnloads() {
+    OldData* w = open(66);
+    w->show();
+    w->Close->click();
+    QTRY_VERIFY(!env->windows().isLoaded(QStringLiteral("OldData")));
+}
+
+void TstOldData::realHistory() {
+    const QString shared = sharedDataDir();
+    if (shared.isEmpty())
+        QSKIP("The real draw history is not beside the project.");
+    QFile source(QDir(shared).filePath(QStringLiteral("OldData.dat")));
+    QVERIFY(source.open(QIODevice::ReadOnly));
+    const QByteArray history = source.readAll();
+    env->writeFile(QStringLiteral("OldData.dat"), history);
+    OldData* w = env->windows().get<OldData>();
+    const int count = static_cast<int>(history.count('\n'));
+    QCOMPARE(w->RecMax, count);
+    QCOMPARE(listedDraws(w), drawRange(count - 4, count));
+    QCOMPARE(w->Label_Rec->text(), QStringLiteral(" 第 %1回まで登録済").arg(count));
+}
+
+QTEST_MAIN(TstOldData)
+#include "tst_olddata.moc"
