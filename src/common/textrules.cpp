@@ -1,5 +1,7 @@
 #include "textrules.h"
 
+#include <QLocale>
+
 #include <cmath>
 #include <limits>
 
@@ -90,6 +92,10 @@ QString plainDecimal(double value) {
 
 bool fitsInt16(double value) {
     return value == std::trunc(value) && value >= -32768 && value <= 32767;
+}
+
+QString yenCurrency(qint64 yen) {
+    return QLocale(QLocale::Japanese, QLocale::Japan).toCurrencyString(yen);
 }
 
 } // namespace kazuna

@@ -31,4 +31,9 @@ inline QString fieldAsWritten(const QString& text) {
 // True when the text is a whole number in 16-bit signed range after the leading-number rule.
 bool fitsInt16(double value);
 
+// An amount of yen in the Japanese currency form: yen sign, thousands grouping, no decimals
+// ("￥3,600"). Built from the Japanese locale itself, not the machine's, so a window and a
+// printout show the same text everywhere.
+QString yenCurrency(qint64 yen);
+
 } // namespace kazuna

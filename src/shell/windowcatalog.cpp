@@ -4,6 +4,8 @@
 #include "frmsetoptions.h"
 #include "frmsplash.h"
 #include "frmtip.h"
+#include "mydata.h"
+#include "mydata2.h"
 #include "olddata.h"
 #include "windows.h"
 
@@ -20,6 +22,8 @@ QWidget* Windows::window(const QString& name) {
         {"frmTip", [](Windows& w) -> QWidget* { return w.get<frmTip>(); }},
         {"frmHaitou", [](Windows& w) -> QWidget* { return w.get<frmHaitou>(); }},
         {"OldData", [](Windows& w) -> QWidget* { return w.get<OldData>(); }},
+        {"MyData", [](Windows& w) -> QWidget* { return w.get<MyData>(); }},
+        {"MyData2", [](Windows& w) -> QWidget* { return w.get<MyData2>(); }},
     };
     for (const auto& [windowName, make] : Catalog)
         if (name == QLatin1String(windowName))

@@ -1,0 +1,200 @@
+#include "cardstore.h"
+
+#include "drawcalendar.h"
+#include "purchasefiles.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <algorithm>
+#include <limits>
+
+namespace kazuna {
+
+namespace {
+// A file that is there but could not be read must not be replaced by what little was read.
+bool mustKeep(ReadStatus status) {
+    return status == ReadStatus::Unreadable || status == ReadStatus::NotText;
+}
+} // namespace
+
+void CardStore::setFolder(const QString& folder) {
+    const QDir dir(folder);
+    m_cardPath = dir.filePath(CardFileName);
+    m_resultPath = dir.filePath(ResultFileName);
+}
+
+CardStore::LoadReport CardStore::load() {
+    LoadReport report;
+    m_cards.clear();
+    m_results.clear();
+
+    const RecordRead results = readRecords(m_resultPath, CardResult::FieldCount);
+    report.results.status = results.status;
+    m_resultFileKept = report.results.kept = mustKeep(results.status);
+    if (results.status == ReadStatus::Missing)
+        newData2();
+    for (const Record& r : results.records)
+        m_results.push_back(CardResult::fromRecord(r));
+
+    const RecordRead cards = readRecords(m_cardPath, PurchaseCard::FieldCount);
+    report.cards.status = cards.status;
+    m_cardFileKept = report.cards.kept = mustKeep(cards.status);
+    const qsizetype count = std::min<qsizetype>(cards.records.size(), MaxCards);
+    if (cards.records.size() > MaxCards)
+        m_cardFileKept = report.cards.kept = report.cards.tooMany = true;
+    for (qsizetype i = 0; i < count; ++i)
+        m_cards.push_back(PurchaseCard::fromRecord(cards.records[i]));
+
+    MyMaxRec = static_cast<qint16>(count);
+    index = MyMaxRec > 0 ? MyMaxRec : qint16(1);
+    report.cards.count = MyMaxRec;
+    report.results.count = static_cast<int>(std::min<qsizetype>(m_results.size(), MyMaxRec));
+
+    // Results beyond the cards are not used; the spare record starts empty.
+    m_cards.resize(MyMaxRec);
+    m_results.resize(MyMaxRec);
+    ensureSlots(MyMaxRec + 1);
+    return report;
+}
+
+void CardStore::ensureSlots(int slots) {
+    if (slotCount() < slots) {
+        m_cards.resize(slots);
+        m_results.resize(slots);
+    }
+}
+
+PurchaseCard& CardStore::card(int i) {
+    i = std::max(i, 1);
+    ensureSlots(i);
+    return m_cards[i - 1];
+}
+
+const PurchaseCard& CardStore::card(int i) const {
+    static const PurchaseCard none;
+    return i >= 1 && i <= slotCount() ? m_cards[i - 1] : none;
+}
+
+CardResult& CardStore::result(int i) {
+    i = std::max(i, 1);
+    ensureSlots(i);
+    return m_results[i - 1];
+}
+
+const CardResult& CardStore::result(int i) const {
+    static const CardResult none;
+    return i >= 1 && i <= slotCount() ? m_results[i - 1] : none;
+}
+
+void CardStore::SetData(const PurchaseCard& entries) {
+    ensureSlots(MyMaxRec + 1);
+    PurchaseCard& c = current();
+    c = entries;
+    c.field(PurchaseCard::Number) = index;
+    if (index > MyMaxRec) {
+        MyMaxRec = index;
+        ensureSlots(MyMaxRec + 1);
+    }
+}
+
+void CardStore::Data_Sort() {
+    for (int i = 1; i <= MyMaxRec; ++i) {
+        PurchaseCard& c = card(i);
+        for (int k = 1; k <= CardLineCount; ++k) {
+            CardLine line = c.line(k);
+            line.sort();
+            c.setLine(k, line);
+        }
+    }
+}
+
+bool CardStore::write(const QString& path, bool protectedFile, bool cards) {
+    if (protectedFile)
+        return false;
+    QList<Record> records;
+    records.reserve(MyMaxRec);
+    for (int i = 1; i <= MyMaxRec; ++i)
+        records.append(cards ? card(i).toRecord() : result(i).toRecord());
+    return writeRecords(path, records);
+}
+
+bool CardStore::File1_Add() {
+    const bool ok = write(m_cardPath, m_cardFileKept, true);
+    // The spare record starts afresh for the next new card.
+    card(MyMaxRec + 1) = PurchaseCard{};
+    return ok;
+}
+
+bool CardStore::File2_Add() {
+    return write(m_resultPath, m_resultFileKept, false);
+}
+
+void CardStore::newData2() {
+    std::fill(m_results.begin(), m_results.end(), CardResult{});
+}
+
+void CardStore::SetData2(qint64 pType, const std::array<qint64, ResultSlotCount>& codes) {
+    CardResult& r = currentResult();
+    r = CardResult{};
+    r.field(CardResult::Number) = index;
+    r.field(CardResult::Checked) = 1;
+    r.field(CardResult::PType) = pType;
+    for (int k = 0; k < ResultSlotCount; ++k)
+        r.field(CardResult::FirstCode + k) = codes[k];
+}
+
+void CardStore::ResetData2() {
+    CardResult& r = currentResult();
+    r.field(CardResult::Checked) = 0;
+    for (int k = 0; k < ResultSlotCount; ++k)
+        r.field(CardResult::FirstCode + k) = 0;
+}
+
+bool CardStore::TableData_Clear() {
+    if (!currentIsStored())
+        return false;
+    for (int i = index; i < MyMaxRec; ++i) {
+        card(i) = card(i + 1);
+        result(i) = result(i + 1);
+    }
+    --MyMaxRec;
+    m_cards.resize(MyMaxRec);
+    m_results.resize(MyMaxRec);
+    ensureSlots(MyMaxRec + 1);
+    if (MyMaxRec == 0) {
+        if (!m_cardFileKept)
+            QFile::remove(m_cardPath);
+        if (!m_resultFileKept)
+            QFile::remove(m_resultPath);
+    }
+    return true;
+}
+
+CardStore::Tally CardStore::GetLoto() const {
+    Tally t;
+    for (int slot = 1; slot <= ResultSlotCount; ++slot) {
+        for (int i = 1; i <= MyMaxRec; ++i) {
+            const CardResult& r = result(i);
+            if (!r.checked())
+                continue;
+            const qint64 code = r.code(slot);
+            if (code >= 1 && code <= 5)
+                ++t.loto[code - 1];
+            else if (code == 6 && t.dedi6 < std::numeric_limits<qint16>::max())
+                ++t.dedi6;
+        }
+    }
+    return t;
+}
+
+QDate CardStore::SetLuckyDay() const {
+    // The real schedule: draws skip the New Year holidays and run twice a week since draw 543,
+    // so counting whole weeks from draw 1 would be wrong for most cards.
+    const qint64 draw = current().field(PurchaseCard::Draw);
+    if (draw < 1 || draw > std::numeric_limits<int>::max())
+        return {};
+    return DrawCalendar::dateOf(static_cast<int>(draw));
+}
+
+} // namespace kazuna

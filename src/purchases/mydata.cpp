@@ -1,0 +1,794 @@
+#include "mydata.h"
+
+#include "dedi6main.h"
+#include "lockablecombobox.h"
+#include "mydata2.h"
+#include "settingsstore.h"
+#include "textrules.h"
+#include "twips.h"
+#include "windows.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPointer>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+#include <limits>
+
+namespace kazuna {
+
+namespace {
+
+// The print options window arrives with the printouts; until then the print button stays
+// disabled in every state. frmPrintOption: set to true and open it in PrintMyData_Click.
+constexpr bool PrintOptionsAvailable = false;
+
+constexpr int ButtonRowTop = 60;
+constexpr int ButtonHeight = 375;
+
+QString name(const char* base, int i) {
+    return QStringLiteral("%1(%2)").arg(QLatin1String(base)).arg(i);
+}
+
+QLabel* makeLabel(QWidget* parent, const QString& objectName, const QString& text) {
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(objectName);
+    return l;
+}
+
+QPushButton* makeButton(QWidget* parent, const QString& objectName, const QString& caption) {
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(objectName);
+    b->setAutoDefault(false);
+    return b;
+}
+
+LockableComboBox* makeList(QWidget* parent, const QString& objectName) {
+    auto* c = new LockableComboBox(parent);
+    c->setObjectName(objectName);
+    c->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    return c;
+}
+
+QString twoDigitList(int n) {
+    return n < 10 ? QLatin1Char('0') + QString::number(n) : QString::number(n);
+}
+
+// The draw number box takes digits only; blanks around them are harmless.
+bool isDigits(const QString& text) {
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return false;
+    for (QChar c : t)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    return true;
+}
+
+qint64 plus(qint64 a, qint64 b) {
+    qint64 r = 0;
+    return __builtin_add_overflow(a, b, &r) ? std::numeric_limits<qint64>::max() : r;
+}
+
+// A stored list position that the list does not hold shows as no choice.
+void choose(QComboBox* list, qint64 position) {
+    list->setCurrentIndex(position >= 0 && position < list->count() ? int(position) : -1);
+}
+
+int chosen(const QComboBox* list) {
+    return std::max(list->currentIndex(), 0);
+}
+
+QString shortDate(QDate date) {
+    return QLocale(QLocale::Japanese, QLocale::Japan).toString(date, QLocale::ShortFormat);
+}
+
+// RAII flag for the registration, so nothing else runs while its check yields to events.
+class BusyGuard {
+public:
+    explicit BusyGuard(bool& flag) : m_flag(flag) { m_flag = true; }
+    ~BusyGuard() { m_flag = false; }
+    BusyGuard(const BusyGuard&) = delete;
+    BusyGuard& operator=(const BusyGuard&) = delete;
+
+private:
+    bool& m_flag;
+};
+
+} // namespace
+
+MyData::MyData(Windows& windows) : m_windows(windows) {
+    setObjectName(QStringLiteral("MyData"));
+    setWindowTitle(QStringLiteral("購入履歴"));
+    buildControls();
+}
+
+MyData::~MyData() = default;
+
+void MyData::buildControls() {
+    Label8 = makeLabel(this, QStringLiteral("Label8"), QStringLiteral("　購入履歴"));
+    QFont titleFont = Label8->font();
+    titleFont.setBold(true);
+    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.2);
+    Label8->setFont(titleFont);
+    for (int i = 0; i < 2; ++i)
+        Card[i] = makeLabel(this, name("Card", i), QString());
+
+    Frame1 = new QGroupBox(QStringLiteral("購入カード"), this);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+
+    const std::pair<int, const char*> captions[] = {
+        {0, "購入日："}, {1, "抽選回："},   {2, "継続回数："}, {3, "金額："},
+        {5, "各口数："}, {6, "購入番号："}, {10, "A枠"},       {11, "Ｂ枠"},
+        {12, "Ｃ枠"},    {13, "Ｄ枠"},      {14, "Ｅ枠"},
+    };
+    for (const auto& [i, text] : captions)
+        Label1[i] = makeLabel(Frame1, name("Label1", i), QString::fromUtf8(text));
+
+    for (int i = 0; i < 3; ++i)
+        Combo7[i] = makeList(Frame1, name("Combo7", i));
+    Text1[0] = new QLineEdit(Frame1);
+    Text1[0]->setObjectName(name("Text1", 0));
+    Text1[0]->setMaximumWidth(twips(900));
+    Label2 = makeLabel(Frame1, QStringLiteral("Label2"), QString());
+    LuckyDay = makeLabel(Frame1, QStringLiteral("LuckyDay"), QString());
+    Check1 = new QCheckBox(QStringLiteral("継続購入の場合にチェック"), Frame1);
+    Check1->setObjectName(QStringLiteral("Check1"));
+    Label3 = makeLabel(Frame1, QStringLiteral("Label3"),
+                       QStringLiteral("　継続購入の場合、抽選回欄には\n"
+                                      "　スタートの抽選回を入力してください"));
+    Label3->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    LockableComboBox** lines[] = {Combo1, Combo2, Combo4, Combo5, Combo6};
+    const char* lineNames[] = {"Combo1", "Combo2", "Combo4", "Combo5", "Combo6"};
+    for (int k = 0; k < CardLineCount; ++k)
+        for (int i = 0; i < LineNumberCount; ++i)
+            lines[k][i] = makeList(Frame1, name(lineNames[k], i));
+    for (int i = 0; i < 2; ++i)
+        Combo3[i] = makeList(Frame1, name("Combo3", i));
+    Text2 = new QLineEdit(QStringLiteral("0.-"), Frame1);
+    Text2->setObjectName(QStringLiteral("Text2"));
+    Text2->setReadOnly(true);
+    Text2->setAlignment(Qt::AlignRight);
+    Text2->setMaximumWidth(twips(1800));
+
+    // The winning check frames the line it is judging with this.
+    Shape1 = new QFrame(Frame1);
+    Shape1->setObjectName(QStringLiteral("Shape1"));
+    Shape1->setStyleSheet(QStringLiteral("QFrame#Shape1 { border: 2px solid #FF0000; }"));
+    Shape1->setAttribute(Qt::WA_TransparentForMouseEvents);
+
+    auto* grid = new QGridLayout(Frame1);
+    grid->setContentsMargins(twips(90), twips(60), twips(90), twips(60));
+    grid->setHorizontalSpacing(twips(45));
+    grid->setVerticalSpacing(twips(30));
+    auto* date = new QHBoxLayout;
+    for (auto* c : Combo7)
+        date->addWidget(c);
+    date->addStretch(1);
+    grid->addWidget(Label1[0], 0, 0);
+    grid->addLayout(date, 0, 1, 1, 6);
+    auto* draw = new QHBoxLayout;
+    draw->addWidget(Text1[0]);
+    draw->addWidget(Label2);
+    draw->addWidget(LuckyDay);
+    draw->addStretch(1);
+    grid->addWidget(Label1[1], 1, 0);
+    grid->addLayout(draw, 1, 1, 1, 6);
+    grid->addWidget(Check1, 2, 0, 1, 7);
+    grid->addWidget(Label1[6], 3, 0, 1, 7);
+    for (int k = 0; k < CardLineCount; ++k) {
+        grid->addWidget(Label1[10 + k], 4 + k, 0, Qt::AlignRight);
+        for (int i = 0; i < LineNumberCount; ++i)
+            grid->addWidget(lines[k][i], 4 + k, 1 + i);
+    }
+    // The hint takes the place of lines B–E, which a continuous purchase hides.
+    grid->addWidget(Label3, 5, 0, 4, 7);
+    auto* units = new QHBoxLayout;
+    units->addWidget(Combo3[0]);
+    units->addSpacing(twips(240));
+    units->addWidget(Label1[2]);
+    units->addWidget(Combo3[1]);
+    units->addStretch(1);
+    grid->addWidget(Label1[5], 9, 0);
+    grid->addLayout(units, 9, 1, 1, 6);
+    grid->addWidget(Label1[3], 10, 0);
+    grid->addWidget(Text2, 10, 1, 1, 6, Qt::AlignLeft);
+
+    // The buttons sit at fixed places under the card, the way the form has always had them.
+    auto* buttons = new QWidget(this);
+    buttons->setObjectName(QStringLiteral("buttons"));
+    buttons->setFixedHeight(twipsToPixelsY(ButtonRowTop * 3 + ButtonHeight * 2));
+    CmdAdd = makeButton(buttons, QStringLiteral("CmdAdd"), QStringLiteral("登録"));
+    ComChg = makeButton(buttons, QStringLiteral("ComChg"), QStringLiteral("訂正"));
+    ComDel = makeButton(buttons, QStringLiteral("ComDel"), QStringLiteral("削除"));
+    ComMoney = makeButton(buttons, QStringLiteral("ComMoney"), QStringLiteral("金額詳細"));
+    PrintMyData = makeButton(buttons, QStringLiteral("PrintMyData"), QStringLiteral("データ印刷"));
+    ComMyTable = makeButton(buttons, QStringLiteral("ComMyTable"), QStringLiteral("購入一覧"));
+    Rew1 = makeButton(buttons, QStringLiteral("Rew1"), QStringLiteral("<<戻る"));
+    Next1 = makeButton(buttons, QStringLiteral("Next1"), QStringLiteral("次へ>>"));
+    Close = makeButton(buttons, QStringLiteral("Close"), QStringLiteral("閉じる"));
+
+    auto* header = new QHBoxLayout;
+    header->addWidget(Label8);
+    header->addStretch(1);
+    header->addWidget(Card[0]);
+    header->addSpacing(twips(120));
+    header->addWidget(Card[1]);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(twips(90), twips(60), twips(90), twips(30));
+    layout->setSpacing(twips(45));
+    layout->addLayout(header);
+    layout->addWidget(Frame1, 1);
+    layout->addWidget(buttons);
+
+    connect(CmdAdd, &QPushButton::clicked, this, &MyData::CmdAdd_Click);
+    connect(ComChg, &QPushButton::clicked, this, &MyData::ComChg_Click);
+    connect(ComDel, &QPushButton::clicked, this, &MyData::ComDel_Click);
+    connect(ComMoney, &QPushButton::clicked, this, &MyData::ComMoney_Click);
+    connect(PrintMyData, &QPushButton::clicked, this, &MyData::PrintMyData_Click);
+    connect(Rew1, &QPushButton::clicked, this, &MyData::Rew1_Click);
+    connect(Next1, &QPushButton::clicked, this, &MyData::Next1_Click);
+    connect(Close, &QPushButton::clicked, this, &MyData::Close_Click);
+    connect(Check1, &QCheckBox::toggled, this, &MyData::Check1_Click);
+    connect(Text1[0], &QLineEdit::textChanged, this, &MyData::Text1_Change);
+    // ComMyTable ("購入一覧") has never had an action.
+}
+
+LockableComboBox* const* MyData::lineLists(int k) const {
+    switch (k) {
+    case 1:
+        return Combo1;
+    case 2:
+        return Combo2;
+    case 3:
+        return Combo4;
+    case 4:
+        return Combo5;
+    default:
+        return Combo6;
+    }
+}
+
+QString MyData::counterText(int count) {
+    return QStringLiteral("（登録件数：　") + QString::number(count) + QStringLiteral("　）");
+}
+
+QString MyData::cardNumberText(int index) {
+    return QStringLiteral("No.　") + QString::number(index);
+}
+
+void MyData::load() {
+    Store.setFolder(m_windows.main()->InstallPath);
+    // frmHit: set its MyDataOpen to 1 here once that window exists.
+    resize(twipsToPixelsX(5745), twipsToPixelsY(5400));
+    Shape1->setVisible(false);
+    const auto place = [](QPushButton* b, int left, int row, int width) {
+        b->setGeometry(twipsToPixelsX(left),
+                       twipsToPixelsY(ButtonRowTop + row * (ButtonRowTop + ButtonHeight)),
+                       twipsToPixelsX(width), twipsToPixelsY(ButtonHeight));
+    };
+    place(Rew1, 60, 0, 860);
+    place(ComMoney, 960, 0, 1040);
+    place(CmdAdd, 2040, 0, 800);
+    place(ComChg, 2040, 0, 800);
+    place(ComDel, 2880, 0, 800);
+    place(Next1, 3720, 0, 860);
+    place(PrintMyData, 960, 1, 1040);
+    place(ComMyTable, 2040, 1, 1040);
+    place(Close, 4620, 1, 900);
+
+    Sub_ComboSetUp();
+    for (int k = 1; k <= CardLineCount; ++k)
+        for (int i = 0; i < LineNumberCount; ++i)
+            lineLists(k)[i]->setCurrentIndex(0);
+    Combo3[1]->setVisible(false);
+    Label1[2]->setVisible(false);
+    Label3->setVisible(false);
+
+    const CardStore::LoadReport report = Store.load();
+    if (Store.MyMaxRec == 0) {
+        Store.index = 1;
+        newData();
+        Card[0]->setText(QStringLiteral("No.　") + QStringLiteral("新規登録"));
+        Card[1]->setText(counterText(0));
+    } else {
+        Store.index = Store.MyMaxRec;
+        GetData();
+        showCardHeader();
+    }
+    Keizoku();
+    reportLoad(report);
+}
+
+void MyData::reportLoad(const CardStore::LoadReport& report) {
+    const auto one = [this](const CardStore::FileLoad& f, const QString& path) {
+        const QString file = QFileInfo(path).fileName();
+        if (f.tooMany) {
+            m_windows.ask(
+                this,
+                QStringLiteral("「%1」のカードが多すぎます。\n先頭の%2件だけを表示します。"
+                               "このファイルには保存しません。")
+                    .arg(file)
+                    .arg(CardStore::MaxCards),
+                MsgIcon::Critical);
+        } else if (f.kept) {
+            RecordRead read;
+            read.status = f.status;
+            m_windows.ask(this,
+                          QStringLiteral("「%1」を読み込めませんでした。\n%2\n"
+                                         "このファイルは書き換えません。")
+                              .arg(file, describeReadFailure(read)),
+                          MsgIcon::Critical);
+        } else if (f.status == ReadStatus::Truncated) {
+            m_windows.ask(this,
+                          QStringLiteral("「%1」の最後のデータが途中で切れています。\n"
+                                         "読み込めた%2件を使います。")
+                              .arg(file)
+                              .arg(f.count),
+                          MsgIcon::Warning);
+        }
+    };
+    one(report.cards, Store.cardPath());
+    one(report.results, Store.resultPath());
+}
+
+void MyData::reportWriteFailure(const QString& path) {
+    m_windows.ask(this,
+                  QStringLiteral("「%1」に書き込めませんでした。\nファイルは元のままです。")
+                      .arg(QFileInfo(path).fileName()),
+                  MsgIcon::Critical);
+}
+
+bool MyData::File1_Add() {
+    if (Store.File1_Add())
+        return true;
+    reportWriteFailure(Store.cardPath());
+    return false;
+}
+
+bool MyData::File2_Add() {
+    if (Store.File2_Add())
+        return true;
+    reportWriteFailure(Store.resultPath());
+    return false;
+}
+
+void MyData::Sub_ComboSetUp() {
+    // The year list reaches the coming year, however far that is from the first draw year.
+    const int lastYear = std::max(2010, m_windows.services().clock->today().year() + 1);
+    for (int y = 2000; y <= lastYear; ++y)
+        Combo7[0]->addItem(QString::number(y));
+    for (int m = 1; m <= 12; ++m)
+        Combo7[1]->addItem(twoDigitList(m));
+    for (int d = 1; d <= 31; ++d)
+        Combo7[2]->addItem(twoDigitList(d));
+    for (int u = 1; u <= 10; ++u)
+        Combo3[0]->addItem(QString::number(u));
+    for (int c = 1; c <= 5; ++c)
+        Combo3[1]->addItem(QString::number(c));
+    for (int k = 1; k <= CardLineCount; ++k)
+        for (int i = 0; i < LineNumberCount; ++i)
+            for (int n = 0; n <= 43; ++n)
+                lineLists(k)[i]->addItem(twoDigitList(n));
+}
+
+void MyData::setLineEnabled(int k, bool enabled) {
+    for (int i = 0; i < LineNumberCount; ++i)
+        lineLists(k)[i]->setEnabled(enabled);
+}
+
+void MyData::setEntriesLocked(bool locked) {
+    for (auto* c : Combo7)
+        c->setLocked(locked);
+    Text1[0]->setReadOnly(locked);
+    for (int k = 1; k <= CardLineCount; ++k)
+        for (int i = 0; i < LineNumberCount; ++i)
+            lineLists(k)[i]->setLocked(locked);
+    for (auto* c : Combo3)
+        c->setLocked(locked);
+}
+
+void MyData::ALL_EnTrue() {
+    for (int k = 2; k <= CardLineCount; ++k)
+        setLineEnabled(k, true);
+}
+
+void MyData::ALL_LockedTrue() {
+    setEntriesLocked(false);
+}
+
+void MyData::Zero_EnFalse() {
+    setEntriesLocked(true);
+    CombLockEn = 0;
+    for (int k = 2; k <= CardLineCount; ++k) {
+        const bool complete = Store.current().line(k).complete();
+        setLineEnabled(k, complete);
+        if (complete)
+            CombLockEn = static_cast<qint8>(k - 1);
+    }
+}
+
+void MyData::setPrintAndMoneyEnabled(bool enabled) {
+    ComMoney->setEnabled(enabled);
+    PrintMyData->setEnabled(enabled && PrintOptionsAvailable);
+}
+
+void MyData::setShowingState() {
+    Check1->setEnabled(false);
+    CmdAdd->setVisible(false);
+    ComChg->setVisible(true);
+    ComDel->setVisible(false);
+    setPrintAndMoneyEnabled(true);
+}
+
+void MyData::newData() {
+    const QDate today = m_windows.services().clock->today();
+    choose(Combo7[0], today.year() - 2000);
+    choose(Combo7[1], today.month() - 1);
+    choose(Combo7[2], today.day() - 1);
+    Text1[0]->clear();
+    LuckyDay->clear();
+    for (int k = 1; k <= CardLineCount; ++k)
+        for (int i = 0; i < LineNumberCount; ++i)
+            lineLists(k)[i]->setCurrentIndex(0);
+    Combo3[0]->setCurrentIndex(0);
+    Combo3[1]->setCurrentIndex(0);
+    Combo3[1]->setVisible(false);
+    Label1[2]->setVisible(false);
+    Check1->setEnabled(true);
+    Check1->setChecked(false);
+    ALL_EnTrue();
+    ALL_LockedTrue();
+    CmdAdd->setVisible(true);
+    ComChg->setVisible(false);
+    ComDel->setVisible(false);
+    setPrintAndMoneyEnabled(false);
+    Text2->setText(QStringLiteral("0.-"));
+}
+
+void MyData::GetData() {
+    const PurchaseCard& c = Store.current();
+    choose(Combo7[0], c.field(PurchaseCard::YearPos));
+    choose(Combo7[1], c.field(PurchaseCard::MonthPos));
+    choose(Combo7[2], c.field(PurchaseCard::DayPos));
+    {
+        // The stored number is shown as it is, without the typing check.
+        const QSignalBlocker quiet(Text1[0]);
+        Text1[0]->setText(QString::number(c.field(PurchaseCard::Draw)));
+    }
+    for (int k = 1; k <= CardLineCount; ++k)
+        for (int i = 0; i < LineNumberCount; ++i)
+            choose(lineLists(k)[i], c.field(PurchaseCard::firstFieldOf(k) + i));
+    choose(Combo3[0], c.field(PurchaseCard::UnitsPos));
+    choose(Combo3[1], c.field(PurchaseCard::DrawsPos));
+    Check1->setChecked(c.field(PurchaseCard::Continuous) != 0);
+    const QDate day = Store.SetLuckyDay();
+    LuckyDay->setText(day.isValid() ? QStringLiteral(", ") + shortDate(day) + QLatin1Char(' ')
+                                    : QString());
+    Keizoku();
+    Zero_EnFalse();
+    setShowingState();
+}
+
+void MyData::SetData() {
+    PurchaseCard c;
+    c.field(PurchaseCard::YearPos) = chosen(Combo7[0]);
+    c.field(PurchaseCard::MonthPos) = chosen(Combo7[1]);
+    c.field(PurchaseCard::DayPos) = chosen(Combo7[2]);
+    c.field(PurchaseCard::Draw) = leadingInteger(Text1[0]->text().trimmed());
+    // The numbers are the ones the duplicate check saw.
+    for (int f = 0; f < 30; ++f)
+        c.field(6 + f) = m_positions[f];
+    c.field(PurchaseCard::Continuous) = Check1->isChecked() ? 1 : 0;
+    c.field(PurchaseCard::UnitsPos) = chosen(Combo3[0]);
+    c.field(PurchaseCard::DrawsPos) = chosen(Combo3[1]);
+    Store.SetData(c);
+}
+
+void MyData::Keizoku() {
+    const int c = chosen(Combo3[1]);
+    const QString typed = Text1[0]->text();
+    if (c == 0) {
+        Label2->setText(QStringLiteral("回"));
+    } else {
+        // Without a draw number there is no last draw to name.
+        const QString last = typed.trimmed().isEmpty()
+                                 ? QString()
+                                 : QString::number(plus(leadingInteger(typed.trimmed()), c));
+        Label2->setText(QStringLiteral("回から ") + last + QStringLiteral("回まで"));
+    }
+    STRKAI = typed;
+    RENBuff = QString::number(c);
+    if (!typed.isEmpty() && Store.currentIsStored()) {
+        const PurchaseCard& card = Store.current();
+        Yen = card.linesUsed();
+        KUCHI = card.units();
+        KAI = card.draws();
+        Text2->setText(amountText(card.amount()));
+    }
+}
+
+void MyData::Check1_Click() {
+    const bool continuous = Check1->isChecked();
+    Label1[2]->setVisible(continuous);
+    Combo3[1]->setVisible(continuous);
+    if (!continuous)
+        Combo3[0]->setEnabled(true);
+    Keizoku();
+    Label3->setVisible(continuous);
+    for (int k = 0; k < CardLineCount; ++k)
+        Label1[10 + k]->setVisible(!continuous);
+    for (int k = 2; k <= CardLineCount; ++k)
+        for (int i = 0; i < LineNumberCount; ++i)
+            lineLists(k)[i]->setVisible(!continuous);
+}
+
+void MyData::Text1_Change() {
+    QLineEdit* box = Text1[0];
+    const QString text = box->text();
+    if (text.isEmpty())
+        return;
+    // Digits typed with a Japanese input method arrive full-width.
+    const QString half = toHalfWidth(text);
+    if (half != text && isDigits(half)) {
+        box->setText(half);
+        return;
+    }
+    if (!isDigits(text)) {
+        m_windows.ask(this, QStringLiteral("数字のみ入力してください"), MsgIcon::Critical);
+        box->clear();
+    }
+}
+
+std::array<int, 30> MyData::Chg_Combo() const {
+    std::array<int, 30> p{};
+    for (int k = 1; k <= CardLineCount; ++k)
+        for (int i = 0; i < LineNumberCount; ++i)
+            p[(k - 1) * LineNumberCount + i] = chosen(lineLists(k)[i]);
+    return p;
+}
+
+int MyData::Check_Text(const std::array<int, 30>& positions) {
+    for (int k = 0; k < CardLineCount; ++k) {
+        const int* line = positions.data() + k * LineNumberCount;
+        if (std::find(line, line + LineNumberCount, 0) != line + LineNumberCount)
+            return 0; // an unfinished line ends the check
+        for (int i = 0; i < LineNumberCount - 1; ++i) {
+            for (int j = i + 1; j < LineNumberCount; ++j) {
+                QCoreApplication::processEvents();
+                if (line[i] == line[j])
+                    return PurchaseCard::firstFieldOf(k + 1) + i;
+            }
+        }
+    }
+    return 0;
+}
+
+void MyData::CmdAdd_Click() {
+    if (m_busy)
+        return;
+    const QPointer<MyData> alive(this);
+    BusyGuard busy(m_busy);
+
+    if (!Store.currentIsStored() && Store.full()) {
+        m_windows.ask(
+            this,
+            QStringLiteral("これ以上カードを登録できません。（%1件まで）").arg(CardStore::MaxCards),
+            MsgIcon::Critical);
+        return;
+    }
+    if (Text1[0]->text().trimmed().isEmpty()) {
+        m_windows.ask(this, QStringLiteral("抽選回数を入力してください。"), MsgIcon::Critical);
+        return;
+    }
+    for (auto* c : Combo1) {
+        if (c->currentIndex() <= 0) {
+            m_windows.ask(this, QStringLiteral("購入番号を正しく入力してください。"),
+                          MsgIcon::Critical);
+            return;
+        }
+    }
+    m_positions = Chg_Combo();
+    const int f = Check_Text(m_positions);
+    if (!alive)
+        return;
+    if (f != 0) {
+        m_windows.ask(this,
+                      QStringLiteral("同じ番号が入力されています。(code=") + QString::number(f) +
+                          QLatin1Char(')'),
+                      MsgIcon::Critical);
+        return;
+    }
+    SetData();
+    DataFile_Add();
+    // Show the card as stored (its lines sorted), whether or not it was saved.
+    GetData();
+}
+
+void MyData::DataFile_Add() {
+    if (m_windows.ask(this, QStringLiteral("データを登録しますか？"), MsgIcon::Question,
+                      MsgButtons::YesNo) != MsgAnswer::Yes)
+        return;
+    Store.Data_Sort();
+    if (!File1_Add())
+        return;
+    Card[1]->setText(counterText(Store.MyMaxRec));
+    Store.ResetData2();
+    File2_Add();
+}
+
+void MyData::ComChg_Click() {
+    if (m_busy)
+        return;
+    closeAmountDetails();
+    ALL_EnTrue();
+    Check1->setEnabled(true);
+    ALL_LockedTrue();
+    CmdAdd->setVisible(true);
+    ComChg->setVisible(false);
+    ComDel->setVisible(Store.currentIsStored());
+    setPrintAndMoneyEnabled(false);
+}
+
+void MyData::ComDel_Click() {
+    // A card that is no longer stored (just deleted) cannot be deleted again: that would take
+    // away the last stored card instead.
+    if (m_busy || !Store.currentIsStored())
+        return;
+    if (m_windows.ask(this,
+                      QStringLiteral("選択したカードを削除します｡一度削除すると元に戻すことはでき"
+                                     "ません｡\n\n・選択したカードを削除する場合は[ＯＫ]をクリッ"
+                                     "クしてください。\n・削除しない場合は[キャンセル]をクリック"
+                                     "してください。"),
+                      MsgIcon::Warning, MsgButtons::OkCancel) != MsgAnswer::Ok)
+        return;
+    Store.TableData_Clear();
+    // A results file rewritten after a failed card file would pair results with the wrong cards.
+    const bool cardsSaved = !QFileInfo::exists(Store.cardPath()) || File1_Add();
+    if (cardsSaved && QFileInfo::exists(Store.resultPath()))
+        File2_Add();
+    Card[1]->setText(counterText(Store.MyMaxRec));
+    ComDel->setVisible(Store.currentIsStored());
+    Next1_Click();
+}
+
+void MyData::showCardHeader() {
+    Card[0]->setText(cardNumberText(Store.index));
+    Card[1]->setText(counterText(Store.MyMaxRec));
+}
+
+void MyData::Rew1_Click() {
+    if (m_busy || Store.index <= 1)
+        return;
+    --Store.index;
+    GetData();
+    Keizoku();
+    showCardHeader();
+    refreshAmountDetails();
+}
+
+void MyData::Next1_Click() {
+    if (m_busy || Store.index > Store.MyMaxRec)
+        return;
+    if (Store.index == Store.MyMaxRec) {
+        newData();
+        ++Store.index;
+        Card[0]->setText(QStringLiteral("新　規"));
+        Card[1]->setText(counterText(Store.MyMaxRec));
+        closeAmountDetails();
+        if (m_windows.isLoaded(QStringLiteral("frmPrintOption")))
+            m_windows.window(QStringLiteral("frmPrintOption"))->close();
+        return;
+    }
+    ++Store.index;
+    GetData();
+    Keizoku();
+    showCardHeader();
+    refreshAmountDetails();
+}
+
+void MyData::ComMoney_Click() {
+    if (m_busy)
+        return;
+    MyData2* details = m_windows.get<MyData2>();
+    details->show();
+    details->raise();
+    details->MyData_Refresh();
+}
+
+void MyData::PrintMyData_Click() {
+    // frmPrintOption: open the print options for the purchase history here.
+}
+
+void MyData::Close_Click() {
+    // Closing saves the results (see closeEvent).
+    close();
+}
+
+void MyData::WinClose() {
+    close();
+}
+
+void MyData::refreshAmountDetails() {
+    m_windows.get<MyData2>()->MyData_Refresh();
+}
+
+void MyData::closeAmountDetails() {
+    if (MyData2* details = m_windows.loaded<MyData2>())
+        details->close();
+}
+
+void MyData::SetData2() {
+    Store.SetData2(PType,
+                   {leadingInteger(Result1), leadingInteger(Result2), leadingInteger(Result3),
+                    leadingInteger(Result4), leadingInteger(Result5)});
+}
+
+void MyData::GetData2() {
+    MyData2* details = m_windows.get<MyData2>();
+    const CardResult& r = Store.currentResult();
+    for (int k = 1; k <= ResultSlotCount; ++k)
+        details->showResult(k, resultLook(r.code(k)));
+}
+
+void MyData::GetLoto() {
+    const CardStore::Tally t = Store.GetLoto();
+    loto1 = t.loto[0];
+    loto2 = t.loto[1];
+    loto3 = t.loto[2];
+    loto4 = t.loto[3];
+    loto5 = t.loto[4];
+    dedi6 = t.dedi6;
+}
+
+void MyData::closeEvent(QCloseEvent* event) {
+    if (m_busy) {
+        event->ignore();
+        return;
+    }
+    // frmHit: set its MyDataOpen to 0 here once that window exists.
+    File2_Add();
+    closeAmountDetails();
+    if (m_windows.isLoaded(QStringLiteral("frmHit"))) {
+        // frmHit: uncheck its Check1 instead; its handler saves the setting and leaves the
+        // history mode.
+        m_windows.settings().save(SettingsStore::CheckList, QStringLiteral("HitCheck1"),
+                                  QStringLiteral("0"));
+    }
+    event->accept();
+}
+
+void MyData::placeShape1() {
+    // As wide as a line with its caption; the winning check moves it to the line's top.
+    const QRect first = Label1[10]->geometry();
+    const QRect last = Combo1[LineNumberCount - 1]->geometry();
+    const int pad = 3;
+    Shape1->setGeometry(first.left() - pad, Shape1->isVisible() ? Shape1->y() : Combo1[0]->y(),
+                        last.right() - first.left() + 2 * pad, last.height() + pad);
+    Shape1->raise();
+}
+
+void MyData::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (layout())
+        layout()->activate();
+    placeShape1();
+}
+
+void MyData::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    placeShape1();
+}
+
+} // namespace kazuna

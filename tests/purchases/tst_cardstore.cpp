@@ -1,0 +1,318 @@
+#include "cardstore.h"
+#include "purchasefiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace kazuna;
+
+namespace {
+
+// A card line of MyData.txt: number, year pos, draw, month pos, day pos, lines A..E, then
+// continuous, units pos, draws pos.
+QByteArray cardLine(int number, int draw, const QList<QList<int>>& lines, int continuous = 0,
+                    int units = 0, int draws = 0) {
+    QList<int> f{number, 2, draw, 7, 21};
+    for (int k = 0; k < 5; ++k)
+        for (int i = 0; i < 6; ++i)
+            f.append(k < lines.size() ? lines[k][i] : 0);
+    f << continuous << units << draws;
+    QByteArray out;
+    for (int v : f)
+        out += (out.isEmpty() ? "" : ",") + QByteArray::number(v);
+    return out + "\r\n";
+}
+
+QByteArray resultLine(int number, int checked, const QList<int>& codes) {
+    QByteArray out = QByteArray::number(number) + ',' + QByteArray::number(checked) + ",1";
+    for (int k = 0; k < 5; ++k)
+        out += ',' + QByteArray::number(k < codes.size() ? codes[k] : 0);
+    return out + ",0,0,0,0,0,0,0\r\n";
+}
+
+const QList<int> LineA{3, 11, 15, 22, 37, 41};
+const QList<int> LineB{1, 2, 3, 4, 5, 6};
+const QByteArray ZeroResult = "0,0,0,0,0,0,0,0,0,0,0,0,0,0,0\r\n";
+
+} // namespace
+
+class TstCardStore : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+
+    void readsFieldsByTheValueRule();
+    void lineSort_data();
+    void lineSort();
+    void amount_data();
+    void amount();
+    void deletionMovesLaterCardsUp();
+    void deletingTheOnlyCardRemovesBothFiles();
+    void resultsAndTally();
+    void drawDate_data();
+    void drawDate();
+    void printNumbers_data();
+    void printNumbers();
+    void resultLooks_data();
+    void resultLooks();
+    void unreadableFileIsNeverReplaced();
+    void importReplacesAllCards();
+
+private:
+    void write(const QString& name, const QByteArray& bytes) {
+        QFile f(dir->filePath(name));
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+    }
+    QByteArray read(const QString& name) {
+        QFile f(dir->filePath(name));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    bool exists(const QString& name) { return QFile::exists(dir->filePath(name)); }
+    CardStore loaded() {
+        CardStore s;
+        s.setFolder(dir->path());
+        s.load();
+        return s;
+    }
+
+    std::unique_ptr<QTemporaryDir> dir;
+};
+
+void TstCardStore::init() {
+    dir = std::make_unique<QTemporaryDir>();
+}
+
+void TstCardStore::readsFieldsByTheValueRule() {
+    // Quotes, blanks, trailing text and empty fields; the last record has no line end.
+    QByteArray odd = cardLine(1, 98, {LineA});
+    odd.replace("1,2,98,", "\"1\" , 2 ,98abc,");
+    odd.replace(",0,0,0\r\n", ",,x,0");
+    write(CardFileName, cardLine(1, 97, {LineB}) + odd);
+    write(ResultFileName, resultLine(1, 1, {6}));
+
+    CardStore s = loaded();
+    QCOMPARE(s.MyMaxRec, 2);
+    QCOMPARE(s.index, 2); // the newest card first
+    QCOMPARE(s.card(2).field(PurchaseCard::Draw), 98);
+    QCOMPARE(s.card(2).field(36), 0);
+    QCOMPARE(s.card(2).line(1).numbers[5], 41);
+    QVERIFY(s.result(1).checked());
+    // A result the file did not supply reads as not checked.
+    QVERIFY(!s.result(2).checked());
+    QCOMPARE(s.result(2).code(1), 0);
+
+    QVERIFY(s.File1_Add());
+    QCOMPARE(read(CardFileName), cardLine(1, 97, {LineB}) + cardLine(1, 98, {LineA}));
+    QVERIFY(s.File2_Add());
+    QCOMPARE(read(ResultFileName), resultLine(1, 1, {6}) + ZeroResult);
+}
+
+void TstCardStore::lineSort_data() {
+    QTest::addColumn<QList<int>>("entered");
+    QTest::addColumn<QList<int>>("stored");
+    QTest::addColumn<int>("linesUsed");
+    QTest::newRow("full line") << QList<int>{41, 3, 22, 15, 37, 11}
+                               << QList<int>{3, 11, 15, 22, 37, 41} << 2;
+    QTest::newRow("two numbers") << QList<int>{0, 5, 0, 10, 0, 0} << QList<int>{0, 0, 0, 0, 5, 10}
+                                 << 1;
+}
+
+void TstCardStore::lineSort() {
+    QFETCH(QList<int>, entered);
+    QFETCH(QList<int>, stored);
+    QFETCH(int, linesUsed);
+    write(CardFileName, cardLine(1, 98, {LineA}) + cardLine(2, 99, {LineA, entered}));
+    CardStore s = loaded();
+    s.Data_Sort();
+    for (int i = 0; i < 6; ++i)
+        QCOMPARE(s.card(2).line(2).numbers[i], stored[i]);
+    // Cards keep their order.
+    QCOMPARE(s.card(1).field(PurchaseCard::Draw), 98);
+    QCOMPARE(s.card(2).linesUsed(), linesUsed);
+}
+
+void TstCardStore::amount_data() {
+    QTest::addColumn<QList<QList<int>>>("lines");
+    QTest::addColumn<int>("units");
+    QTest::addColumn<int>("draws");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("3 lines x 2 units x 3 draws")
+        << QList<QList<int>>{LineA, LineB, LineA} << 1 << 2 << QStringLiteral("￥3,600.-");
+    QTest::newRow("one line") << QList<QList<int>>{LineA} << 0 << 0 << QStringLiteral("￥200.-");
+    // The last line with a first number counts, even past an empty one.
+    QTest::newRow("A and C") << QList<QList<int>>{LineA, {0, 0, 0, 0, 0, 0}, LineB} << 0 << 0
+                             << QStringLiteral("￥600.-");
+    QTest::newRow("largest") << QList<QList<int>>{LineA, LineA, LineA, LineA, LineA} << 9 << 4
+                             << QStringLiteral("￥50,000.-");
+    QTest::newRow("no line") << QList<QList<int>>{} << 0 << 0 << QStringLiteral("￥0.-");
+}
+
+void TstCardStore::amount() {
+    QFETCH(QList<QList<int>>, lines);
+    QFETCH(int, units);
+    QFETCH(int, draws);
+    QFETCH(QString, text);
+    write(CardFileName, cardLine(1, 98, lines, 1, units, draws));
+    const CardStore s = loaded();
+    QCOMPARE(amountText(s.current().amount()), text);
+}
+
+void TstCardStore::deletionMovesLaterCardsUp() {
+    write(CardFileName,
+          cardLine(1, 97, {LineA}) + cardLine(2, 98, {LineA}) + cardLine(3, 99, {LineB}));
+    write(ResultFileName, resultLine(1, 1, {6}) + resultLine(2, 1, {5}) + resultLine(3, 1, {4}));
+    CardStore s = loaded();
+    s.index = 2;
+    QVERIFY(s.TableData_Clear());
+    QCOMPARE(s.MyMaxRec, 2);
+    QVERIFY(s.File1_Add());
+    QVERIFY(s.File2_Add());
+    // The moved card keeps its old number in field 1.
+    QCOMPARE(read(CardFileName), cardLine(1, 97, {LineA}) + cardLine(3, 99, {LineB}));
+    QCOMPARE(read(ResultFileName), resultLine(1, 1, {6}) + resultLine(3, 1, {4}));
+
+    // The card being entered after the last stored one is not a stored card.
+    s.index = 3;
+    QVERIFY(!s.TableData_Clear());
+    QCOMPARE(s.MyMaxRec, 2);
+}
+
+void TstCardStore::deletingTheOnlyCardRemovesBothFiles() {
+    write(CardFileName, cardLine(1, 97, {LineA}));
+    write(ResultFileName, resultLine(1, 1, {6}));
+    CardStore s = loaded();
+    QVERIFY(s.TableData_Clear());
+    QCOMPARE(s.MyMaxRec, 0);
+    QVERIFY(!exists(CardFileName));
+    QVERIFY(!exists(ResultFileName));
+}
+
+void TstCardStore::resultsAndTally() {
+    write(CardFileName, cardLine(1, 97, {LineA}) + cardLine(2, 98, {LineA}) +
+                            cardLine(3, 99, {LineA}) + cardLine(4, 100, {LineA}));
+    // Card 3 holds codes but is not checked: it does not count.
+    write(ResultFileName, resultLine(1, 1, {6, 5}) + resultLine(2, 1, {5, 1, 6, 6, 3}) +
+                              resultLine(3, 0, {1, 1}) + resultLine(4, 1, {0, 9}));
+    CardStore s = loaded();
+    const CardStore::Tally t = s.GetLoto();
+    QCOMPARE(t.loto, (std::array<qint64, 5>{1, 0, 1, 0, 2}));
+    QCOMPARE(t.dedi6, 3);
+
+    s.index = 2;
+    s.result(2).field(15) = 7;
+    s.ResetData2();
+    QCOMPARE(s.result(2).toRecord().join(','), QStringLiteral("2,0,1,0,0,0,0,0,0,0,0,0,0,0,7"));
+    s.SetData2(1, {6, 0, 0, 0, 0});
+    QCOMPARE(s.result(2).toRecord().join(','), QStringLiteral("2,1,1,6,0,0,0,0,0,0,0,0,0,0,0"));
+}
+
+void TstCardStore::drawDate_data() {
+    QTest::addColumn<int>("draw");
+    QTest::addColumn<QDate>("date");
+    QTest::newRow("draw 1") << 1 << QDate(2000, 10, 5);
+    QTest::newRow("draw 2") << 2 << QDate(2000, 10, 12);
+    QTest::newRow("after the New Year break") << 14 << QDate(2001, 1, 4);
+    QTest::newRow("first Monday draw") << 543 << QDate(2011, 4, 4);
+    QTest::newRow("no draw given") << 0 << QDate();
+}
+
+void TstCardStore::drawDate() {
+    QFETCH(int, draw);
+    QFETCH(QDate, date);
+    write(CardFileName, cardLine(1, draw, {LineA}));
+    QCOMPARE(loaded().SetLuckyDay(), date);
+}
+
+void TstCardStore::printNumbers_data() {
+    QTest::addColumn<QList<QList<int>>>("lines");
+    QTest::addColumn<int>("linesUsed");
+    QTest::addColumn<QStringList>("firstLine");
+    QTest::addColumn<QStringList>("lastLine");
+    const QStringList none{"0", "0", "0", "0", "0", "0"};
+    QTest::newRow("two lines") << QList<QList<int>>{{7, 11, 15, 22, 37, 41}, LineB} << 2
+                               << QStringList{"07", "11", "15", "22", "37", "41"} << none;
+    // The first empty place stops the numbers, even inside line A.
+    QTest::newRow("gap in A") << QList<QList<int>>{{7, 11, 0, 22, 37, 41}} << 0
+                              << QStringList{"07", "11", "0", "0", "0", "0"} << none;
+    QTest::newRow("all five") << QList<QList<int>>{LineA, LineA, LineA, LineA, LineB} << 5
+                              << QStringList{"03", "11", "15", "22", "37", "41"}
+                              << QStringList{"01", "02", "03", "04", "05", "06"};
+}
+
+void TstCardStore::printNumbers() {
+    QFETCH(QList<QList<int>>, lines);
+    QFETCH(int, linesUsed);
+    QFETCH(QStringList, firstLine);
+    QFETCH(QStringList, lastLine);
+    write(CardFileName, cardLine(1, 98, lines));
+    const PrintNumbers p = loaded().MyBuyNum_Sel(1);
+    QCOMPARE(p.linesUsed, linesUsed);
+    QCOMPARE(QStringList(p.text[0].begin(), p.text[0].end()), firstLine);
+    QCOMPARE(QStringList(p.text[4].begin(), p.text[4].end()), lastLine);
+}
+
+void TstCardStore::resultLooks_data() {
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("colour");
+    using C = ResultLook::Colour;
+    QTest::newRow("0") << 0 << QStringLiteral("未照会") << int(C::Grey);
+    QTest::newRow("1") << 1 << QStringLiteral("１　等") << int(C::Red);
+    QTest::newRow("5") << 5 << QStringLiteral("５　等") << int(C::Red);
+    QTest::newRow("6") << 6 << QStringLiteral("ハズレ") << int(C::ButtonText);
+    QTest::newRow("damaged") << 9 << QStringLiteral("---") << int(C::ButtonText);
+}
+
+void TstCardStore::resultLooks() {
+    QFETCH(int, code);
+    QFETCH(QString, text);
+    QFETCH(int, colour);
+    QCOMPARE(resultLook(code).text, text);
+    QCOMPARE(int(resultLook(code).colour), colour);
+}
+
+void TstCardStore::unreadableFileIsNeverReplaced() {
+    const QByteArray binary("\x01\x02garbage\x00\x7f", 12);
+    write(CardFileName, binary);
+    write(ResultFileName, resultLine(1, 1, {6}));
+    CardStore s;
+    s.setFolder(dir->path());
+    const CardStore::LoadReport report = s.load();
+    QCOMPARE(report.cards.status, ReadStatus::NotText);
+    QVERIFY(report.cards.kept);
+    QVERIFY(!report.results.kept);
+    QCOMPARE(s.MyMaxRec, 0);
+
+    PurchaseCard c;
+    c.setLine(1, CardLine{{1, 2, 3, 4, 5, 6}});
+    s.SetData(c);
+    QCOMPARE(s.MyMaxRec, 1);
+    QVERIFY(!s.File1_Add());
+    QVERIFY(s.TableData_Clear()); // the last card goes: the kept file stays
+    QCOMPARE(read(CardFileName), binary);
+    QVERIFY(!exists(ResultFileName));
+}
+
+void TstCardStore::importReplacesAllCards() {
+    write(CardFileName,
+          cardLine(1, 97, {LineA}) + cardLine(2, 98, {LineA}) + cardLine(3, 99, {LineA}));
+    write(ResultFileName, resultLine(1, 1, {6}) + resultLine(2, 1, {5}));
+    write(CardImportFileName, cardLine(1, 120, {LineB}));
+    const ImportOutcome outcome = importCardFile(dir->path());
+    QCOMPARE(outcome.kind, ImportOutcome::Imported);
+    QVERIFY(!exists(CardImportFileName));
+    QCOMPARE(read(CardFileName), cardLine(1, 120, {LineB}));
+    QCOMPARE(read(ResultFileName), resultLine(1, 1, {6}) + resultLine(2, 1, {5}));
+
+    // Results stay attached by position.
+    CardStore s = loaded();
+    QCOMPARE(s.MyMaxRec, 1);
+    QCOMPARE(s.current().field(PurchaseCard::Draw), 120);
+    QCOMPARE(s.currentResult().code(1), 6);
+}
+
+QTEST_GUILESS_MAIN(TstCardStore)
+#include "tst_cardstore.moc"

@@ -1,0 +1,598 @@
+#include "lockablecombobox.h"
+#include "mydata.h"
+#include "mydata2.h"
+#include "testenv.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+using namespace kazuna;
+using namespace kazuna::test;
+
+namespace {
+
+using Lines = QList<QList<int>>;
+
+QByteArray cardLine(int number, int draw, const Lines& lines, int continuous = 0, int units = 0,
+                    int draws = 0) {
+    QList<int> f{number, 2, draw, 7, 21};
+    for (int k = 0; k < 5; ++k)
+        for (int i = 0; i < 6; ++i)
+            f.append(k < lines.size() ? lines[k][i] : 0);
+    f << continuous << units << draws;
+    QByteArray out;
+    for (int v : f)
+        out += (out.isEmpty() ? "" : ",") + QByteArray::number(v);
+    return out + "\r\n";
+}
+
+QByteArray resultLine(int number, int checked, const QList<int>& codes) {
+    QByteArray out = QByteArray::number(number) + ',' + QByteArray::number(checked) + ",1";
+    for (int k = 0; k < 5; ++k)
+        out += ',' + QByteArray::number(k < codes.size() ? codes[k] : 0);
+    return out + ",0,0,0,0,0,0,0\r\n";
+}
+
+const QList<int> A{3, 11, 15, 22, 37, 41};
+const QList<int> B{1, 2, 3, 4, 5, 6};
+const QList<int> Empty{0, 0, 0, 0, 0, 0};
+const QByteArray ZeroResult = "0,0,0,0,0,0,0,0,0,0,0,0,0,0,0\r\n";
+const QString Question = QStringLiteral("データを登録しますか？");
+const QString DeleteQuestion = QStringLiteral("選択したカードを削除します");
+
+} // namespace
+
+class TstMyData : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init() { env = std::make_unique<TestEnv>(); }
+    void cleanup() {
+        if (!QTest::currentTestFailed())
+            KAZUNA_VERIFY_BOXES(*env);
+        env.reset();
+    }
+
+    void emptyFolderStartsOnANewCard();
+    void yearListReachesTheComingYear();
+    void loadShowsTheNewestCard();
+    void registeringAFirstCard();
+    void registrationChecks_data();
+    void registrationChecks();
+    void secondClickDuringTheCheckIsIgnored();
+    void answeringNoKeepsTheCardFile();
+    void correctingResetsTheResults();
+    void drawNumberTakesDigitsOnly_data();
+    void drawNumberTakesDigitsOnly();
+    void storedCardLocksItsLines();
+    void deletingTheLastOfThreeCards();
+    void deletingTheMiddleOfThreeCards();
+    void deletingTheOnlyCard();
+    void pagingStopsAtBothEnds();
+    void continuousPurchaseHidesLinesBtoE();
+    void amountFollowsTheStoredCard();
+    void failedWriteKeepsTheFiles();
+    void unreadableFileIsReportedAndKept();
+    void checkResultsAreStored();
+
+    void detailsForTwoLines();
+    void detailsForAContinuousPurchase();
+    void detailsTallyAndPaging();
+
+private:
+    MyData* open() { return env->windows().get<MyData>(); }
+    void enterLine(MyData* w, int k, const QList<int>& numbers) {
+        for (int i = 0; i < 6; ++i)
+            w->lineLists(k)[i]->setCurrentIndex(numbers[i]);
+    }
+    QString text(QWidget* w, const QString& name) {
+        if (auto* l = w->findChild<QLabel*>(name))
+            return l->text();
+        return w->findChild<QLineEdit*>(name)->text();
+    }
+    // Controls by state: CmdAdd, ComChg, ComDel visible; ComMoney enabled; Check1 enabled;
+    // entries locked.
+    QString state(MyData* w) {
+        QString s;
+        s += w->CmdAdd->isVisibleTo(w) ? "add " : "";
+        s += w->ComChg->isVisibleTo(w) ? "chg " : "";
+        s += w->ComDel->isVisibleTo(w) ? "del " : "";
+        s += w->ComMoney->isEnabled() ? "money " : "";
+        s += w->Check1->isEnabled() ? "check " : "";
+        s += w->Combo1[0]->isLocked() ? "locked" : "editable";
+        return s;
+    }
+
+    std::unique_ptr<TestEnv> env;
+};
+
+void TstMyData::emptyFolderStartsOnANewCard() {
+    MyData* w = open();
+    QVERIFY(!w->isVisible());
+    QCOMPARE(w->windowTitle(), QStringLiteral("購入履歴"));
+    QCOMPARE(w->Card[0]->text(), QStringLiteral("No.　新規登録"));
+    QCOMPARE(w->Card[1]->text(), QStringLiteral("（登録件数：　0　）"));
+    QCOMPARE(state(w), QStringLiteral("add check editable"));
+    QVERIFY(!w->PrintMyData->isEnabled());
+    QCOMPARE(w->Text2->text(), QStringLiteral("0.-"));
+    QCOMPARE(w->Label2->text(), QStringLiteral("回"));
+    QVERIFY(!w->Shape1->isVisibleTo(w));
+    QVERIFY(!w->Label3->isVisibleTo(w));
+    QVERIFY(!w->Combo3[1]->isVisibleTo(w));
+    // A new card is dated today (the fake clock: 2002-08-22).
+    QCOMPARE(w->Combo7[0]->currentText(), QStringLiteral("2002"));
+    QCOMPARE(w->Combo7[1]->currentText(), QStringLiteral("08"));
+    QCOMPARE(w->Combo7[2]->currentText(), QStringLiteral("22"));
+    QCOMPARE(w->Combo1[0]->count(), 44);
+    QCOMPARE(w->Combo1[0]->currentText(), QStringLiteral("00"));
+    QCOMPARE(w->Combo6[5]->itemText(43), QStringLiteral("43"));
+    QCOMPARE(w->Combo3[0]->count(), 10);
+    QCOMPARE(w->Combo3[1]->count(), 5);
+    QVERIFY(!env->exists(QStringLiteral("MyData.txt")));
+    QCOMPARE(env->windows().window(QStringLiteral("MyData")), w);
+}
+
+void TstMyData::yearListReachesTheComingYear() {
+    env->fakes.clock->date = QDate(2025, 3, 1);
+    MyData* w = open();
+    QCOMPARE(w->Combo7[0]->itemText(0), QStringLiteral("2000"));
+    QCOMPARE(w->Combo7[0]->itemText(w->Combo7[0]->count() - 1), QStringLiteral("2026"));
+    QCOMPARE(w->Combo7[0]->currentText(), QStringLiteral("2025"));
+
+    w->Text1[0]->setText(QStringLiteral("1970"));
+    enterLine(w, 1, A);
+    env->fakes.messageBox->expect(Question, MsgAnswer::Yes);
+    w->CmdAdd->click();
+    // Stored as the year minus 2000.
+    QVERIFY(env->readFile(QStringLiteral("MyData.txt")).startsWith("1,25,1970,2,0,3,11,"));
+}
+
+void TstMyData::loadShowsTheNewestCard() {
+    env->writeFile(QStringLiteral("MyData.txt"),
+                   cardLine(1, 97, {A}) + cardLine(2, 98, {A, B}, 0, 1, 0));
+    MyData* w = open();
+    QCOMPARE(w->Store.MyMaxRec, 2);
+    QCOMPARE(w->Card[0]->text(), QStringLiteral("No.　2"));
+    QCOMPARE(w->Card[1]->text(), QStringLiteral("（登録件数：　2　）"));
+    QCOMPARE(state(w), QStringLiteral("chg money locked"));
+    QCOMPARE(w->Text1[0]->text(), QStringLiteral("98"));
+    QCOMPARE(w->Combo2[5]->currentText(), QStringLiteral("06"));
+    QCOMPARE(w->Combo7[0]->currentText(), QStringLiteral("2002"));
+    QCOMPARE(w->Combo7[1]->currentText(), QStringLiteral("08"));
+    QCOMPARE(w->Combo7[2]->currentText(), QStringLiteral("22"));
+    QCOMPARE(w->LuckyDay->text(), QStringLiteral(", 2002/08/22 "));
+    QCOMPARE(w->Text2->text(), QStringLiteral("￥800.-"));
+    QCOMPARE(w->Yen, 2);
+    QCOMPARE(w->KUCHI, 2);
+    QCOMPARE(w->KAI, 1);
+    QCOMPARE(w->STRKAI, QStringLiteral("98"));
+    QCOMPARE(w->RENBuff, QStringLiteral("0"));
+}
+
+void TstMyData::registeringAFirstCard() {
+    MyData* w = open();
+    w->Text1[0]->setText(QStringLiteral("98"));
+    enterLine(w, 1, {41, 3, 22, 15, 37, 11});
+    enterLine(w, 2, {0, 10, 0, 5, 0, 0}); // an unfinished line B is stored as it is
+    env->fakes.messageBox->expect(Question, MsgAnswer::Yes);
+    w->CmdAdd->click();
+
+    QCOMPARE(env->readFile(QStringLiteral("MyData.txt")),
+             "1,2,98,7,21,3,11,15,22,37,41,0,0,0,0,5,10" + QByteArray(",0").repeated(21) + "\r\n");
+    QCOMPARE(env->readFile(QStringLiteral("MyData2.txt")), ZeroResult);
+    QCOMPARE(w->Card[1]->text(), QStringLiteral("（登録件数：　1　）"));
+    QCOMPARE(w->Card[0]->text(), QStringLiteral("No.　新規登録")); // until the user pages
+    QCOMPARE(state(w), QStringLiteral("chg money locked"));
+    // The card shows as stored: sorted, and line B no longer counts.
+    QCOMPARE(w->Combo1[0]->currentText(), QStringLiteral("03"));
+    QCOMPARE(w->Combo1[5]->currentText(), QStringLiteral("41"));
+    QCOMPARE(w->Combo2[4]->currentText(), QStringLiteral("05"));
+    QCOMPARE(w->Text2->text(), QStringLiteral("￥200.-"));
+    QCOMPARE(w->LuckyDay->text(), QStringLiteral(", 2002/08/22 "));
+    QVERIFY(!w->Combo2[0]->isEnabled());
+}
+
+void TstMyData::registrationChecks_data() {
+    QTest::addColumn<QString>("draw");
+    QTest::addColumn<Lines>("lines");
+    QTest::addColumn<QString>("message"); // empty: the card passes to the question
+    QTest::newRow("no draw number")
+        << QString() << Lines{A} << QStringLiteral("抽選回数を入力してください。");
+    QTest::newRow("line A unfinished") << "98" << Lines{{3, 11, 15, 22, 37, 0}}
+                                       << QStringLiteral("購入番号を正しく入力してください。");
+    QTest::newRow("pair on line A") << "98" << Lines{{7, 7, 12, 20, 31, 40}}
+                                    << QStringLiteral("同じ番号が入力されています。(code=6)");
+    QTest::newRow("pair on line B") << "98" << Lines{A, {7, 7, 12, 20, 31, 40}}
+                                    << QStringLiteral("同じ番号が入力されています。(code=12)");
+    QTest::newRow("last pair on line E") << "98" << Lines{A, A, A, A, {1, 2, 3, 4, 40, 40}}
+                                         << QStringLiteral("同じ番号が入力されています。(code=34)");
+    // An unfinished line ends the check: a pair after it is not looked at.
+    QTest::newRow("pair after an unfinished line")
+        << "98" << Lines{A, {7, 0, 12, 20, 31, 40}, {5, 5, 6, 7, 8, 9}} << QString();
+}
+
+void TstMyData::registrationChecks() {
+    QFETCH(QString, draw);
+    QFETCH(Lines, lines);
+    QFETCH(QString, message);
+    MyData* w = open();
+    w->Text1[0]->setText(draw);
+    for (int k = 0; k < lines.size(); ++k)
+        enterLine(w, k + 1, lines[k]);
+    env->fakes.messageBox->expect(message.isEmpty() ? Question : message,
+                                  message.isEmpty() ? MsgAnswer::No : MsgAnswer::Ok);
+    w->CmdAdd->click();
+    KAZUNA_VERIFY_BOXES(*env);
+    QCOMPARE(env->fakes.messageBox->shown.size(), 1);
+    if (!message.isEmpty()) {
+        QCOMPARE(env->fakes.messageBox->shown[0].text, message);
+        QCOMPARE(env->fakes.messageBox->shown[0].title, QStringLiteral("Kazuna"));
+        QCOMPARE(env->fakes.messageBox->shown[0].icon, MsgIcon::Critical);
+        QCOMPARE(w->Store.MyMaxRec, 0);
+        QCOMPARE(state(w), QStringLiteral("add check editable"));
+    }
+    QVERIFY(!env->exists(QStringLiteral("MyData.txt")));
+}
+
+void TstMyData::secondClickDuringTheCheckIsIgnored() {
+    MyData* w = open();
+    w->Text1[0]->setText(QStringLiteral("98"));
+    enterLine(w, 1, A);
+    // The duplicate check lets pending events through; a click waiting there must not start
+    // a second registration (a second question would be an unexpected box).
+    int clicks = 0;
+    QTimer::singleShot(0, w, [&] {
+        ++clicks;
+        w->CmdAdd->click();
+    });
+    env->fakes.messageBox->expect(Question, MsgAnswer::Yes);
+    w->CmdAdd->click();
+    QCOMPARE(clicks, 1);
+    QCOMPARE(w->Store.MyMaxRec, 1);
+}
+
+void TstMyData::answeringNoKeepsTheCardFile() {
+    const QByteArray cards = cardLine(1, 97, {A});
+    env->writeFile(QStringLiteral("MyData.txt"), cards);
+    env->writeFile(QStringLiteral("MyData2.txt"), resultLine(1, 1, {6}));
+    MyData* w = open();
+    w->Next1->click();
+    QCOMPARE(w->Card[0]->text(), QStringLiteral("新　規"));
+    w->Text1[0]->setText(QStringLiteral("98"));
+    enterLine(w, 1, B);
+    env->fakes.messageBox->expect(Question, MsgAnswer::No);
+    w->CmdAdd->click();
+    QCOMPARE(env->readFile(QStringLiteral("MyData.txt")), cards);
+    QCOMPARE(w->Store.MyMaxRec, 2); // kept in memory
+    QCOMPARE(state(w), QStringLiteral("chg money locked"));
+
+    w->Close->click();
+    QTRY_VERIFY(!env->windows().loaded<MyData>());
+    QCOMPARE(env->readFile(QStringLiteral("MyData.txt")), cards);
+    QCOMPARE(env->readFile(QStringLiteral("MyData2.txt")), resultLine(1, 1, {6}) + ZeroResult);
+}
+
+void TstMyData::correctingResetsTheResults() {
+    env->writeFile(QStringLiteral("MyData.txt"), cardLine(1, 97, {A}) + cardLine(2, 98, {A}));
+    env->writeFile(QStringLiteral("MyData2.txt"), resultLine(1, 1, {6}) + resultLine(2, 1, {5}));
+    MyData* w = open();
+    w->ComMoney->click();
+    QVERIFY(env->windows().loaded<MyData2>());
+    w->ComChg->click();
+    QTRY_VERIFY(!env->windows().loaded<MyData2>());
+    QCOMPARE(state(w), QStringLiteral("add del check editable"));
+    QVERIFY(w->Combo5[0]->isEnabled());
+    enterLine(w, 1, {43, 42, 41, 40, 39, 38});
+    env->fakes.messageBox->expect(Question, MsgAnswer::Yes);
+    w->CmdAdd->click();
+    QCOMPARE(env->readFile(QStringLiteral("MyData.txt")),
+             cardLine(1, 97, {A}) + cardLine(2, 98, {{38, 39, 40, 41, 42, 43}}));
+    QCOMPARE(env->readFile(QStringLiteral("MyData2.txt")),
+             resultLine(1, 1, {6}) + "2,0,1,0,0,0,0,0,0,0,0,0,0,0,0\r\n");
+    QCOMPARE(w->Store.MyMaxRec, 2);
+}
+
+void TstMyData::drawNumberTakesDigitsOnly_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("kept");
+    QTest::newRow("digits") << "45"
+                            << "45";
+    QTest::newRow("12a") << "12a"
+                         << "";
+    QTest::newRow("sign") << "-3"
+                          << "";
+    QTest::newRow("full-width digits") << "１２"
+                                       << "12";
+}
+
+void TstMyData::drawNumberTakesDigitsOnly() {
+    QFETCH(QString, typed);
+    QFETCH(QString, kept);
+    MyData* w = open();
+    if (kept.isEmpty())
+        env->fakes.messageBox->expect(QStringLiteral("数字のみ入力してください"));
+    w->Text1[0]->insert(typed); // as typed, or committed by an input method
+    QCOMPARE(w->Text1[0]->text(), kept);
+    if (kept.isEmpty())
+        QCOMPARE(env->fakes.messageBox->shown.last().icon, MsgIcon::Critical);
+}
+
+void TstMyData::storedCardLocksItsLines() {
+    env->writeFile(QStringLiteral("MyData.txt"), cardLine(1, 97, {A, Empty, B}));
+    MyData* w = open();
+    QVERIFY(!w->Combo2[0]->isEnabled());
+    QVERIFY(w->Combo4[0]->isEnabled());
+    QVERIFY(w->Combo4[3]->isLocked());
+    QVERIFY(!w->Combo5[0]->isEnabled());
+    QVERIFY(!w->Combo6[0]->isEnabled());
+    QCOMPARE(w->CombLockEn, 2);
+    QVERIFY(w->Text1[0]->isReadOnly());
+    QVERIFY(w->Combo7[0]->isLocked());
+    QVERIFY(w->Combo3[0]->isLocked());
+    // A locked list does not open or change for the user.
+    QTest::keyClick(w->Combo4[0], Qt::Key_Down);
+    QCOMPARE(w->Combo4[0]->currentText(), QStringLiteral("01"));
+}
+
+void TstMyData::deletingTheLastOfThreeCards() {
+    env->writeFile(QStringLiteral("MyData.txt"),
+                   cardLine(1, 97, {A}) + cardLine(2, 98, {A}) + cardLine(3, 99, {B}));
+    env->writeFile(QStringLiteral("MyData2.txt"),
+                   resultLine(1, 1, {6}) + resultLine(2, 1, {5}) + resultLine(3, 1, {4}));
+    MyData* w = open();
+    w->ComChg->click();
+    env->fakes.messageBox->expect(DeleteQuestion, MsgAnswer::Cancel);
+    w->ComDel->click();
+    QCOMPARE(w->Store.MyMaxRec, 3);
+
+    env->fakes.messageBox->expect(DeleteQuestion, MsgAnswer::Ok);
+    w->ComDel->click();
+    const ShownBox box = env->fakes.messageBox->shown.last();
+    QCOMPARE(box.text,
+             QStringLiteral("選択したカードを削除します｡一度削除すると元に戻すことはできませ"
+                            "ん｡\n\n・選択したカードを削除する場合は[ＯＫ]をクリックし"
+                            "てください。\n・削除しない場合は[キャンセル]をクリックして"
+                            "ください。"));
+    QCOMPARE(box.icon, MsgIcon::Warning);
+    QCOMPARE(box.buttons, MsgButtons::OkCancel);
+    QCOMPARE(env->readFile(QStringLiteral("MyData.txt")),
+             cardLine(1, 97, {A}) + cardLine(2, 98, {A}));
+    QCOMPARE(env->readFile(QStringLiteral("MyData2.txt")),
+             resultLine(1, 1, {6}) + resultLine(2, 1, {5}));
+    // Still on the deleted card's entries, ready to be entered again; it cannot be deleted twice.
+    QCOMPARE(w->Store.index, 3);
+    QCOMPARE(w->Card[1]->text(), QStringLiteral("（登録件数：　2　）"));
+    QCOMPARE(w->Combo1[0]->currentText(), QStringLiteral("01"));
+    QCOMPARE(state(w), QStringLiteral("add check editable"));
+    w->ComDel->click();
+    QCOMPARE(w->Store.MyMaxRec, 2);
+}
+
+void TstMyData::deletingTheMiddleOfThreeCards() {
+    env->writeFile(QStringLiteral("MyData.txt"),
+                   cardLine(1, 97, {A}) + cardLine(2, 98, {A}) + cardLine(3, 99, {B}));
+    MyData* w = open();
+    w->Rew1->click();
+    QCOMPARE(w->Card[0]->text(), QStringLiteral("No.　2"));
+    w->ComChg->click();
+    env->fakes.messageBox->expect(DeleteQuestion, MsgAnswer::Ok);
+    w->ComDel->click();
+    // The moved card keeps its number 3 in the file; the window goes on to a new card.
+    QCOMPARE(env->readFile(QStringLiteral("MyData.txt")),
+             cardLine(1, 97, {A}) + cardLine(3, 99, {B}));
+    QVERIFY(!env->exists(QStringLiteral("MyData2.txt")));
+    QCOMPARE(w->Card[0]->text(), QStringLiteral("新　規"));
+    QCOMPARE(w->Store.index, 3);
+    QCOMPARE(state(w), QStringLiteral("add check editable"));
+}
+
+void TstMyData::deletingTheOnlyCard() {
+    env->writeFile(QStringLiteral("MyData.txt"), cardLine(1, 97, {A}));
+    env->writeFile(QStringLiteral("MyData2.txt"), resultLine(1, 1, {6}));
+    MyData* w = open();
+    w->ComChg->click();
+    env->fakes.messageBox->expect(DeleteQuestion, MsgAnswer::Ok);
+    w->ComDel->click();
+    QVERIFY(!env->exists(QStringLiteral("MyData.txt")));
+    QVERIFY(!env->exists(QStringLiteral("MyData2.txt")));
+    QCOMPARE(w->Store.MyMaxRec, 0);
+    // Closing writes the (empty) results again, which is harmless.
+    w->close();
+    QCOMPARE(env->readFile(QStringLiteral("MyData2.txt")), QByteArray());
+}
+
+void TstMyData::pagingStopsAtBothEnds() {
+    env->writeFile(QStringLiteral("MyData.txt"), cardLine(1, 97, {A}) + cardLine(2, 98, {B}));
+    MyData* w = open();
+    w->Rew1->click();
+    QCOMPARE(w->Store.index, 1);
+    QCOMPARE(w->Text1[0]->text(), QStringLiteral("97"));
+    // Paging refreshes the details, creating them hidden.
+    MyData2* details = env->windows().loaded<MyData2>();
+    QVERIFY(details);
+    QVERIFY(!details->isVisible());
+    QCOMPARE(details->Label8->text(), QStringLiteral("　【 No.　1 】"));
+    w->Rew1->click();
+    QCOMPARE(w->Store.index, 1);
+    QCOMPARE(w->Card[0]->text(), QStringLiteral("No.　1"));
+
+    w->Next1->click();
+    QCOMPARE(w->Card[0]->text(), QStringLiteral("No.　2"));
+    w->Next1->click();
+    QCOMPARE(w->Card[0]->text(), QStringLiteral("新　規"));
+    QCOMPARE(w->Store.index, 3);
+    QTRY_VERIFY(!env->windows().loaded<MyData2>());
+    QCOMPARE(w->Text1[0]->text(), QString());
+    QCOMPARE(w->Text2->text(), QStringLiteral("0.-"));
+    w->Text1[0]->setText(QStringLiteral("99"));
+    w->Next1->click();
+    QCOMPARE(w->Store.index, 3);
+    QCOMPARE(w->Text1[0]->text(), QStringLiteral("99"));
+}
+
+void TstMyData::continuousPurchaseHidesLinesBtoE() {
+    MyData* w = open();
+    w->Text1[0]->setText(QStringLiteral("45"));
+    w->Combo3[1]->setCurrentIndex(2);
+    w->Check1->setChecked(true);
+    QCOMPARE(w->Label2->text(), QStringLiteral("回から 47回まで"));
+    QVERIFY(w->Label3->isVisibleTo(w));
+    QCOMPARE(
+        w->Label3->text(),
+        QStringLiteral("　継続購入の場合、抽選回欄には\n　スタートの抽選回を入力してください"));
+    QVERIFY(w->Combo3[1]->isVisibleTo(w));
+    QVERIFY(w->Label1[2]->isVisibleTo(w));
+    for (int k = 0; k < 5; ++k)
+        QVERIFY(!w->Label1[10 + k]->isVisibleTo(w));
+    QVERIFY(w->Combo1[5]->isVisibleTo(w));
+    for (int k = 2; k <= 5; ++k)
+        QVERIFY(!w->lineLists(k)[0]->isVisibleTo(w));
+
+    w->Check1->setChecked(false);
+    QVERIFY(!w->Label3->isVisibleTo(w));
+    QVERIFY(!w->Combo3[1]->isVisibleTo(w));
+    QVERIFY(w->Label1[10]->isVisibleTo(w));
+    QVERIFY(w->Combo6[5]->isVisibleTo(w));
+}
+
+void TstMyData::amountFollowsTheStoredCard() {
+    env->writeFile(QStringLiteral("MyData.txt"), cardLine(1, 97, {A, B, A}, 1, 1, 2));
+    MyData* w = open();
+    QCOMPARE(w->Text2->text(), QStringLiteral("￥3,600.-"));
+    QCOMPARE(w->Label2->text(), QStringLiteral("回から 99回まで"));
+    w->ComChg->click();
+    w->Combo3[0]->setCurrentIndex(9);
+    w->Combo3[1]->setCurrentIndex(4);
+    QCOMPARE(w->Text2->text(), QStringLiteral("￥3,600.-"));
+    QCOMPARE(w->Label2->text(), QStringLiteral("回から 99回まで"));
+    // The continuation text follows the list when the check box is clicked; the amount stays
+    // with the stored card until it is registered.
+    w->Check1->setChecked(false);
+    QCOMPARE(w->Label2->text(), QStringLiteral("回から 101回まで"));
+    QCOMPARE(w->Text2->text(), QStringLiteral("￥3,600.-"));
+}
+
+void TstMyData::failedWriteKeepsTheFiles() {
+    env->writeFile(QStringLiteral("MyData2.txt"), resultLine(1, 1, {6}));
+    MyData* w = open();
+    // A folder standing where the card file goes cannot be replaced.
+    QVERIFY(QDir(env->dir()).mkdir(QStringLiteral("MyData.txt")));
+    w->Text1[0]->setText(QStringLiteral("98"));
+    enterLine(w, 1, A);
+    env->fakes.messageBox->expect(Question, MsgAnswer::Yes);
+    env->fakes.messageBox->expect(QStringLiteral("「MyData.txt」に書き込めませんでした。\n"
+                                                 "ファイルは元のままです。"));
+    w->CmdAdd->click();
+    QCOMPARE(env->fakes.messageBox->shown.last().icon, MsgIcon::Critical);
+    QCOMPARE(env->fakes.messageBox->shown.last().title, QStringLiteral("Kazuna"));
+    QCOMPARE(env->readFile(QStringLiteral("MyData2.txt")), resultLine(1, 1, {6}));
+    QCOMPARE(w->Card[1]->text(), QStringLiteral("（登録件数：　0　）"));
+}
+
+void TstMyData::unreadableFileIsReportedAndKept() {
+    const QByteArray binary("\x01\x02\x03", 3);
+    env->writeFile(QStringLiteral("MyData.txt"), binary);
+    env->fakes.messageBox->expect(QStringLiteral("「MyData.txt」を読み込めませんでした。\n"
+                                                 "データファイルの形式ではありません。\n"
+                                                 "このファイルは書き換えません。"));
+    MyData* w = open();
+    KAZUNA_VERIFY_BOXES(*env);
+    QCOMPARE(w->Store.MyMaxRec, 0);
+    w->Text1[0]->setText(QStringLiteral("98"));
+    enterLine(w, 1, A);
+    env->fakes.messageBox->expect(Question, MsgAnswer::Yes);
+    env->fakes.messageBox->expect(QStringLiteral("「MyData.txt」に書き込めませんでした。"));
+    w->CmdAdd->click();
+    QCOMPARE(env->readFile(QStringLiteral("MyData.txt")), binary);
+}
+
+void TstMyData::checkResultsAreStored() {
+    env->writeFile(QStringLiteral("MyData.txt"), cardLine(1, 98, {A}));
+    MyData* w = open();
+    w->PType = 1;
+    w->Result1 = QStringLiteral("6");
+    w->SetData2();
+    QVERIFY(w->File2_Add());
+    QCOMPARE(env->readFile(QStringLiteral("MyData2.txt")), resultLine(1, 1, {6}));
+}
+
+void TstMyData::detailsForTwoLines() {
+    env->writeFile(QStringLiteral("MyData.txt"), cardLine(1, 98, {A, B}, 0, 1, 0));
+    MyData* w = open();
+    w->show();
+    w->ComMoney->click();
+    MyData2* d = env->windows().loaded<MyData2>();
+    QVERIFY(d && d->isVisible());
+    QCOMPARE(d->windowTitle(), QStringLiteral("購入金額詳細"));
+    QCOMPARE(d->Label8->text(), QStringLiteral("　【 No.　1 】"));
+    QCOMPARE(d->Label3[0]->text(), QStringLiteral(" 2"));
+    QCOMPARE(d->Label3[1]->text(), QStringLiteral(" 2"));
+    QCOMPARE(d->Label3[2]->text(), QStringLiteral(" 1"));
+    QCOMPARE(d->Label3[8]->text(), QStringLiteral("￥800.-"));
+    QCOMPARE(d->Label1[3]->text(), QStringLiteral(" Ａ 枠："));
+    QCOMPARE(d->Label1[4]->text(), QStringLiteral(" Ｂ 枠："));
+    QVERIFY(d->Label1[4]->isVisibleTo(d));
+    QVERIFY(d->Label3[4]->isVisibleTo(d));
+    for (int i = 5; i <= 7; ++i)
+        QVERIFY(!d->Label1[i]->isVisibleTo(d) && !d->Label3[i]->isVisibleTo(d));
+    // Never checked: grey "未照会".
+    for (int i = 3; i <= 4; ++i) {
+        QCOMPARE(d->Label3[i]->text(), QStringLiteral("未照会"));
+        QCOMPARE(d->Label3[i]->palette().color(QPalette::WindowText), QColor(0x80, 0x80, 0x80));
+    }
+    for (int i = 9; i <= 13; ++i)
+        QCOMPARE(d->Label3[i]->text(), QStringLiteral("0"));
+    // A double click anywhere closes it.
+    QTest::mouseDClick(d->Label3[3], Qt::LeftButton);
+    QVERIFY(!d->isVisible());
+}
+
+void TstMyData::detailsForAContinuousPurchase() {
+    env->writeFile(QStringLiteral("MyData.txt"), cardLine(1, 45, {A, B, A, B, A}, 1, 0, 2));
+    MyData* w = open();
+    w->ComMoney->click();
+    MyData2* d = env->windows().loaded<MyData2>();
+    QCOMPARE(d->Label1[3]->text(), QStringLiteral("第 45回："));
+    QCOMPARE(d->Label1[4]->text(), QStringLiteral("第 46回："));
+    QCOMPARE(d->Label1[5]->text(), QStringLiteral("第 47回："));
+    QVERIFY(d->Label1[5]->isVisibleTo(d));
+    QVERIFY(!d->Label1[6]->isVisibleTo(d));
+    QVERIFY(!d->Label1[7]->isVisibleTo(d));
+    QCOMPARE(d->Label3[2]->text(), QStringLiteral(" 3"));
+    QCOMPARE(d->Label3[8]->text(), QStringLiteral("￥3,000.-"));
+}
+
+void TstMyData::detailsTallyAndPaging() {
+    env->writeFile(QStringLiteral("MyData.txt"),
+                   cardLine(1, 97, {A, B}) + cardLine(2, 98, {A}) + cardLine(3, 99, {A}));
+    env->writeFile(QStringLiteral("MyData2.txt"),
+                   resultLine(1, 1, {5, 6}) + resultLine(2, 1, {4}) + resultLine(3, 0, {1}));
+    MyData* w = open();
+    w->ComMoney->click();
+    MyData2* d = env->windows().loaded<MyData2>();
+    // Card 3 shows its stored code, but an unchecked card does not count in the tally.
+    QCOMPARE(d->Label3[3]->text(), QStringLiteral("１　等"));
+    QCOMPARE(d->Label3[9]->text(), QStringLiteral("0"));
+    QCOMPARE(d->Label3[12]->text(), QStringLiteral("1"));
+    QCOMPARE(d->Label3[13]->text(), QStringLiteral("1"));
+    QCOMPARE(w->dedi6, 1);
+
+    w->Rew1->click();
+    w->Rew1->click();
+    QCOMPARE(d->Label8->text(), QStringLiteral("　【 No.　1 】"));
+    QCOMPARE(d->Label3[3]->text(), QStringLiteral("５　等"));
+    QCOMPARE(d->Label3[3]->palette().color(QPalette::WindowText), QColor(0xFF, 0, 0));
+    QCOMPARE(d->Label3[4]->text(), QStringLiteral("ハズレ"));
+    QVERIFY(d->Label3[4]->isVisibleTo(d));
+    QVERIFY(!d->Label3[5]->isVisibleTo(d));
+
+    w->close();
+    QTRY_VERIFY(!env->windows().loaded<MyData2>());
+}
+
+QTEST_MAIN(TstMyData)
+#include "tst_mydata.moc"
