@@ -80,7 +80,7 @@ const Button Buttons[] = {
     {&OldData::ALL_Data, &OldData::ALL_Data_Click, Pending},     // frmsumA, frmsumB
     {&OldData::DataSpace, &OldData::DataSpace_Click, Pending},   // frmSpace
     {&OldData::DataSpace2, &OldData::DataSpace2_Click, Pending}, // frmSpace2
-    {&OldData::Haitou, &OldData::Haitou_Click, Pending},         // frmHaitou
+    {&OldData::Haitou, &OldData::Haitou_Click, Ready},           // frmHaitou
     {&OldData::PrintOld, &OldData::PrintOld_Click, Pending},     // the draw printout
 };
 } // namespace

@@ -187,30 +187,30 @@ struct Command {
 constexpr Wiring Ready = Wiring::Ready;
 constexpr Wiring Pending = Wiring::Pending;
 const Command Commands[] = {
-    {"HitData", &dedi6Main::HitData_Click, Pending},       // frmHit
-    {"syougou", &dedi6Main::HitData_Click, Pending},       // frmHit
-    {"Mywin", &dedi6Main::Mywin_Click, Pending},           // MyData
-    {"kojinData", &dedi6Main::Mywin_Click, Pending},       // MyData
-    {"Oldwin", &dedi6Main::Oldwin_Click, Ready},           //
-    {"Data", &dedi6Main::Oldwin_Click, Ready},             //
-    {"SysEnd", &dedi6Main::SysEnd_Click, Ready},           //
-    {"end", &dedi6Main::end_Click, Ready},                 //
-    {"DataAll", &dedi6Main::DataAll_Click, Pending},       // frmSpace2
-    {"Yen", &dedi6Main::Yen_Click, Pending},               // frmHaitou
-    {"sum", &dedi6Main::sum_Click, Pending},               // SUM_Data, frmsumA, frmsumB
-    {"space", &dedi6Main::space_Click, Pending},           // frmSpace
-    {"add", &dedi6Main::add_Click, Ready},                 //
-    {"kojinMoney", &dedi6Main::kojinMoney_Click, Pending}, // MyData2
-    {"lukyPrint", &dedi6Main::lukyPrint_Click, Pending},   // quick pick printout
-    {"lukyTxt", &dedi6Main::lukyTxt_Click, Pending},       // quick pick text file
-    {"SetOptions", &dedi6Main::SetOptions_Click, Pending}, // frmSetOptions
-    {"SetBrowser", &dedi6Main::SetOptions_Click, Pending}, // frmSetOptions
-    {"Yoruka", &dedi6Main::Yoruka_Click, Pending},         // web links
-    {"download", &dedi6Main::download_Click, Pending},     // web links
-    {"dkb", &dedi6Main::dkb_Click, Pending},               // web links
-    {"OnHelp", &dedi6Main::OnHelp_Click, Pending},         // web links
-    {"roto", &dedi6Main::roto_Click, Pending},             // frmTip
-    {"version", &dedi6Main::version_Click, Ready},         //
+    {"HitData", &dedi6Main::HitData_Click, Pending},     // frmHit
+    {"syougou", &dedi6Main::HitData_Click, Pending},     // frmHit
+    {"Mywin", &dedi6Main::Mywin_Click, Ready},           // MyData
+    {"kojinData", &dedi6Main::Mywin_Click, Ready},       // MyData
+    {"Oldwin", &dedi6Main::Oldwin_Click, Ready},         //
+    {"Data", &dedi6Main::Oldwin_Click, Ready},           //
+    {"SysEnd", &dedi6Main::SysEnd_Click, Ready},         //
+    {"end", &dedi6Main::end_Click, Ready},               //
+    {"DataAll", &dedi6Main::DataAll_Click, Pending},     // frmSpace2
+    {"Yen", &dedi6Main::Yen_Click, Ready},               // frmHaitou
+    {"sum", &dedi6Main::sum_Click, Pending},             // SUM_Data, frmsumA, frmsumB
+    {"space", &dedi6Main::space_Click, Pending},         // frmSpace
+    {"add", &dedi6Main::add_Click, Ready},               //
+    {"kojinMoney", &dedi6Main::kojinMoney_Click, Ready}, // MyData2
+    {"lukyPrint", &dedi6Main::lukyPrint_Click, Pending}, // quick pick printout
+    {"lukyTxt", &dedi6Main::lukyTxt_Click, Pending},     // quick pick text file
+    {"SetOptions", &dedi6Main::SetOptions_Click, Ready}, // frmSetOptions
+    {"SetBrowser", &dedi6Main::SetOptions_Click, Ready}, // frmSetOptions
+    {"Yoruka", &dedi6Main::Yoruka_Click, Ready},         // web links
+    {"download", &dedi6Main::download_Click, Ready},     // web links
+    {"dkb", &dedi6Main::dkb_Click, Ready},               // web links
+    {"OnHelp", &dedi6Main::OnHelp_Click, Ready},         // web links
+    {"roto", &dedi6Main::roto_Click, Ready},             // frmTip
+    {"version", &dedi6Main::version_Click, Ready},       //
 };
 const char* const WithoutAction[] = {"kojinDataAll", "LukySend"};
 } // namespace
@@ -312,19 +312,19 @@ void dedi6Main::SetOptions_Click() {
 }
 
 void dedi6Main::Yoruka_Click() {
-    // Opens the maker's home page (web links).
+    m_web.Yoruka_Click();
 }
 
 void dedi6Main::download_Click() {
-    // Opens the archive of the latest draw data in the browser (web links).
+    m_web.download_Click();
 }
 
 void dedi6Main::dkb_Click() {
-    // Opens the lottery operator's site (web links).
+    m_web.dkb_Click();
 }
 
 void dedi6Main::OnHelp_Click() {
-    // Opens the online help page (web links).
+    m_web.OnHelp_Click();
 }
 
 void dedi6Main::roto_Click() {

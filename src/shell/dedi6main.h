@@ -3,6 +3,8 @@
 #include <QDate>
 #include <QMainWindow>
 
+#include "weblinks.h"
+
 class QAction;
 class QGroupBox;
 class QLabel;
@@ -94,6 +96,7 @@ private:
                       const QString& targetName);
 
     Windows& m_windows;
+    WebLinks m_web{m_windows, this};
     QString m_counterText; // stored form of the launch counter
     int m_patternCount = 0;
 };

@@ -1,6 +1,7 @@
 #include "frmsplash.h"
 
 #include "dedi6main.h"
+#include "frmtip.h"
 #include "twips.h"
 #include "windows.h"
 
@@ -129,9 +130,13 @@ void frmSplash::Timer1_Timer() {
 void frmSplash::finish() {
     Timer1->stop();
     dedi6Main* main = m_windows.main();
+    // Only the start-up splash leads on to the tip of the day; the version box does not.
+    const bool starting = !main->isVisible();
     main->show();
     main->raise();
     close();
+    if (starting)
+        frmTip::showAtStartup(m_windows);
 }
 
 void frmSplash::keyPressEvent(QKeyEvent* event) {

@@ -171,11 +171,17 @@ void TstOldData::addDataOpensBlankEntryForNextDraw() {
 
 void TstOldData::addDataYesDownloadsAndEnds() {
     OldData* w = open(66);
+    env->settings().save(QStringLiteral("Settings"), QStringLiteral("StandardBrowDir"),
+                         QStringLiteral("/usr/bin/browser"));
     QSignalSpy ended(&env->windows(), &Windows::programEnded);
     env->fakes.messageBox->expect(QStringLiteral("ホームページよりダウンロードしますか？"),
                                   MsgAnswer::Yes);
     w->Check3->setChecked(true);
     QCOMPARE(ended.size(), 1);
+    // The browser was started on the archive of the latest draw before today's (2002-08-22).
+    QCOMPARE(env->fakes.launcher->calls.size(), 1);
+    QVERIFY(env->fakes.launcher->calls[0].arguments.value(0).endsWith(
+        QStringLiteral("dedi6data/Data_020815.lzh")));
     QVERIFY(!w->Check3->isChecked());
     QCOMPARE(w->width(), twipsToPixelsX(5750));
 }
@@ -402,6 +408,9 @@ void TstOldData::fewerThanFiveDraws_data() {
 void TstOldData::fewerThanFiveDraws() {
     QFETCH(bool, download);
     env->writeFile(QStringLiteral("OldData.dat"), drawLines(3));
+    // No browser chosen yet: the download asks for one first, then the program ends.
+    if (download)
+        env->fakes.messageBox->expect(QStringLiteral("標準で使用するブラウザーを設定します。"));
     QSignalSpy ended(&env->windows(), &Windows::programEnded);
     env->fakes.messageBox->expect(
         QStringLiteral("データをロードできません\n今すぐ最新データをダウンロードしますか？"),
@@ -446,9 +455,10 @@ void TstOldData::pendingButtonsAndHiddenOptions() {
         {w->Next1, "次へ>>"},        {w->CmdAdd, "登録"}};
     for (const auto& [button, caption] : captions)
         QCOMPARE(button->text(), caption);
-    for (QPushButton* pending : {w->ALL_Data, w->DataSpace, w->DataSpace2, w->Haitou, w->PrintOld})
+    for (QPushButton* pending : {w->ALL_Data, w->DataSpace, w->DataSpace2, w->PrintOld})
         QVERIFY2(!pending->isEnabled(), qPrintable(pending->objectName()));
-    for (QPushButton* ready : {w->Rew5, w->Next5, w->Close, w->Rew1, w->Next1, w->CmdAdd})
+    for (QPushButton* ready :
+         {w->Rew5, w->Next5, w->Close, w->Rew1, w->Next1, w->CmdAdd, w->Haitou})
         QVERIFY2(ready->isEnabled(), qPrintable(ready->objectName()));
 
     QCOMPARE(w->Check1->text(), QStringLiteral("ボーナスあり(消さないで)"));

@@ -274,9 +274,11 @@ void TstMainWindow::menuBarHoldsEveryItemInOrder() {
 
 void TstMainWindow::commandsWithoutTheirWindowAreDisabled() {
     dedi6Main* main = env->windows().main();
-    const QStringList enabled = {"Main_menu", "kako", "kojin", "lukyNum", "url",  "Help_menu",
-                                 "Data",      "add",  "end",   "version", "bar0", "bar1",
-                                 "bar2",      "bar3", "bar4",  "bar5"};
+    const QStringList enabled = {
+        "Main_menu", "kako",     "kojin",     "lukyNum",    "url",  "Help_menu",  "Data",
+        "add",       "end",      "version",   "bar0",       "bar1", "bar2",       "bar3",
+        "bar4",      "bar5",     "kojinData", "kojinMoney", "Yen",  "SetOptions", "SetBrowser",
+        "Yoruka",    "download", "dkb",       "OnHelp",     "roto"};
     for (QAction* a : main->findChildren<QAction*>()) {
         if (a->objectName().isEmpty())
             continue;
@@ -285,7 +287,7 @@ void TstMainWindow::commandsWithoutTheirWindowAreDisabled() {
     QVERIFY(main->Oldwin->isEnabled());
     QVERIFY(main->SysEnd->isEnabled());
     QVERIFY(!main->HitData->isEnabled());
-    QVERIFY(!main->Mywin->isEnabled());
+    QVERIFY(main->Mywin->isEnabled());
 
     // Items without an action do nothing, even when triggered from code.
     main->action(QStringLiteral("kojinDataAll"))->trigger();
@@ -367,7 +369,7 @@ void TstMainWindow::keyboardReachesMenusAndButtons() {
             chain << w->objectName();
         w = w->nextInFocusChain();
     } while (w != main->Oldwin);
-    QCOMPARE(chain, QStringList({"Oldwin", "SysEnd"}));
+    QCOMPARE(chain, QStringList({"Oldwin", "SysEnd", "Mywin"}));
 }
 
 QTEST_MAIN(TstMainWindow)
