@@ -1,9 +1,9 @@
 #include "mydata.h"
 
 #include "dedi6main.h"
+#include "frmhit.h"
 #include "lockablecombobox.h"
 #include "mydata2.h"
-#include "settingsstore.h"
 #include "textrules.h"
 #include "twips.h"
 #include "windows.h"
@@ -270,7 +270,8 @@ QString MyData::cardNumberText(int index) {
 
 void MyData::load() {
     Store.setFolder(m_windows.main()->InstallPath);
-    // frmHit: set its MyDataOpen to 1 here once that window exists.
+    if (frmHit* hit = m_windows.loaded<frmHit>())
+        hit->MyDataOpen = 1;
     resize(twipsToPixelsX(5745), twipsToPixelsY(5400));
     Shape1->setVisible(false);
     const auto place = [](QPushButton* b, int left, int row, int width) {
@@ -757,15 +758,14 @@ void MyData::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
-    // frmHit: set its MyDataOpen to 0 here once that window exists.
+    frmHit* hit = m_windows.loaded<frmHit>();
+    if (hit)
+        hit->MyDataOpen = 0;
     File2_Add();
     closeAmountDetails();
-    if (m_windows.isLoaded(QStringLiteral("frmHit"))) {
-        // frmHit: uncheck its Check1 instead; its handler saves the setting and leaves the
-        // history mode.
-        m_windows.settings().save(SettingsStore::CheckList, QStringLiteral("HitCheck1"),
-                                  QStringLiteral("0"));
-    }
+    // The winning check leaves the history mode; its handler saves the setting.
+    if (hit && hit->HitOpen == 1)
+        hit->Check1->setChecked(false);
     event->accept();
 }
 

@@ -2,6 +2,7 @@
 
 #include "drawcalendar.h"
 #include "drawtable.h"
+#include "frmhit.h"
 #include "frmsplash.h"
 #include "olddata.h"
 #include "purchasefiles.h"
@@ -11,6 +12,7 @@
 #include "windows.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QDir>
 #include <QGridLayout>
@@ -187,8 +189,8 @@ struct Command {
 constexpr Wiring Ready = Wiring::Ready;
 constexpr Wiring Pending = Wiring::Pending;
 const Command Commands[] = {
-    {"HitData", &dedi6Main::HitData_Click, Pending},     // frmHit
-    {"syougou", &dedi6Main::HitData_Click, Pending},     // frmHit
+    {"HitData", &dedi6Main::HitData_Click, Ready},       // frmHit
+    {"syougou", &dedi6Main::HitData_Click, Ready},       // frmHit
     {"Mywin", &dedi6Main::Mywin_Click, Ready},           // MyData
     {"kojinData", &dedi6Main::Mywin_Click, Ready},       // MyData
     {"Oldwin", &dedi6Main::Oldwin_Click, Ready},         //
@@ -251,8 +253,11 @@ void dedi6Main::HitData_Click() {
 }
 
 void dedi6Main::Mywin_Click() {
-    // The winning check compares with the purchase history from now on. Ticking its Check1
-    // stores this itself; it is stored here as well, so it holds even before that window exists.
+    // The winning check compares with the purchase history from now on: ticking its Check1
+    // (which loads it unseen) stores the setting and brings up the purchase window.
+    if (m_windows.ending())
+        return;
+    m_windows.get<frmHit>()->Check1->setChecked(true);
     m_windows.settings().save(SettingsStore::CheckList, QStringLiteral("HitCheck1"),
                               QStringLiteral("1"));
     showWindow(QStringLiteral("MyData"));
@@ -358,6 +363,9 @@ void dedi6Main::load() {
     const DrawDay next = DrawCalendar::nextOnOrAfter(today);
     Label2->setText(DrawCalendar::calendarText(today));
     HitNewKai = static_cast<qint16>(std::min(next.number - 1, 32767));
+    // The winning check takes it when it loads; should it be loaded already, it gets it now.
+    if (frmHit* hit = m_windows.loaded<frmHit>())
+        hit->HitNewKai = HitNewKai;
     const DrawDay latest = DrawCalendar::previous(next);
     LatestDrawDate = latest.date;
     LatestDrawDateText = QLocale().toString(latest.date, QLocale::ShortFormat);

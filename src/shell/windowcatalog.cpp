@@ -1,6 +1,7 @@
 // Every window by its name, for Windows::window() (the --show option and tests).
 #include "dedi6main.h"
 #include "frmhaitou.h"
+#include "frmhit.h"
 #include "frmsetoptions.h"
 #include "frmsplash.h"
 #include "frmtip.h"
@@ -21,6 +22,7 @@ QWidget* Windows::window(const QString& name) {
         {"frmSetOptions", [](Windows& w) -> QWidget* { return w.get<frmSetOptions>(); }},
         {"frmTip", [](Windows& w) -> QWidget* { return w.get<frmTip>(); }},
         {"frmHaitou", [](Windows& w) -> QWidget* { return w.get<frmHaitou>(); }},
+        {"frmHit", [](Windows& w) -> QWidget* { return w.get<frmHit>(); }},
         {"OldData", [](Windows& w) -> QWidget* { return w.get<OldData>(); }},
         {"MyData", [](Windows& w) -> QWidget* { return w.get<MyData>(); }},
         {"MyData2", [](Windows& w) -> QWidget* { return w.get<MyData2>(); }},

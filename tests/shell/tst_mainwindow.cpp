@@ -1,5 +1,7 @@
 #include "dedi6main.h"
+#include "frmhit.h"
 #include "frmsplash.h"
+#include "mydata.h"
 #include "olddata.h"
 #include "testenv.h"
 
@@ -278,7 +280,7 @@ void TstMainWindow::commandsWithoutTheirWindowAreDisabled() {
         "Main_menu", "kako",     "kojin",     "lukyNum",    "url",  "Help_menu",  "Data",
         "add",       "end",      "version",   "bar0",       "bar1", "bar2",       "bar3",
         "bar4",      "bar5",     "kojinData", "kojinMoney", "Yen",  "SetOptions", "SetBrowser",
-        "Yoruka",    "download", "dkb",       "OnHelp",     "roto"};
+        "Yoruka",    "download", "dkb",       "OnHelp",     "roto", "syougou"};
     for (QAction* a : main->findChildren<QAction*>()) {
         if (a->objectName().isEmpty())
             continue;
@@ -286,7 +288,7 @@ void TstMainWindow::commandsWithoutTheirWindowAreDisabled() {
     }
     QVERIFY(main->Oldwin->isEnabled());
     QVERIFY(main->SysEnd->isEnabled());
-    QVERIFY(!main->HitData->isEnabled());
+    QVERIFY(main->HitData->isEnabled());
     QVERIFY(main->Mywin->isEnabled());
 
     // Items without an action do nothing, even when triggered from code.
@@ -317,6 +319,15 @@ void TstMainWindow::purchaseCardStoresHistoryCheck() {
     main->Mywin_Click();
     QCOMPARE(env->settings().read(QStringLiteral("CheckList"), QStringLiteral("HitCheck1")),
              QStringLiteral("1"));
+    // The winning check is loaded unseen, in history mode, beside the shown purchase window.
+    frmHit* hit = env->windows().loaded<frmHit>();
+    QVERIFY(hit);
+    QVERIFY(!hit->isVisible());
+    QVERIFY(hit->Check1->isChecked());
+    QVERIFY(env->windows().loaded<MyData>()->isVisible());
+    main->action(QStringLiteral("syougou"))->trigger();
+    QCOMPARE(env->windows().loaded<frmHit>(), hit);
+    QVERIFY(hit->isVisible());
 }
 
 void TstMainWindow::addPointsToTheAddDataBox_data() {
@@ -369,7 +380,7 @@ void TstMainWindow::keyboardReachesMenusAndButtons() {
             chain << w->objectName();
         w = w->nextInFocusChain();
     } while (w != main->Oldwin);
-    QCOMPARE(chain, QStringList({"Oldwin", "SysEnd", "Mywin"}));
+    QCOMPARE(chain, QStringList({"Oldwin", "SysEnd", "HitData", "Mywin"}));
 }
 
 QTEST_MAIN(TstMainWindow)
