@@ -93,6 +93,7 @@ frmHit::frmHit(Windows& windows) : m_windows(windows) {
     Label7 = makeLabel(this, QStringLiteral("Label7"), QString());
     Label7->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     place(Label7, 240, 660, 900, 360);
+    Label7->setVisible(false); // the window starts in manual mode
     Label5 = makeLabel(this, QStringLiteral("Label5"), QStringLiteral("回　の照合"));
     place(Label5, 1230, 690, 1500, 300);
 
