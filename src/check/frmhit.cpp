@@ -140,6 +140,10 @@ frmHit::frmHit(Windows& windows) : m_windows(windows) {
 
     Frame1 = new QGroupBox(QStringLiteral("【注意事項】"), this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
+    // The style measures a frame's caption in a bold face it then does not draw, which cuts off
+    // the closing bracket of this one; a caption laid out by the style sheet is measured as drawn.
+    Frame1->setStyleSheet(QStringLiteral(
+        "QGroupBox#Frame1::title { subcontrol-origin: margin; subcontrol-position: top left; }"));
     place(Frame1, 120, 3960, WindowWidth - 240, 1380);
     Label8 = makeLabel(Frame1, QStringLiteral("Label8"),
                        QStringLiteral("　当選番号及び当選金額の最終的なご確認は、\n"
