@@ -3,7 +3,6 @@
 #include "drawtable.h"
 #include "prizerank.h"
 
-#include <QPointer>
 #include <QWidget>
 
 #include <array>
