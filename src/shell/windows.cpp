@@ -3,6 +3,8 @@
 #include "dedi6main.h"
 #include "frmsplash.h"
 
+#include <QEvent>
+
 namespace kazuna {
 
 Windows::Windows(Services services, SettingsStore& settings, Config config)
@@ -11,6 +13,8 @@ Windows::Windows(Services services, SettingsStore& settings, Config config)
 Windows::~Windows() {
     for (QWidget* w : loadedWindows())
         delete w;
+    for (const QPointer<QWidget>& w : std::as_const(m_closing))
+        delete w.data();
 }
 
 QString Windows::nameOf(const QMetaObject& meta) {
@@ -35,6 +39,28 @@ QList<QWidget*> Windows::loadedWindows() const {
         if (w)
             list.append(w);
     return list;
+}
+
+// A closed window is deleted only when control returns to the event loop. It must be forgotten
+// at once, so that a handler touching it again right after closing it gets a freshly loaded
+// window rather than one about to vanish. The close event is handed to the window here so that
+// its answer (accepted or refused) is known.
+bool Windows::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::Close)
+        return QObject::eventFilter(watched, event);
+    QObject* window = watched;
+    window->event(event);
+    if (event->isAccepted()) {
+        for (auto it = m_windows.begin(); it != m_windows.end(); ++it) {
+            if (it.value() == window) {
+                m_windows.erase(it);
+                break;
+            }
+        }
+        // Still owned until Qt's deferred delete; the registry no longer reaches it.
+        m_closing.append(static_cast<QWidget*>(window));
+    }
+    return true;
 }
 
 MsgAnswer Windows::ask(QWidget* parent, const QString& text, MsgIcon icon, MsgButtons buttons) {

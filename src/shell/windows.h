@@ -65,6 +65,9 @@ public:
 Q_SIGNALS:
     void programEnded();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     static QString nameOf(const QMetaObject& meta);
     QList<QWidget*> loadedWindows() const;
@@ -74,6 +77,7 @@ private:
     Config m_config;
     bool m_ending = false;
     QHash<QString, QPointer<QWidget>> m_windows;
+    QList<QPointer<QWidget>> m_closing;
 };
 
 template <class W> W* Windows::get() {
@@ -82,6 +86,7 @@ template <class W> W* Windows::get() {
     if (!slot) {
         auto* w = new W(*this);
         w->setAttribute(Qt::WA_DeleteOnClose);
+        w->installEventFilter(this);
         slot = w;
         w->load();
     }

@@ -41,6 +41,7 @@ private Q_SLOTS:
     void quitQuestion();
     void splashHidesCountFirstThenShowsIt();
     void splashClosesAfterTwentyFiveTicks();
+    void closedWindowIsForgottenAtOnce();
     void menuBarHoldsEveryItemInOrder();
     void commandsWithoutTheirWindowAreDisabled();
     void drawResultsOpenOnceAndComeForward();
@@ -381,6 +382,26 @@ void TstMainWindow::keyboardReachesMenusAndButtons() {
         w = w->nextInFocusChain();
     } while (w != main->Oldwin);
     QCOMPARE(chain, QStringList({"Oldwin", "SysEnd", "HitData", "Mywin"}));
+}
+
+void TstMainWindow::closedWindowIsForgottenAtOnce() {
+    frmSplash* first = env->windows().splash();
+    QPointer<frmSplash> firstAlive(first);
+    first->close();
+    // Before the deferred delete runs, touching the window again loads a new one.
+    QVERIFY(!env->windows().isLoaded(QStringLiteral("frmSplash")));
+    frmSplash* second = env->windows().splash();
+    QVERIFY(second != first);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!firstAlive);
+    QCOMPARE(env->windows().splash(), second);
+
+    // A refused close keeps the window registered.
+    dedi6Main* main = env->windows().main();
+    main->show();
+    env->fakes.messageBox->expect(QStringLiteral("終了しますか？"), MsgAnswer::No);
+    QVERIFY(!main->close());
+    QCOMPARE(env->windows().main(), main);
 }
 
 QTEST_MAIN(TstMainWindow)
