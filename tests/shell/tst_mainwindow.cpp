@@ -274,11 +274,12 @@ void TstMainWindow::menuBarHoldsEveryItemInOrder() {
 
 void TstMainWindow::commandsWithoutTheirWindowAreDisabled() {
     dedi6Main* main = env->windows().main();
-    const QStringList enabled = {
-        "Main_menu", "kako",     "kojin",     "lukyNum",    "url",  "Help_menu",  "Data",
-        "add",       "end",      "version",   "bar0",       "bar1", "bar2",       "bar3",
-        "bar4",      "bar5",     "kojinData", "kojinMoney", "Yen",  "SetOptions", "SetBrowser",
-        "Yoruka",    "download", "dkb",       "OnHelp",     "roto"};
+    const QStringList enabled = {"Main_menu",  "kako",      "kojin",      "lukyNum", "url",
+                                 "Help_menu",  "Data",      "add",        "end",     "version",
+                                 "bar0",       "bar1",      "bar2",       "bar3",    "bar4",
+                                 "bar5",       "kojinData", "kojinMoney", "Yen",     "SetOptions",
+                                 "SetBrowser", "Yoruka",    "download",   "dkb",     "OnHelp",
+                                 "roto",       "sum",       "space",      "DataAll"};
     for (QAction* a : main->findChildren<QAction*>()) {
         if (a->objectName().isEmpty())
             continue;
