@@ -55,8 +55,9 @@ QLabel* decoration(QWidget* parent, const QString& name, const QString& text = {
 QLineEdit* makeCell(QWidget* parent, const QString& name) {
     auto* t = new QLineEdit(parent);
     t->setObjectName(name);
-    // Output only: the next refresh would overwrite anything typed.
+    // Output only: the next refresh would overwrite anything typed. Tab goes to the options.
     t->setReadOnly(true);
+    t->setFocusPolicy(Qt::ClickFocus);
     t->setAlignment(Qt::AlignCenter);
     return t;
 }

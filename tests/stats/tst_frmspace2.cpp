@@ -204,15 +204,19 @@ void TstFrmSpace2::missingFileGivesAnEmptyGrid() {
 void TstFrmSpace2::doubleClickOpensThePrizes_data() {
     QTest::addColumn<QString>("order");
     QTest::addColumn<bool>("matrix");
+    QTest::addColumn<bool>("onHeader");
     QTest::addColumn<QString>("draw");
-    QTest::newRow("newest first") << "1" << false << "100";
-    QTest::newRow("oldest first") << "0" << false << "1";
-    QTest::newRow("matrix, newest first") << "1" << true << "100";
+    QTest::newRow("newest first") << "1" << false << false << "100";
+    QTest::newRow("oldest first") << "0" << false << false << "1";
+    QTest::newRow("matrix, newest first") << "1" << true << false << "100";
+    // The row's label names the same draw.
+    QTest::newRow("row header") << "1" << false << true << "100";
 }
 
 void TstFrmSpace2::doubleClickOpensThePrizes() {
     QFETCH(QString, order);
     QFETCH(bool, matrix);
+    QFETCH(bool, onHeader);
     env->settings().save(SettingsStore::CheckList, QStringLiteral("UpDownCheck10"), order);
     env->writeFile(QStringLiteral("HitData2.dat"), prizeFile(100));
     frmSpace2* w = open(plainDraws(100));
@@ -220,7 +224,10 @@ void TstFrmSpace2::doubleClickOpensThePrizes() {
     QTableView* view = w->MSFlexGrid1;
     QVERIFY(QTest::qWaitForWindowExposed(w));
     const QRect top = view->visualRect(view->model()->index(0, 2));
-    doubleClick(view->viewport(), top.center());
+    if (onHeader)
+        doubleClick(view->verticalHeader()->viewport(), QPoint(5, top.center().y()));
+    else
+        doubleClick(view->viewport(), top.center());
     frmHaitou* prizes = env->windows().loaded<frmHaitou>();
     QVERIFY(prizes && prizes->isVisible());
     QTEST(prizes->Text1[0]->text(), "draw");
