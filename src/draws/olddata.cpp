@@ -2,6 +2,8 @@
 
 #include "dedi6main.h"
 #include "drawentry.h"
+#include "drawstatistics.h"
+#include "frmsumb.h"
 #include "textrules.h"
 #include "twips.h"
 #include "windows.h"
@@ -77,11 +79,11 @@ const Button Buttons[] = {
     {&OldData::Next1, &OldData::Next1_Click, Ready},
     {&OldData::CmdAdd, &OldData::CmdAdd_Click, Ready},
     {&OldData::Close, &OldData::Close_Click, Ready},
-    {&OldData::ALL_Data, &OldData::ALL_Data_Click, Pending},     // frmsumA, frmsumB
-    {&OldData::DataSpace, &OldData::DataSpace_Click, Pending},   // frmSpace
-    {&OldData::DataSpace2, &OldData::DataSpace2_Click, Pending}, // frmSpace2
-    {&OldData::Haitou, &OldData::Haitou_Click, Ready},           // frmHaitou
-    {&OldData::PrintOld, &OldData::PrintOld_Click, Pending},     // the draw printout
+    {&OldData::ALL_Data, &OldData::ALL_Data_Click, Ready},     // frmsumA, frmsumB
+    {&OldData::DataSpace, &OldData::DataSpace_Click, Ready},   // frmSpace
+    {&OldData::DataSpace2, &OldData::DataSpace2_Click, Ready}, // frmSpace2
+    {&OldData::Haitou, &OldData::Haitou_Click, Ready},         // frmHaitou
+    {&OldData::PrintOld, &OldData::PrintOld_Click, Pending},   // the draw printout
 };
 } // namespace
 
@@ -498,12 +500,27 @@ bool OldData::saveTable(int count) {
 }
 
 void OldData::Sub_count() {
-    m_statisticsStart = Check2->isChecked() ? std::max(1, ALLRec - recentDrawCount() + 1) : 1;
+    m_statisticsStart =
+        Check2->isChecked() ? statisticsFirstDraw(ALLRec, true, recentDrawCount()) : 1;
 }
 
 int OldData::recentDrawCount() const {
-    // The appearance counts window's ListNum goes here once that window exists.
+    // Only the appearance counts window ticks Check2, and it sets ListNum just before it asks.
+    // Were it closed since, its load recomputes anyway; all draws stand in until then.
+    if (const frmsumB* counts = m_windows.loaded<frmsumB>())
+        return counts->ListNum;
     return ALLRec;
+}
+
+void OldData::SUM_Data() {
+    m_table.resize(std::max(m_table.slotCount(), RecMax + 1));
+    Sub_count();
+    const DrawStatistics s =
+        computeDrawStatistics(m_table, m_statisticsStart, ALLRec, Check1->isChecked());
+    ALL = s.ALL;
+    LAST = s.LAST;
+    LAST2_ = s.LAST2_;
+    MaxData = s.MaxData;
 }
 
 void OldData::downloadAndEnd() {
@@ -526,7 +543,7 @@ void OldData::showWindow(const QString& name) {
 }
 
 void OldData::ALL_Data_Click() {
-    // SUM_Data() goes first here once the statistics exist.
+    SUM_Data();
     showWindow(QStringLiteral("frmsumA"));
     showWindow(QStringLiteral("frmsumB"));
 }

@@ -2,6 +2,8 @@
 
 #include "drawtable.h"
 
+#include <array>
+
 #include <QWidget>
 
 class QCheckBox;
@@ -53,6 +55,16 @@ public:
     // The first draw the statistics count: the last draws only when Check2 is ticked.
     void Sub_count();
     int statisticsStart() const { return m_statisticsStart; }
+
+    // Recomputes the draw statistics below over draws Sub_count()..ALLRec, with the bonus when
+    // Check1 is ticked. The statistics windows share them: the last computation wins.
+    void SUM_Data();
+    // Per number 1..43 (index 0 unused): draws with the number, its last and second-to-last
+    // draw (0 = none); the largest count, at least 1.
+    std::array<int, 44> ALL{};
+    std::array<int, 44> LAST{};
+    std::array<int, 44> LAST2_{};
+    int MaxData = 1;
 
     // Click handlers of the controls of the same name.
     void Check3_Click();

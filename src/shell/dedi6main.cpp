@@ -197,10 +197,10 @@ const Command Commands[] = {
     {"Data", &dedi6Main::Oldwin_Click, Ready},           //
     {"SysEnd", &dedi6Main::SysEnd_Click, Ready},         //
     {"end", &dedi6Main::end_Click, Ready},               //
-    {"DataAll", &dedi6Main::DataAll_Click, Pending},     // frmSpace2
+    {"DataAll", &dedi6Main::DataAll_Click, Ready},       // frmSpace2
     {"Yen", &dedi6Main::Yen_Click, Ready},               // frmHaitou
-    {"sum", &dedi6Main::sum_Click, Pending},             // SUM_Data, frmsumA, frmsumB
-    {"space", &dedi6Main::space_Click, Pending},         // frmSpace
+    {"sum", &dedi6Main::sum_Click, Ready},               // SUM_Data, frmsumA, frmsumB
+    {"space", &dedi6Main::space_Click, Ready},           // frmSpace
     {"add", &dedi6Main::add_Click, Ready},               //
     {"kojinMoney", &dedi6Main::kojinMoney_Click, Ready}, // MyData2
     {"lukyPrint", &dedi6Main::lukyPrint_Click, Pending}, // quick pick printout

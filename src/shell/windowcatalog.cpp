@@ -3,7 +3,11 @@
 #include "frmhaitou.h"
 #include "frmhit.h"
 #include "frmsetoptions.h"
+#include "frmspace.h"
+#include "frmspace2.h"
 #include "frmsplash.h"
+#include "frmsuma.h"
+#include "frmsumb.h"
 #include "frmtip.h"
 #include "mydata.h"
 #include "mydata2.h"
@@ -26,6 +30,16 @@ QWidget* Windows::window(const QString& name) {
         {"OldData", [](Windows& w) -> QWidget* { return w.get<OldData>(); }},
         {"MyData", [](Windows& w) -> QWidget* { return w.get<MyData>(); }},
         {"MyData2", [](Windows& w) -> QWidget* { return w.get<MyData2>(); }},
+        // Page 1 of the appearance counts is drawn by page 2, so it comes with its companion.
+        {"frmsumA",
+         [](Windows& w) -> QWidget* {
+             frmsumA* a = w.get<frmsumA>();
+             w.get<frmsumB>();
+             return a;
+         }},
+        {"frmsumB", [](Windows& w) -> QWidget* { return w.get<frmsumB>(); }},
+        {"frmSpace", [](Windows& w) -> QWidget* { return w.get<frmSpace>(); }},
+        {"frmSpace2", [](Windows& w) -> QWidget* { return w.get<frmSpace2>(); }},
     };
     for (const auto& [windowName, make] : Catalog)
         if (name == QLatin1String(windowName))

@@ -282,10 +282,13 @@ void TstMainWindow::commandsWithoutTheirWindowAreDisabled() {
         "add",       "end",      "version",   "bar0",       "bar1", "bar2",       "bar3",
         "bar4",      "bar5",     "kojinData", "kojinMoney", "Yen",  "SetOptions", "SetBrowser",
         "Yoruka",    "download", "dkb",       "OnHelp",     "roto", "syougou"};
+    const QStringList statistics = {"sum", "space", "DataAll"};
     for (QAction* a : main->findChildren<QAction*>()) {
         if (a->objectName().isEmpty())
             continue;
-        QVERIFY2(a->isEnabled() == enabled.contains(a->objectName()), qPrintable(a->objectName()));
+        const bool ready =
+            enabled.contains(a->objectName()) || statistics.contains(a->objectName());
+        QVERIFY2(a->isEnabled() == ready, qPrintable(a->objectName()));
     }
     QVERIFY(main->Oldwin->isEnabled());
     QVERIFY(main->SysEnd->isEnabled());

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QWidget>
+
+#include <array>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+
+namespace kazuna {
+
+class Windows;
+
+// The appearance intervals: for every number its last appearance and the one before, as draw
+// numbers or as weeks ago, coloured to mark numbers of the latest draw and numbers never drawn.
+class frmSpace : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int Numbers = 43;
+
+    explicit frmSpace(Windows& windows);
+    void load();
+
+    void Load_Data();
+    void Refresh_T();
+    void Check1_Click();
+    void Check2_Click();
+
+    QLabel* Label8;
+    QLabel* Label2[6];
+    // Element i belongs to the number i + 1.
+    QLabel* Label1[Numbers];
+    QLineEdit* Text1[Numbers];
+    QLineEdit* Text2[Numbers];
+    QCheckBox* Check1;
+    QCheckBox* Check2;
+
+protected:
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    Windows& m_windows;
+    // The last and second-to-last appearance of each number at the last refresh (index = number).
+    std::array<int, Numbers + 1> m_last{};
+    std::array<int, Numbers + 1> m_before{};
+};
+
+} // namespace kazuna

@@ -1,0 +1,47 @@
+#include "frmsuma.h"
+
+#include "frmsumb.h"
+#include "sumrows.h"
+#include "textrules.h"
+#include "twips.h"
+
+#include <QLabel>
+#include <QMouseEvent>
+
+namespace kazuna {
+
+frmsumA::frmsumA(Windows& windows) : m_windows(windows) {
+    setObjectName(QStringLiteral("frmsumA"));
+    setWindowTitle(QStringLiteral("出現回数(1/2)"));
+
+    Label8 = new QLabel(this);
+    Label8->setObjectName(QStringLiteral("Label8"));
+    Label8->setAttribute(Qt::WA_TransparentForMouseEvents);
+    QFont title = Label8->font();
+    title.setBold(true);
+    Label8->setFont(title);
+    sumrows::placeTwips(Label8, 0, 120, sumrows::WindowWidth, 300);
+
+    for (int i = 0; i < Rows; ++i) {
+        const sumrows::Row row =
+            sumrows::makeRow(this, i, 600 + 240 * i, twoDigit(i + 1) + QStringLiteral("："));
+        Label1[i] = row.label;
+        ShapeBox[i] = row.box;
+        ShapeScale[i] = row.bar;
+        Label2[i] = row.caption;
+    }
+}
+
+void frmsumA::load() {
+    resize(twipsToPixelsX(sumrows::WindowWidth), twipsToPixelsY(sumrows::WindowHeight));
+}
+
+void frmsumA::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (childAt(event->position().toPoint())) {
+        QWidget::mouseDoubleClickEvent(event);
+        return;
+    }
+    frmsumB::closeBoth(m_windows);
+}
+
+} // namespace kazuna

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QWidget>
+
+class QFrame;
+class QLabel;
+
+namespace kazuna {
+
+class Windows;
+
+// Page 1 of the appearance counts: the chart title and the bars of the numbers 1..21. It holds
+// controls only; its companion frmsumB fills them.
+class frmsumA : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int Rows = 21;
+
+    explicit frmsumA(Windows& windows);
+    void load();
+
+    QLabel* Label8;
+    // Element i is the row of the number i + 1, top to bottom.
+    QLabel* Label1[Rows];
+    QFrame* ShapeBox[Rows];
+    QFrame* ShapeScale[Rows];
+    QLabel* Label2[Rows];
+
+protected:
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    Windows& m_windows;
+};
+
+} // namespace kazuna

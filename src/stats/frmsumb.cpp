@@ -1,0 +1,182 @@
+#include "frmsumb.h"
+
+#include "chartrules.h"
+#include "frmsuma.h"
+#include "olddata.h"
+#include "settingsstore.h"
+#include "sumrows.h"
+#include "textrules.h"
+#include "twips.h"
+#include "windows.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QSignalBlocker>
+
+#include <algorithm>
+
+namespace kazuna {
+
+namespace {
+const QString SumCheck1 = QStringLiteral("SumCheck1");
+const QString SumCheck2 = QStringLiteral("SumCheck2");
+const QString ListNumKey = QStringLiteral("ListNum");
+
+constexpr double RecentFactor = 9.5;
+constexpr double AllDrawsFactor = 9.1;
+
+QString stateText(const QCheckBox* box) {
+    return box->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+}
+} // namespace
+
+frmsumB::frmsumB(Windows& windows) : m_windows(windows) {
+    setObjectName(QStringLiteral("frmsumB"));
+    setWindowTitle(QStringLiteral("出現回数(2/2)"));
+
+    for (int n = 22; n <= 43; ++n) {
+        const int e = rowOf(n);
+        const int top = n == 22 ? 120 : 360 + 240 * (n - 23);
+        const sumrows::Row row =
+            sumrows::makeRow(this, e, top, QString::number(n) + QStringLiteral("："));
+        Label1[n == 22 ? 21 : e] = row.label;
+        row.label->setObjectName(QStringLiteral("Label1(%1)").arg(n == 22 ? 21 : e));
+        ShapeBox[e] = row.box;
+        ShapeScale[e] = row.bar;
+        Label2[e] = row.caption;
+    }
+    ShapeBox[21] = ShapeScale[21] = nullptr;
+    Label2[21] = nullptr;
+
+    Check1 = new QCheckBox(QStringLiteral("ボーナスあり"), this);
+    Check1->setObjectName(QStringLiteral("Check1"));
+    Check2 = new QCheckBox(QStringLiteral("最近５回"), this);
+    Check2->setObjectName(QStringLiteral("Check2"));
+    Combo1 = new QComboBox(this);
+    Combo1->setObjectName(QStringLiteral("Combo1"));
+    sumrows::placeTwips(Check1, 720, 5520, 1800, 300);
+    sumrows::placeTwips(Check2, 2640, 5520, 1800, 300);
+    sumrows::placeTwips(Combo1, 4560, 5480, 1095, 360);
+
+    connect(Check1, &QCheckBox::toggled, this, &frmsumB::Check1_Click);
+    connect(Check2, &QCheckBox::toggled, this, &frmsumB::Check2_Click);
+    connect(Combo1, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (index >= 0)
+            Combo1_Click();
+    });
+}
+
+void frmsumB::load() {
+    resize(twipsToPixelsX(sumrows::WindowWidth), twipsToPixelsY(sumrows::WindowHeight));
+    // Read before anything below writes them: the first computation stores the boxes' states of
+    // that moment.
+    SettingsStore& settings = m_windows.settings();
+    const bool bonus = leadingInteger(settings.read(SettingsStore::CheckList, SumCheck1,
+                                                    QStringLiteral("1"))) == 1;
+    const bool recent = leadingInteger(settings.read(SettingsStore::CheckList, SumCheck2,
+                                                     QStringLiteral("1"))) == 1;
+    Combo1_SetUp();
+    Check1->setChecked(bonus);
+    Check2->setChecked(recent);
+    // Whatever ran before, the chart ends up computed, and the settings written, with the
+    // restored options.
+    Check1_Click();
+    Check2_Click();
+}
+
+void frmsumB::Combo1_SetUp() {
+    const QStringList entries = recentSizeEntries(m_windows.get<OldData>()->ALLRec);
+    {
+        // Filling selects nothing by itself; only the stored position is a choice.
+        const QSignalBlocker quiet(Combo1);
+        Combo1->clear();
+        Combo1->addItems(entries);
+        Combo1->setCurrentIndex(-1);
+    }
+    const qint64 stored = leadingInteger(
+        m_windows.settings().read(SettingsStore::CheckList, ListNumKey, QStringLiteral("5")));
+    Combo1->setCurrentIndex(selectablePosition(stored, Combo1->count()));
+}
+
+void frmsumB::Combo1_Click() {
+    m_sizeText = Combo1->currentText().trimmed();
+    m_windows.settings().save(SettingsStore::CheckList, ListNumKey,
+                              QString::number(Combo1->currentIndex()));
+    Check2->setText(QStringLiteral("最近") + fullWidthDigits(m_sizeText) + QStringLiteral("回"));
+    Check2_Click();
+}
+
+void frmsumB::Check1_Click() {
+    m_windows.get<OldData>()->Check1->setChecked(Check1->isChecked());
+    m_windows.settings().save(SettingsStore::CheckList, SumCheck1, stateText(Check1));
+    recompute();
+}
+
+void frmsumB::Check2_Click() {
+    m_windows.get<OldData>()->Check2->setChecked(Check2->isChecked());
+    m_windows.settings().save(SettingsStore::CheckList, SumCheck2, stateText(Check2));
+    recompute();
+}
+
+void frmsumB::recompute() {
+    // The window sizes are below the draw count, so they fit the 16-bit field.
+    ListNum = static_cast<int>(std::clamp<qint64>(leadingInteger(m_sizeText), -32768, 32767));
+    m_windows.get<OldData>()->SUM_Data();
+    Sub_RecSum();
+    Sum_ShowA();
+    Sum_ShowB();
+}
+
+void frmsumB::Sub_RecSum() {
+    frmsumA* a = m_windows.get<frmsumA>();
+    if (Check2->isChecked()) {
+        m_drawsCovered = static_cast<int>(leadingInteger(m_sizeText));
+        m_barFactor = RecentFactor;
+        a->Label8->setText(QStringLiteral("　過去データ回数グラフ（最近") +
+                           fullWidthDigits(QString::number(m_drawsCovered)) +
+                           QStringLiteral("回の当選番号）"));
+    } else {
+        m_drawsCovered = m_windows.get<OldData>()->ALLRec;
+        m_barFactor = AllDrawsFactor;
+        a->Label8->setText(QStringLiteral("　過去データ回数グラフ（過去全ての当選番号）"));
+    }
+}
+
+void frmsumB::Sum_ShowA() {
+    const OldData* old = m_windows.get<OldData>();
+    frmsumA* a = m_windows.get<frmsumA>();
+    for (int n = 1; n <= 21; ++n) {
+        const int e = n - 1;
+        sumrows::drawRow(sumrows::Row{a->Label1[e], a->ShapeBox[e], a->ShapeScale[e], a->Label2[e]},
+                         old->ALL[n], old->MaxData, m_barFactor, m_drawsCovered);
+    }
+}
+
+void frmsumB::Sum_ShowB() {
+    const OldData* old = m_windows.get<OldData>();
+    for (int n = 22; n <= 43; ++n) {
+        const int e = rowOf(n);
+        sumrows::drawRow(sumrows::Row{nullptr, ShapeBox[e], ShapeScale[e], Label2[e]}, old->ALL[n],
+                         old->MaxData, m_barFactor, m_drawsCovered);
+    }
+}
+
+void frmsumB::closeBoth(Windows& windows) {
+    if (frmsumA* a = windows.loaded<frmsumA>())
+        a->close();
+    if (frmsumB* b = windows.loaded<frmsumB>())
+        b->close();
+}
+
+void frmsumB::mouseDoubleClickEvent(QMouseEvent* event) {
+    // The option controls take their own clicks; the rest of the page is the window's.
+    if (childAt(event->position().toPoint())) {
+        QWidget::mouseDoubleClickEvent(event);
+        return;
+    }
+    closeBoth(m_windows);
+}
+
+} // namespace kazuna

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLabel;
+
+namespace kazuna {
+
+class Windows;
+
+// Page 2 of the appearance counts: the bars of the numbers 22..43 and the options that govern
+// both pages. Every option change recomputes the shared draw statistics of OldData and redraws
+// both pages.
+class frmsumB : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmsumB(Windows& windows);
+    void load();
+
+    // The number of recent draws counted when only recent draws count; OldData reads it.
+    int ListNum = 0;
+
+    // Closes both pages, whichever asked.
+    static void closeBoth(Windows& windows);
+
+    void Combo1_SetUp();
+    void Sub_RecSum();
+    void Sum_ShowA();
+    void Sum_ShowB();
+
+    // Handlers of the controls of the same name.
+    void Combo1_Click();
+    void Check1_Click();
+    void Check2_Click();
+
+    // Label1(0..20) are the numbers 23..43, Label1(21) the number 22.
+    QLabel* Label1[22];
+    // Element 22 is the row of the number 22 and elements 0..20 the numbers 23..43; there is no
+    // element 21 (it stays null). rowOf() gives the element of a number.
+    QFrame* ShapeBox[23];
+    QFrame* ShapeScale[23];
+    QLabel* Label2[23];
+    QCheckBox* Check1;
+    QCheckBox* Check2;
+    QComboBox* Combo1;
+
+    static constexpr int rowOf(int number) { return number == 22 ? 22 : number - 23; }
+
+protected:
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    // What both option handlers do once their box is copied and stored.
+    void recompute();
+
+    Windows& m_windows;
+    // The selected window size as listed, without blanks ("30"); empty when none is selected.
+    QString m_sizeText;
+    int m_drawsCovered = 0;
+    double m_barFactor = 9.1;
+};
+
+} // namespace kazuna

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+namespace kazuna {
+
+// How an interval cell is coloured: a number never drawn, one drawn in the latest draw (or in
+// each of the last two), and all others.
+enum class IntervalStyle { Never, Recent, Normal };
+
+struct IntervalCell {
+    QString text;
+    IntervalStyle style;
+    bool operator==(const IntervalCell&) const = default;
+};
+
+// The cell of a number's last appearance `last` and the one before it, `before` (0 = none), with
+// `latest` the newest draw counted. `weeks` shows weeks and marks instead of draw numbers.
+IntervalCell lastAppearanceCell(int last, int before, int latest, bool weeks);
+IntervalCell earlierAppearanceCell(int before, int latest, bool weeks);
+
+} // namespace kazuna

@@ -1,0 +1,103 @@
+#include "pastdatamodel.h"
+
+#include "textrules.h"
+
+#include <algorithm>
+
+namespace kazuna {
+
+namespace {
+constexpr int ListColumns = 7; // six main numbers and the bonus
+constexpr int Numbers = 43;
+
+// A field's number as a matrix column; a number outside 1..43 has no column and marks nothing.
+quint64 markOf(const QString& field) {
+    const qint64 n = leadingInteger(field);
+    return n >= 1 && n <= Numbers ? quint64(1) << n : 0;
+}
+} // namespace
+
+PastDataModel::PastDataModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+void PastDataModel::setDraws(DrawTable table, int count) {
+    beginResetModel();
+    m_table = std::move(table);
+    m_count = std::max(0, std::min(count, m_table.slotCount()));
+    m_marks.assign(m_count, {});
+    for (int k = 1; k <= m_count; ++k) {
+        Marks& m = m_marks[k - 1];
+        for (int f = 3; f <= 8; ++f)
+            m.main |= markOf(m_table[k].field(f));
+        m.bonus = markOf(m_table[k].field(9));
+    }
+    endResetModel();
+}
+
+void PastDataModel::arrange(View view, bool newestFirst) {
+    beginResetModel();
+    m_view = view;
+    m_newestFirst = newestFirst;
+    endResetModel();
+}
+
+int PastDataModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : m_count;
+}
+
+int PastDataModel::columnCount(const QModelIndex& parent) const {
+    if (parent.isValid())
+        return 0;
+    return m_view == View::List ? ListColumns : Numbers;
+}
+
+QVariant PastDataModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= m_count)
+        return {};
+    const int draw = drawAtRow(index.row());
+    if (m_view == View::List) {
+        switch (role) {
+        case Qt::DisplayRole:
+            return m_table[draw].field(3 + index.column());
+        case Qt::BackgroundRole:
+            return PaleYellow;
+        case Qt::TextAlignmentRole:
+            return int(Qt::AlignCenter);
+        default:
+            return {};
+        }
+    }
+    // The bonus is written after the main numbers, so it wins where a malformed draw has both.
+    const quint64 bit = quint64(1) << (index.column() + 1);
+    const Marks& m = m_marks[draw - 1];
+    const bool bonus = m.bonus & bit;
+    const bool main = m.main & bit;
+    switch (role) {
+    case Qt::DisplayRole:
+        return bonus ? QStringLiteral("Ｂ") : main ? QStringLiteral("◎") : QString();
+    case Qt::BackgroundRole:
+        return bonus ? BonusMark : main ? MainMark : PaleYellow;
+    case Qt::TextAlignmentRole:
+        return int(Qt::AlignCenter);
+    default:
+        return {};
+    }
+}
+
+QVariant PastDataModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (role != Qt::DisplayRole)
+        return QAbstractTableModel::headerData(section, orientation, role);
+    if (orientation == Qt::Vertical)
+        return QStringLiteral("第 %1 回").arg(drawAtRow(section));
+    if (m_view == View::Matrix)
+        return twoDigit(section + 1);
+    if (section < 6)
+        return QStringLiteral("　%1　").arg(section + 1);
+    return QStringLiteral("BONUS");
+}
+
+Qt::ItemFlags PastDataModel::flags(const QModelIndex& index) const {
+    // Selectable so a double click has a row to name; never editable.
+    return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+}
+
+} // namespace kazuna

@@ -1,0 +1,437 @@
+#include "dedi6main.h"
+#include "frmspace.h"
+#include "frmspace2.h"
+#include "frmsuma.h"
+#include "frmsumb.h"
+#include "olddata.h"
+#include "testenv.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+using namespace kazuna;
+using namespace kazuna::test;
+
+namespace {
+QByteArray drawLine(int draw, const QList<int>& seven) {
+    QByteArray line = QByteArray::number(draw) + ",0";
+    for (int n : seven)
+        line += ',' + QByteArray::number(n);
+    return line + "\r\n";
+}
+
+// Draw i holds six of the numbers 20..43 in turn and the bonus 19. The number 1 replaces the
+// first main number in the last 10 draws, the number 2 the second one in the 30th to 26th draw
+// from the end: over the last 30 draws 1 appears 10 times, 2 five times, every other main
+// number 7 or 8 times.
+QByteArray countsFixture(int draws) {
+    QByteArray out;
+    for (int i = 1; i <= draws; ++i) {
+        QList<int> seven;
+        for (int j = 0; j < 6; ++j)
+            seven << (i * 6 + j) % 24 + 20;
+        seven << 19;
+        if (i > draws - 10)
+            seven[0] = 1;
+        if (i > draws - 30 && i <= draws - 25)
+            seven[1] = 2;
+        out += drawLine(i, seven);
+    }
+    return out;
+}
+
+// Draws 1..count of 31..36 with the bonus 37, except those given.
+QByteArray drawsWith(int count, const QMap<int, QList<int>>& special) {
+    QByteArray out;
+    for (int i = 1; i <= count; ++i)
+        out += drawLine(i, special.value(i, {31, 32, 33, 34, 35, 36, 37}));
+    return out;
+}
+
+const QString RecentTitle30 = QStringLiteral("　過去データ回数グラフ（最近３０回の当選番号）");
+const QString AllDrawsTitle = QStringLiteral("　過去データ回数グラフ（過去全ての当選番号）");
+
+// A cell of the intervals window as text and colours, background and text.
+QString cell(const QLineEdit* t) {
+    return t->text() + QLatin1Char('|') + t->palette().color(QPalette::Base).name() +
+           QLatin1Char('|') + t->palette().color(QPalette::Text).name();
+}
+QString never(const QString& text) {
+    return text + QStringLiteral("|#c0ffc0|#008000");
+}
+QString recent(const QString& text) {
+    return text + QStringLiteral("|#ffc0ff|#ff0000");
+}
+QString normal(const QString& text) {
+    return text + QStringLiteral("|#c0ffff|#0000ff");
+}
+} // namespace
+
+class TstStatsWindows : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init() { env = std::make_unique<TestEnv>(); }
+    void cleanup() {
+        if (!QTest::currentTestFailed())
+            KAZUNA_VERIFY_BOXES(*env);
+        env.reset();
+    }
+
+    void recentCountsFromTheStoredPosition();
+    void recentBarsScaleToTheHighestCount();
+    void allDrawsBarsScaleToTheHighestCount();
+    void sizeListFollowsTheHistory_data();
+    void sizeListFollowsTheHistory();
+    void choosingASize();
+    void optionsPersist();
+    void doubleClickClosesBothPages_data();
+    void doubleClickClosesBothPages();
+    void commandsOpenTheWindows_data();
+    void commandsOpenTheWindows();
+    void registeredDrawIsNotCounted();
+
+    void intervalCells();
+    void intervalsDoubleClickCloses();
+
+private:
+    // The appearance counts as the draw results window's button opens them.
+    frmsumB* openCounts(int draws) {
+        env->writeFile(QStringLiteral("OldData.dat"), countsFixture(draws));
+        env->windows().get<OldData>()->ALL_Data->click();
+        return env->windows().loaded<frmsumB>();
+    }
+    void store(const char* key, const char* value) {
+        env->settings().save(SettingsStore::CheckList, QLatin1String(key), QLatin1String(value));
+    }
+    QString stored(const char* key) {
+        return env->settings().read(SettingsStore::CheckList, QLatin1String(key));
+    }
+    // The chart row of the number n on either page.
+    struct Row {
+        QFrame* box;
+        QFrame* bar;
+        QLabel* caption;
+    };
+    Row row(int n) {
+        if (n <= 21) {
+            frmsumA* a = env->windows().loaded<frmsumA>();
+            return {a->ShapeBox[n - 1], a->ShapeScale[n - 1], a->Label2[n - 1]};
+        }
+        frmsumB* b = env->windows().loaded<frmsumB>();
+        const int e = frmsumB::rowOf(n);
+        return {b->ShapeBox[e], b->ShapeScale[e], b->Label2[e]};
+    }
+    // The bar's share of its box; within a pixel of `expected`.
+    void verifyShare(int n, double expected) {
+        const Row r = row(n);
+        const double width = r.bar->isHidden() ? 0 : r.bar->width();
+        QVERIFY2(qAbs(width - expected * r.box->width()) <= 1.0,
+                 qPrintable(
+                     QStringLiteral("number %1: %2 of %3").arg(n).arg(width).arg(r.box->width())));
+        QCOMPARE(r.bar->geometry().left(), r.box->geometry().left());
+    }
+    QStringList captions() {
+        QStringList out;
+        for (int n = 1; n <= 43; ++n)
+            out << row(n).caption->text();
+        return out;
+    }
+    void verifyCaptionsEndIn(const QString& suffix) {
+        for (const QString& c : captions())
+            QVERIFY2(c.endsWith(suffix), qPrintable(c));
+    }
+
+    std::unique_ptr<TestEnv> env;
+};
+
+void TstStatsWindows::recentCountsFromTheStoredPosition() {
+    frmsumB* b = openCounts(100);
+    frmsumA* a = env->windows().loaded<frmsumA>();
+    QVERIFY(a && b && a->isVisible() && b->isVisible());
+    QCOMPARE(a->windowTitle(), QStringLiteral("出現回数(1/2)"));
+    QCOMPARE(b->windowTitle(), QStringLiteral("出現回数(2/2)"));
+    QCOMPARE(a->Label1[0]->text(), QStringLiteral("01："));
+    QCOMPARE(b->Label1[21]->text(), QStringLiteral("22："));
+    QCOMPARE(b->Label1[20]->text(), QStringLiteral("43："));
+
+    QCOMPARE(b->Combo1->count(), 19);
+    QCOMPARE(b->Combo1->currentIndex(), 5);
+    QCOMPARE(b->Combo1->currentText(), QStringLiteral(" 30"));
+    QCOMPARE(b->Check2->text(), QStringLiteral("最近３０回"));
+    QVERIFY(b->Check1->isChecked() && b->Check2->isChecked());
+    QCOMPARE(a->Label8->text(), RecentTitle30);
+    QCOMPARE(b->ListNum, 30);
+    verifyCaptionsEndIn(QStringLiteral("/30回"));
+    // The bonus counts: 19 is the bonus of every draw.
+    QCOMPARE(row(19).caption->text(), QStringLiteral("30/30回"));
+    QCOMPARE(row(1).caption->text(), QStringLiteral("10/30回"));
+    QCOMPARE(row(2).caption->text(), QStringLiteral("5/30回"));
+
+    const OldData* old = env->windows().loaded<OldData>();
+    QVERIFY(old->Check1->isChecked() && old->Check2->isChecked());
+    QCOMPARE(old->ALL[1], 10);
+    QCOMPARE(old->LAST[1], 100);
+    QCOMPARE(old->LAST2_[1], 99);
+    QCOMPARE(stored("SumCheck1"), QStringLiteral("1"));
+    QCOMPARE(stored("SumCheck2"), QStringLiteral("1"));
+    QCOMPARE(stored("ListNum"), QStringLiteral("5"));
+}
+
+void TstStatsWindows::recentBarsScaleToTheHighestCount() {
+    store("SumCheck1", "0");
+    openCounts(100);
+    QCOMPARE(env->windows().loaded<OldData>()->MaxData, 10);
+    verifyShare(1, 0.95);
+    verifyShare(2, 0.475);
+    verifyShare(10, 0);
+    QCOMPARE(row(10).caption->text(), QStringLiteral("0/30回"));
+    QCOMPARE(row(19).caption->text(), QStringLiteral("0/30回"));
+}
+
+void TstStatsWindows::allDrawsBarsScaleToTheHighestCount() {
+    store("SumCheck1", "0");
+    store("SumCheck2", "0");
+    openCounts(100);
+    QCOMPARE(env->windows().loaded<frmsumA>()->Label8->text(), AllDrawsTitle);
+    verifyCaptionsEndIn(QStringLiteral("/100回"));
+    const OldData* old = env->windows().loaded<OldData>();
+    const int highest =
+        int(std::max_element(old->ALL.begin() + 1, old->ALL.end()) - old->ALL.begin());
+    QVERIFY(old->MaxData > 10);
+    QCOMPARE(old->ALL[highest], old->MaxData);
+    verifyShare(highest, 0.91);
+    verifyShare(1, 0.91 * 10 / old->MaxData);
+}
+
+void TstStatsWindows::sizeListFollowsTheHistory_data() {
+    QTest::addColumn<int>("draws");
+    QTest::addColumn<QString>("position");
+    QTest::addColumn<int>("entries");
+    QTest::addColumn<int>("selected");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("storedPosition");
+    QTest::newRow("position past the list") << 20 << "5" << 3 << 2 << "最近１５回"
+                                            << "　過去データ回数グラフ（最近１５回の当選番号）"
+                                            << "2";
+    // Five draws or fewer offer no size: nothing is selected and no draw is counted.
+    QTest::newRow("no sizes") << 5 << "5" << 0 << -1 << "最近５回"
+                              << "　過去データ回数グラフ（最近０回の当選番号）"
+                              << "5";
+    QTest::newRow("unreadable position") << 100 << "x" << 19 << 0 << "最近５回"
+                                         << "　過去データ回数グラフ（最近５回の当選番号）"
+                                         << "0";
+}
+
+void TstStatsWindows::sizeListFollowsTheHistory() {
+    QFETCH(QString, position);
+    store("ListNum", position.toLatin1());
+    QFETCH(int, draws);
+    frmsumB* b = openCounts(draws);
+    QTEST(b->Combo1->count(), "entries");
+    QTEST(b->Combo1->currentIndex(), "selected");
+    QTEST(b->Check2->text(), "caption");
+    QTEST(env->windows().loaded<frmsumA>()->Label8->text(), "title");
+    QTEST(stored("ListNum"), "storedPosition");
+    const QString covered = QString::number(b->ListNum);
+    verifyCaptionsEndIn(QLatin1Char('/') + covered + QStringLiteral("回"));
+    if (b->ListNum == 0) {
+        QCOMPARE(env->windows().loaded<OldData>()->MaxData, 1);
+        for (int n = 1; n <= 43; ++n)
+            verifyShare(n, 0);
+    }
+}
+
+void TstStatsWindows::choosingASize() {
+    frmsumB* b = openCounts(100);
+    frmsumA* a = env->windows().loaded<frmsumA>();
+    b->Combo1->setCurrentIndex(1);
+    QCOMPARE(stored("ListNum"), QStringLiteral("1"));
+    QCOMPARE(b->ListNum, 10);
+    QCOMPARE(b->Check2->text(), QStringLiteral("最近１０回"));
+    QCOMPARE(a->Label8->text(), QStringLiteral("　過去データ回数グラフ（最近１０回の当選番号）"));
+    QCOMPARE(row(1).caption->text(), QStringLiteral("10/10回"));
+    QCOMPARE(row(2).caption->text(), QStringLiteral("0/10回"));
+
+    b->Check2->setChecked(false);
+    QCOMPARE(stored("SumCheck2"), QStringLiteral("0"));
+    QVERIFY(!env->windows().loaded<OldData>()->Check2->isChecked());
+    QCOMPARE(a->Label8->text(), AllDrawsTitle);
+    verifyCaptionsEndIn(QStringLiteral("/100回"));
+    // With all draws counted only the option's caption shows the new size.
+    b->Combo1->setCurrentIndex(2);
+    QCOMPARE(stored("ListNum"), QStringLiteral("2"));
+    QCOMPARE(b->Check2->text(), QStringLiteral("最近１５回"));
+    QCOMPARE(a->Label8->text(), AllDrawsTitle);
+    verifyCaptionsEndIn(QStringLiteral("/100回"));
+    QCOMPARE(row(1).caption->text(), QStringLiteral("10/100回"));
+}
+
+void TstStatsWindows::optionsPersist() {
+    frmsumB* b = openCounts(100);
+    b->Check1->setChecked(false);
+    QCOMPARE(stored("SumCheck1"), QStringLiteral("0"));
+    QVERIFY(!env->windows().loaded<OldData>()->Check1->isChecked());
+    QCOMPARE(row(19).caption->text(), QStringLiteral("0/30回"));
+    b->Check2->setChecked(false);
+    QCOMPARE(stored("SumCheck2"), QStringLiteral("0"));
+
+    env->restart();
+    b = openCounts(100);
+    QVERIFY(!b->Check1->isChecked());
+    QVERIFY(!b->Check2->isChecked());
+    QCOMPARE(env->windows().loaded<frmsumA>()->Label8->text(), AllDrawsTitle);
+    QCOMPARE(row(19).caption->text(), QStringLiteral("0/100回"));
+    QCOMPARE(stored("SumCheck1"), QStringLiteral("0"));
+    QCOMPARE(stored("SumCheck2"), QStringLiteral("0"));
+}
+
+void TstStatsWindows::doubleClickClosesBothPages_data() {
+    QTest::addColumn<QString>("page");
+    QTest::newRow("page 1") << "frmsumA";
+    QTest::newRow("page 2") << "frmsumB";
+}
+
+void TstStatsWindows::doubleClickClosesBothPages() {
+    QFETCH(QString, page);
+    openCounts(100);
+    QWidget* w = env->windows().window(page);
+    // The lower left corner: below the last row and left of the options.
+    QTest::mouseDClick(w, Qt::LeftButton, {}, QPoint(4, w->height() - 4));
+    QTRY_VERIFY(!env->windows().isLoaded(QStringLiteral("frmsumA")));
+    QTRY_VERIFY(!env->windows().isLoaded(QStringLiteral("frmsumB")));
+    QVERIFY(env->windows().isLoaded(QStringLiteral("OldData")));
+}
+
+void TstStatsWindows::commandsOpenTheWindows_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QStringList>("shown");
+    const QStringList counts{"OldData", "frmsumA", "frmsumB"};
+    QTest::newRow("menu sum") << "sum" << counts;
+    QTest::newRow("button ALL_Data") << "ALL_Data" << counts;
+    QTest::newRow("menu space") << "space" << QStringList{"frmSpace"};
+    QTest::newRow("button DataSpace") << "DataSpace" << QStringList{"OldData", "frmSpace"};
+    QTest::newRow("menu DataAll") << "DataAll" << QStringList{"frmSpace2"};
+    QTest::newRow("button DataSpace2") << "DataSpace2" << QStringList{"OldData", "frmSpace2"};
+}
+
+void TstStatsWindows::commandsOpenTheWindows() {
+    QFETCH(QString, command);
+    QFETCH(QStringList, shown);
+    env->writeFile(QStringLiteral("OldData.dat"), countsFixture(40));
+    dedi6Main* main = env->windows().main();
+    if (QAction* a = main->action(command)) {
+        QVERIFY(a->isEnabled());
+        a->trigger();
+    } else {
+        OldData* old = env->windows().get<OldData>();
+        old->show();
+        auto* button = old->findChild<QPushButton*>(command);
+        QVERIFY(button && button->isEnabled());
+        button->click();
+    }
+    for (const QString& name : shown) {
+        QVERIFY2(env->windows().isLoaded(name), qPrintable(name));
+        QVERIFY2(env->windows().window(name)->isVisible(), qPrintable(name));
+    }
+}
+
+void TstStatsWindows::registeredDrawIsNotCounted() {
+    env->writeFile(QStringLiteral("OldData.dat"), drawsWith(5, {}));
+    OldData* old = env->windows().get<OldData>();
+    env->fakes.messageBox->expect(QStringLiteral("ホームページよりダウンロードしますか？"),
+                                  MsgAnswer::No);
+    old->Check3->setChecked(true);
+    const QList<QLineEdit*> fields{old->LuckyNumber1, old->LuckyNumber2, old->LuckyNumber3,
+                                   old->LuckyNumber4, old->LuckyNumber5, old->LuckyNumber6,
+                                   old->BonusNumber};
+    for (int i = 0; i < 7; ++i)
+        fields[i]->setText(QString::number(i + 2));
+    env->fakes.messageBox->expect(QStringLiteral("データを登録しますか？"), MsgAnswer::Yes);
+    old->CmdAdd->click();
+    QCOMPARE(old->RecMax, 6);
+    QCOMPARE(old->ALLRec, 5);
+
+    old->Check1->setChecked(true);
+    old->SUM_Data();
+    QCOMPARE(old->ALL[2], 0);
+    QCOMPARE(old->ALL[31], 5);
+    QCOMPARE(old->LAST[31], 5);
+
+    // Loaded again, the window counts the new draw.
+    old->close();
+    QTRY_VERIFY(!env->windows().isLoaded(QStringLiteral("OldData")));
+    old = env->windows().get<OldData>();
+    old->SUM_Data();
+    QCOMPARE(old->ALL[2], 1);
+    QCOMPARE(old->LAST[2], 6);
+}
+
+void TstStatsWindows::intervalCells() {
+    env->writeFile(QStringLiteral("OldData.dat"),
+                   drawsWith(10, {{10, {1, 2, 31, 32, 33, 34, 35}},
+                                  {9, {1, 31, 32, 33, 34, 35, 36}},
+                                  {8, {31, 32, 33, 34, 35, 36, 5}},
+                                  {7, {3, 31, 32, 33, 34, 35, 36}},
+                                  {5, {2, 31, 32, 33, 34, 35, 36}}}));
+    // Left over from the appearance counts: the intervals count all draws regardless.
+    OldData* old = env->windows().get<OldData>();
+    old->Check2->setChecked(true);
+    env->windows().window(QStringLiteral("frmSpace"))->show();
+    frmSpace* w = env->windows().loaded<frmSpace>();
+    QVERIFY(!old->Check2->isChecked());
+    QVERIFY(w->Check1->isChecked() && w->Check2->isChecked());
+    QCOMPARE(w->windowTitle(), QStringLiteral("前回出現／前々回出現"));
+    QCOMPARE(w->Label1[42]->text(), QStringLiteral("43："));
+
+    const auto cells = [&w](int n) {
+        return QStringList{cell(w->Text1[n - 1]), cell(w->Text2[n - 1])};
+    };
+    QCOMPARE(cells(1), (QStringList{recent("２連続"), recent("1 週前")}));
+    QCOMPARE(cells(2), (QStringList{recent("今　回"), normal("5 週前")}));
+    QCOMPARE(cells(3), (QStringList{normal("3 週前"), never("出現なし")}));
+    QCOMPARE(cells(4), (QStringList{never("出現なし"), never("出現なし")}));
+    QCOMPARE(cells(5), (QStringList{normal("2 週前"), never("出現なし")}));
+
+    // The switch changes the texts, never the colours.
+    w->Check2->setChecked(false);
+    QCOMPARE(env->settings().read(SettingsStore::CheckList, QStringLiteral("SpaceCheck2")),
+             QStringLiteral("0"));
+    QCOMPARE(cells(1), (QStringList{recent("第10回"), recent("第9回")}));
+    QCOMPARE(cells(2), (QStringList{recent("第10回"), normal("第5回")}));
+    QCOMPARE(cells(3), (QStringList{normal("第7回"), never("出現なし")}));
+    QCOMPARE(cells(4), (QStringList{never("出現なし"), never("出現なし")}));
+
+    // Without the bonus, a number that was only ever a bonus number was never drawn.
+    w->Check1->setChecked(false);
+    QCOMPARE(env->settings().read(SettingsStore::CheckList, QStringLiteral("SpaceCheck1")),
+             QStringLiteral("0"));
+    QVERIFY(!old->Check1->isChecked());
+    QCOMPARE(cells(5), (QStringList{never("出現なし"), never("出現なし")}));
+
+    env->restart();
+    env->windows().window(QStringLiteral("frmSpace"));
+    w = env->windows().loaded<frmSpace>();
+    QVERIFY(!w->Check1->isChecked() && !w->Check2->isChecked());
+    QCOMPARE(cells(5), (QStringList{never("出現なし"), never("出現なし")}));
+}
+
+void TstStatsWindows::intervalsDoubleClickCloses() {
+    env->writeFile(QStringLiteral("OldData.dat"), drawsWith(10, {}));
+    QWidget* w = env->windows().window(QStringLiteral("frmSpace"));
+    w->show();
+    // A cell keeps its double click; the window's own area closes it.
+    QTest::mouseDClick(env->windows().loaded<frmSpace>()->Text1[0], Qt::LeftButton);
+    QVERIFY(env->windows().isLoaded(QStringLiteral("frmSpace")));
+    QTest::mouseDClick(w, Qt::LeftButton, {}, QPoint(w->width() - 3, w->height() - 3));
+    QTRY_VERIFY(!env->windows().isLoaded(QStringLiteral("frmSpace")));
+}
+
+QTEST_MAIN(TstStatsWindows)
+#include "tst_statswindows.moc"
