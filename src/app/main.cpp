@@ -1,10 +1,13 @@
 #include "dedi6main.h"
 #include "frmsplash.h"
+#include "logo.h"
 #include "settingsstore.h"
 #include "startup.h"
 #include "windows.h"
 
 #include <QApplication>
+#include <QIcon>
+#include <QPixmap>
 #include <QTimer>
 
 #include <cstdio>
@@ -12,7 +15,26 @@
 
 using namespace kazuna;
 
+namespace {
+// Answering --help or taking a screenshot needs no screen: without one, draw off-screen instead of
+// failing to start.
+void useOffscreenWhenHeadless(int argc, char* argv[]) {
+    if (qEnvironmentVariableIsSet("QT_QPA_PLATFORM") || qEnvironmentVariableIsSet("DISPLAY") ||
+        qEnvironmentVariableIsSet("WAYLAND_DISPLAY"))
+        return;
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray a(argv[i]);
+        if (a == "-h" || a == "--help" || a == "-v" || a == "--version" ||
+            a.startsWith("--screenshot")) {
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+            return;
+        }
+    }
+}
+} // namespace
+
 int main(int argc, char* argv[]) {
+    useOffscreenWhenHeadless(argc, argv);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kazuna"));
     QApplication::setOrganizationName(QStringLiteral("Kazuna"));
@@ -21,6 +43,8 @@ int main(int argc, char* argv[]) {
                                             .arg(KAZUNA_VERSION_MINOR)
                                             .arg(KAZUNA_VERSION_PATCH));
     QApplication::setQuitOnLastWindowClosed(false);
+    QApplication::setWindowIcon(QIcon(QPixmap::fromImage(kazunaLogo(64))));
+    QGuiApplication::setDesktopFileName(QStringLiteral("kazuna"));
 
     const CommandLine cl = parseCommandLine(QApplication::arguments());
     if (cl.exitNow)

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryFile>
 #include <QTranslator>
@@ -17,8 +18,18 @@ namespace kazuna {
 CommandLine parseCommandLine(const QStringList& arguments) {
     CommandLine cl;
     QCommandLineParser parser;
+    const QString programDir = QCoreApplication::applicationDirPath();
+    const QString userData = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    const QString settingsFile = QSettings(QSettings::IniFormat, QSettings::UserScope,
+                                           QStringLiteral("Kazuna"), QStringLiteral("Kazuna"))
+                                     .fileName();
     parser.setApplicationDescription(
-        QStringLiteral("Kazuna - draw history, purchase cards and statistics for Loto 6."));
+        QStringLiteral("Kazuna - draw history, purchase cards and statistics for Loto 6.\n\n"
+                       "Data files (OldData.dat, HitData2.dat, MyData.txt, MyData2.txt and the "
+                       "import files kazuna_Data.txt, kazuna_MyData.txt) are kept in the folder "
+                       "given with --data-dir; without it in the program's own folder (%1) when "
+                       "it is writable, else in %2.\nSettings are kept in %3.")
+            .arg(programDir, userData, settingsFile));
     const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")},
                                   QStringLiteral("Show this help and exit."));
     const QCommandLineOption version(QStringList{QStringLiteral("v"), QStringLiteral("version")},

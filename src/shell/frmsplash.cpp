@@ -2,6 +2,7 @@
 
 #include "dedi6main.h"
 #include "frmtip.h"
+#include "logo.h"
 #include "twips.h"
 #include "windows.h"
 
@@ -14,30 +15,6 @@
 #include <QVBoxLayout>
 
 namespace kazuna {
-
-namespace {
-// Six coloured balls, the program's mark.
-QPixmap logoPixmap() {
-    const int d = 18;
-    QPixmap pm(d * 3 + 4, d * 2 + 4);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QColor colors[] = {QColor(0xE0, 0x30, 0x30), QColor(0xF0, 0xA0, 0x20),
-                             QColor(0x30, 0xA0, 0x40), QColor(0x30, 0x70, 0xD0),
-                             QColor(0x90, 0x40, 0xC0), QColor(0xE0, 0x60, 0xA0)};
-    for (int i = 0; i < 6; ++i) {
-        const QRectF r(2 + (i % 3) * d, 2 + (i / 3) * d, d - 2, d - 2);
-        QRadialGradient g(r.center() - QPointF(3, 3), d / 2.0);
-        g.setColorAt(0, colors[i].lighter(170));
-        g.setColorAt(1, colors[i]);
-        p.setBrush(g);
-        p.setPen(Qt::NoPen);
-        p.drawEllipse(r);
-    }
-    return pm;
-}
-} // namespace
 
 frmSplash::frmSplash(Windows& windows) : m_windows(windows) {
     setObjectName(QStringLiteral("frmSplash"));
@@ -61,7 +38,7 @@ frmSplash::frmSplash(Windows& windows) : m_windows(windows) {
     Label1->setObjectName(QStringLiteral("Label1"));
     imgLogo = new QLabel(Frame1);
     imgLogo->setObjectName(QStringLiteral("imgLogo"));
-    imgLogo->setPixmap(logoPixmap());
+    imgLogo->setPixmap(QPixmap::fromImage(kazunaLogo(48)));
     lblOpen1 = new QLabel(QStringLiteral("起動回数"), Frame1);
     lblOpen1->setObjectName(QStringLiteral("lblOpen1"));
     lblOpen2 = new QLabel(QStringLiteral("XXX"), Frame1);
