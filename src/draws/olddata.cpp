@@ -81,7 +81,7 @@ const Button Buttons[] = {
     {&OldData::DataSpace, &OldData::DataSpace_Click, Pending},   // frmSpace
     {&OldData::DataSpace2, &OldData::DataSpace2_Click, Pending}, // frmSpace2
     {&OldData::Haitou, &OldData::Haitou_Click, Ready},           // frmHaitou
-    {&OldData::PrintOld, &OldData::PrintOld_Click, Pending},     // the draw printout
+    {&OldData::PrintOld, &OldData::PrintOld_Click, Ready},       // frmPrintOption
 };
 } // namespace
 
@@ -541,10 +541,6 @@ void OldData::DataSpace2_Click() {
 
 void OldData::Haitou_Click() {
     showWindow(QStringLiteral("frmHaitou"));
-}
-
-void OldData::PrintOld_Click() {
-    // The draw printout opens its options window from here.
 }
 
 void OldData::Close_Click() {

@@ -1,6 +1,7 @@
 // Every window by its name, for Windows::window() (the --show option and tests).
 #include "dedi6main.h"
 #include "frmhaitou.h"
+#include "frmprintoption.h"
 #include "frmsetoptions.h"
 #include "frmsplash.h"
 #include "frmtip.h"
@@ -24,6 +25,7 @@ QWidget* Windows::window(const QString& name) {
         {"OldData", [](Windows& w) -> QWidget* { return w.get<OldData>(); }},
         {"MyData", [](Windows& w) -> QWidget* { return w.get<MyData>(); }},
         {"MyData2", [](Windows& w) -> QWidget* { return w.get<MyData2>(); }},
+        {"frmPrintOption", [](Windows& w) -> QWidget* { return w.get<frmPrintOption>(); }},
     };
     for (const auto& [windowName, make] : Catalog)
         if (name == QLatin1String(windowName))

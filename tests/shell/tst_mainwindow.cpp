@@ -278,7 +278,7 @@ void TstMainWindow::commandsWithoutTheirWindowAreDisabled() {
         "Main_menu", "kako",     "kojin",     "lukyNum",    "url",  "Help_menu",  "Data",
         "add",       "end",      "version",   "bar0",       "bar1", "bar2",       "bar3",
         "bar4",      "bar5",     "kojinData", "kojinMoney", "Yen",  "SetOptions", "SetBrowser",
-        "Yoruka",    "download", "dkb",       "OnHelp",     "roto"};
+        "Yoruka",    "download", "dkb",       "OnHelp",     "roto", "lukyPrint",  "lukyTxt"};
     for (QAction* a : main->findChildren<QAction*>()) {
         if (a->objectName().isEmpty())
             continue;
@@ -369,7 +369,7 @@ void TstMainWindow::keyboardReachesMenusAndButtons() {
             chain << w->objectName();
         w = w->nextInFocusChain();
     } while (w != main->Oldwin);
-    QCOMPARE(chain, QStringList({"Oldwin", "SysEnd", "Mywin"}));
+    QCOMPARE(chain, QStringList({"Oldwin", "SysEnd", "slot", "Mywin"}));
 }
 
 QTEST_MAIN(TstMainWindow)
