@@ -543,6 +543,8 @@ void OldData::Haitou_Click() {
     showWindow(QStringLiteral("frmHaitou"));
 }
 
+// PrintOld_Click, PrintOut and PrintPreview are in src/print/olddataprint.cpp.
+
 void OldData::Close_Click() {
     close();
 }

@@ -57,12 +57,30 @@ PrintFont toPrintFont(const QFont& font, const QColor& color) {
     return p;
 }
 
+namespace {
+// A line wider than the page goes on over as many lines as it needs rather than being cut off at
+// the page's edge.
+QStringList fitToWidth(const QString& text, const QFontMetricsF& metrics, double width) {
+    QStringList parts;
+    QString rest = text;
+    while (metrics.horizontalAdvance(rest) > width && rest.size() > 1) {
+        qsizetype fits = 1;
+        while (fits < rest.size() && metrics.horizontalAdvance(rest.left(fits + 1)) <= width)
+            ++fits;
+        parts.append(rest.left(fits));
+        rest = rest.mid(fits);
+    }
+    parts.append(rest);
+    return parts;
+}
+} // namespace
+
 int paintDocument(QPrinter& printer, const PrintDocument& document) {
     QPainter painter;
     if (!painter.begin(&printer))
         return 0;
     // The painter's origin is the top left corner of the printable area inside the margins.
-    const double pageHeight = printer.pageLayout().paintRectPixels(printer.resolution()).height();
+    const QRectF page = printer.pageLayout().paintRectPixels(printer.resolution());
     auto applyFont = [&](const PrintFont& font) {
         painter.setFont(QFont(toQFont(font), &printer));
         painter.setPen(toQColor(font));
@@ -76,17 +94,19 @@ int paintDocument(QPrinter& printer, const PrintDocument& document) {
             continue;
         }
         const QFontMetricsF metrics(painter.font(), &printer);
-        if (y > 0 && y + metrics.height() > pageHeight) {
-            if (!printer.newPage()) {
-                painter.end();
-                return 0;
+        for (const QString& part : fitToWidth(item.text, metrics, page.width())) {
+            if (y > 0 && y + metrics.height() > page.height()) {
+                if (!printer.newPage()) {
+                    painter.end();
+                    return 0;
+                }
+                ++pages;
+                y = 0;
             }
-            ++pages;
-            y = 0;
+            if (!part.isEmpty())
+                painter.drawText(QPointF(0, y + metrics.ascent()), part);
+            y += metrics.lineSpacing();
         }
-        if (!item.text.isEmpty())
-            painter.drawText(QPointF(0, y + metrics.ascent()), item.text);
-        y += metrics.lineSpacing();
     }
     return painter.end() ? pages : 0;
 }

@@ -22,12 +22,13 @@
 namespace kazuna {
 
 namespace {
-constexpr int WindowWidth = 6240;
+constexpr int WindowWidth = 6600;
 constexpr int WindowHeight = 2565;
 constexpr int PreviewHeight = 7500;
 // The from/to boxes and their captions.
 constexpr int BoxTop = 924;
 constexpr int BoxHeight = 285;
+constexpr int BoxLeft[2] = {460, 2060};
 
 void place(QWidget* w, int left, int top, int width, int height) {
     w->setGeometry(twipsToPixelsX(left), twipsToPixelsY(top), twipsToPixelsX(width),
@@ -87,7 +88,7 @@ frmPrintOption::frmPrintOption(Windows& windows) : m_windows(windows) {
     }
 
     Frame1 = named(new QGroupBox(QStringLiteral("印刷範囲の選択"), this), QStringLiteral("Frame1"));
-    place(Frame1, 3120, 460, 3000, 1220);
+    place(Frame1, 3120, 460, 3360, 1220);
     static const char16_t* const Ranges[3] = {u"表示中の回（過去５回）のみ", u"すべて",
                                               u"回数選択"};
     for (int i = 0; i < 3; ++i) {
@@ -100,8 +101,8 @@ frmPrintOption::frmPrintOption(Windows& windows) : m_windows(windows) {
         });
     }
     static const char16_t* const Captions[4] = {u"第", u"回から", u"第", u"回まで"};
-    static const int CaptionLeft[4] = {120, 1020, 1600, 2500};
-    static const int CaptionWidth[4] = {260, 560, 260, 480};
+    static const int CaptionLeft[4] = {120, 1080, 1720, 2680};
+    static const int CaptionWidth[4] = {340, 620, 340, 640};
     for (int i = 0; i < 4; ++i) {
         Label1[i] =
             named(new QLabel(QString::fromUtf16(Captions[i]), Frame1), arrayName("Label1", i));
@@ -109,7 +110,7 @@ frmPrintOption::frmPrintOption(Windows& windows) : m_windows(windows) {
     }
     for (int i = 0; i < 2; ++i) {
         Text1[i] = named(new QLineEdit(Frame1), arrayName("Text1", i));
-        place(Text1[i], i == 0 ? 380 : 1860, BoxTop, 620, BoxHeight);
+        place(Text1[i], BoxLeft[i], BoxTop, 600, BoxHeight);
     }
 
     Label2 = named(new QLabel(this), QStringLiteral("Label2"));
@@ -126,8 +127,8 @@ frmPrintOption::frmPrintOption(Windows& windows) : m_windows(windows) {
     cancel = named(new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this), QStringLiteral("cancel"));
     int left = 3120;
     for (QPushButton* b : {Setup, OK, preview, cancel}) {
-        place(b, left, 1720, 720, 360);
-        left += 750;
+        place(b, left, 1720, 810, 360);
+        left += 850;
     }
     connect(Setup, &QPushButton::clicked, this, &frmPrintOption::Setup_Click);
     connect(OK, &QPushButton::clicked, this, &frmPrintOption::OK_Click);
@@ -197,8 +198,8 @@ void frmPrintOption::load() {
     Option2[target >= 0 && target <= 2 ? target : 3]->setChecked(true);
 
     // The boxes sit a little higher than their captions.
-    moveTo(Text1[0], 380, BoxTop - 24);
-    moveTo(Text1[1], 1860, BoxTop - 24);
+    moveTo(Text1[0], BoxLeft[0], BoxTop - 24);
+    moveTo(Text1[1], BoxLeft[1], BoxTop - 24);
     for (int i = 0; i < 4; ++i)
         Label1[i]->move(Label1[i]->x(), Text1[i / 2]->y() + twipsToPixelsY(50));
 
@@ -369,9 +370,7 @@ void frmPrintOption::Setup_Click() {
 }
 
 void frmPrintOption::applyPreviewFont() {
-    // The preview box keeps its own font until a font is chosen.
-    if (PFontName.isEmpty())
-        return;
+    // The preview shows the printer's font: the chosen one, else the printouts' default.
     const PrintFont font = printerFont(PFontName, PFontSize, PFontBold, PFontItalic, PFontUnderline,
                                        PFontStrikethru, PForeColor);
     Text2->setFont(toQFont(font));

@@ -706,6 +706,8 @@ void MyData::ComMoney_Click() {
     details->MyData_Refresh();
 }
 
+// PrintMyData_Click, PrintOut and PrintPreview are in src/print/mydataprint.cpp.
+
 void MyData::Close_Click() {
     // Closing saves the results (see closeEvent).
     close();

@@ -107,6 +107,7 @@ private Q_SLOTS:
     void resultTexts();
 
     void longHistoryPrintsToSeveralPdfPages();
+    void linesWiderThanThePageGoOnBelow();
 };
 
 void TstPrintout::drawRangeAlignsTheDrawNumbers() {
@@ -448,6 +449,27 @@ void TstPrintout::longHistoryPrintsToSeveralPdfPages() {
     const QString bytes = QString::fromLatin1(pdf.readAll());
     QVERIFY(bytes.startsWith(QStringLiteral("%PDF")));
     QCOMPARE(bytes.count(QRegularExpression(QStringLiteral("/Type\\s*/Page\\b(?!s)"))), pages);
+}
+
+void TstPrintout::linesWiderThanThePageGoOnBelow() {
+    QTemporaryDir dir;
+    auto pagesOf = [&](const QString& line) {
+        PrintDocument doc;
+        doc.setFont(PrintChoice::defaultFont());
+        for (int i = 0; i < 150; ++i)
+            doc.addLine(line);
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(dir.filePath(QStringLiteral("wide.pdf")));
+        printer.setPageSize(QPageSize(QPageSize::A4));
+        return paintDocument(printer, doc);
+    };
+    const QString prizes = QStringLiteral("１等：2口 ￥45,513,600.-　      ");
+    const int narrow = pagesOf(prizes);
+    // Three times as wide as the page: every line takes three.
+    const int wide = pagesOf(prizes.repeated(12));
+    QVERIFY2(narrow >= 2 && wide >= 3 * narrow - 1,
+             qPrintable(QStringLiteral("%1 %2").arg(narrow).arg(wide)));
 }
 
 QTEST_MAIN(TstPrintout)

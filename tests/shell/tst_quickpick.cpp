@@ -60,6 +60,7 @@ private Q_SLOTS:
     void nothingDrawnYet();
     void printingAfterOnePress();
     void textOutputSavesThePatterns();
+    void endingTheProgramStopsADraw();
 
 private:
     dedi6Main* mainWindow() {
@@ -276,6 +277,15 @@ void TstQuickPick::textOutputSavesThePatterns() {
     env->fakes.messageBox->expect(QStringLiteral("に保存できませんでした。"));
     main->action(QStringLiteral("lukyTxt"))->trigger();
     QCOMPARE(env->fakes.messageBox->shown.value(0).icon, MsgIcon::Critical);
+}
+
+void TstQuickPick::endingTheProgramStopsADraw() {
+    dedi6Main* main = mainWindow();
+    env->fakes.random->values = script({12, 3, 43, 7, 25, 31});
+    QTimer::singleShot(0, this, [this] { env->windows().endProgram(); });
+    main->slot->click();
+    QCOMPARE(labels(main), QStringList(6, QString()));
+    QVERIFY(main->quickPick().collected().isEmpty());
 }
 
 QTEST_MAIN(TstQuickPick)
