@@ -83,7 +83,7 @@ const Button Buttons[] = {
     {&OldData::DataSpace, &OldData::DataSpace_Click, Ready},   // frmSpace
     {&OldData::DataSpace2, &OldData::DataSpace2_Click, Ready}, // frmSpace2
     {&OldData::Haitou, &OldData::Haitou_Click, Ready},         // frmHaitou
-    {&OldData::PrintOld, &OldData::PrintOld_Click, Pending},   // the draw printout
+    {&OldData::PrintOld, &OldData::PrintOld_Click, Ready},     // frmPrintOption
 };
 } // namespace
 
@@ -560,9 +560,7 @@ void OldData::Haitou_Click() {
     showWindow(QStringLiteral("frmHaitou"));
 }
 
-void OldData::PrintOld_Click() {
-    // The draw printout opens its options window from here.
-}
+// PrintOld_Click, PrintOut and PrintPreview are in src/print/olddataprint.cpp.
 
 void OldData::Close_Click() {
     close();

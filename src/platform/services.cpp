@@ -1,39 +1,114 @@
 #include "services.h"
 
+#include <QColorDialog>
+#include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFontDatabase>
 #include <QFontDialog>
+#include <QFontMetricsF>
 #include <QMessageBox>
+#include <QPageLayout>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
 
+#include <algorithm>
 #include <chrono>
 #include <random>
 
 namespace kazuna {
 
-QFont PrintFont::toFont() const {
-    QFont f(family);
-    f.setPointSizeF(pointSize > 0 ? pointSize : 10.5);
-    f.setBold(bold);
-    f.setItalic(italic);
-    f.setUnderline(underline);
-    f.setStrikeOut(strikeout);
+QFont toQFont(const PrintFont& font) {
+    QFont f;
+    if (!font.family.isEmpty()) {
+        // Japanese gothic faces that are commonly installed, for families this machine lacks.
+        static const QStringList JapaneseFallbacks = {
+            QStringLiteral("IPAPGothic"), QStringLiteral("IPAGothic"),
+            QStringLiteral("Noto Sans CJK JP"), QStringLiteral("VL PGothic"),
+            QStringLiteral("TakaoPGothic")};
+        if (QFontDatabase::hasFamily(font.family))
+            f.setFamily(font.family);
+        else
+            f.setFamilies(QStringList{font.family} + JapaneseFallbacks);
+    }
+    f.setPointSizeF(font.pointSize > 0 ? font.pointSize : 11);
+    f.setBold(font.bold);
+    f.setItalic(font.italic);
+    f.setUnderline(font.underline);
+    f.setStrikeOut(font.strikeout);
     return f;
 }
 
-PrintFont PrintFont::fromFont(const QFont& font, const QColor& color) {
+QColor toQColor(const PrintFont& font) {
+    return QColor::fromRgb(font.color & 0xFFFFFFu);
+}
+
+PrintFont toPrintFont(const QFont& font, const QColor& color) {
     PrintFont p;
     p.family = font.family();
-    p.pointSize = font.pointSizeF() > 0 ? font.pointSizeF() : 10.5;
+    p.pointSize = font.pointSizeF() > 0 ? font.pointSizeF() : 11;
     p.bold = font.bold();
     p.italic = font.italic();
     p.underline = font.underline();
     p.strikeout = font.strikeOut();
-    p.color = color;
+    p.color = color.rgb() & 0xFFFFFFu;
     return p;
+}
+
+namespace {
+// A line wider than the page goes on over as many lines as it needs rather than being cut off at
+// the page's edge.
+QStringList fitToWidth(const QString& text, const QFontMetricsF& metrics, double width) {
+    QStringList parts;
+    QString rest = text;
+    while (metrics.horizontalAdvance(rest) > width && rest.size() > 1) {
+        qsizetype fits = 1;
+        while (fits < rest.size() && metrics.horizontalAdvance(rest.left(fits + 1)) <= width)
+            ++fits;
+        parts.append(rest.left(fits));
+        rest = rest.mid(fits);
+    }
+    parts.append(rest);
+    return parts;
+}
+} // namespace
+
+int paintDocument(QPrinter& printer, const PrintDocument& document) {
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return 0;
+    // The painter's origin is the top left corner of the printable area inside the margins.
+    const QRectF page = printer.pageLayout().paintRectPixels(printer.resolution());
+    auto applyFont = [&](const PrintFont& font) {
+        painter.setFont(QFont(toQFont(font), &printer));
+        painter.setPen(toQColor(font));
+    };
+    applyFont(PrintFont{});
+    int pages = 1;
+    double y = 0;
+    for (const PrintItem& item : document.items()) {
+        if (item.kind == PrintItem::SetFont) {
+            applyFont(item.font);
+            continue;
+        }
+        const QFontMetricsF metrics(painter.font(), &printer);
+        for (const QString& part : fitToWidth(item.text, metrics, page.width())) {
+            if (y > 0 && y + metrics.height() > page.height()) {
+                if (!printer.newPage()) {
+                    painter.end();
+                    return 0;
+                }
+                ++pages;
+                y = 0;
+            }
+            if (!part.isEmpty())
+                painter.drawText(QPointF(0, y + metrics.ascent()), part);
+            y += metrics.lineSpacing();
+        }
+    }
+    return painter.end() ? pages : 0;
 }
 
 namespace {
@@ -131,42 +206,19 @@ class QtPrinting final : public Printing {
 public:
     std::optional<int> chooseCopies(QWidget* parent) override {
         QPrintDialog dialog(&m_printer, parent);
+        // Offers printing into a PDF file beside the printers.
         dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
         if (dialog.exec() != QDialog::Accepted)
             return std::nullopt;
-        // We run one job per copy ourselves.
+        // Every copy is a job of its own, so the printer itself prints each job once.
         const int copies = std::max(1, m_printer.copyCount());
         m_printer.setCopyCount(1);
         return copies;
     }
 
-    bool print(const PrintDocument& document, int leftMarginMm) override {
-        QPainter painter;
-        if (!painter.begin(&m_printer))
-            return false;
-        const QRectF page = m_printer.pageLayout().paintRectPixels(m_printer.resolution());
-        const double left = leftMarginMm * m_printer.resolution() / 25.4;
-        double y = 0;
-        PrintFont current;
-        painter.setFont(QFont(current.toFont(), &m_printer));
-        painter.setPen(current.color);
-        for (const PrintItem& item : document) {
-            if (item.kind == PrintItem::SetFont) {
-                current = item.font;
-                painter.setFont(QFont(current.toFont(), &m_printer));
-                painter.setPen(current.color);
-                continue;
-            }
-            const QFontMetricsF metrics(painter.font(), &m_printer);
-            if (y + metrics.height() > page.height() && y > 0) {
-                if (!m_printer.newPage())
-                    return false;
-                y = 0;
-            }
-            painter.drawText(QPointF(left, y + metrics.ascent()), item.text);
-            y += metrics.height();
-        }
-        return painter.end();
+    bool print(const PrintDocument& document) override {
+        m_printer.setDocName(QStringLiteral("Kazuna"));
+        return paintDocument(m_printer, document) > 0;
     }
 
 private:
@@ -176,15 +228,30 @@ private:
 class QtDialogs final : public Dialogs {
 public:
     std::optional<PrintFont> chooseFont(QWidget* parent, const PrintFont& initial) override {
-        bool ok = false;
-        const QFont font = QFontDialog::getFont(&ok, initial.toFont(), parent);
-        if (!ok)
+        // Qt's font dialog has no colour; a button beside OK and Cancel adds it.
+        QFontDialog dialog(toQFont(initial), parent);
+        dialog.setOption(QFontDialog::DontUseNativeDialog);
+        QColor color = toQColor(initial);
+        if (auto* buttons = dialog.findChild<QDialogButtonBox*>()) {
+            QPushButton* colorButton =
+                buttons->addButton(QStringLiteral("色(&C)..."), QDialogButtonBox::ActionRole);
+            QObject::connect(colorButton, &QPushButton::clicked, &dialog, [&dialog, &color] {
+                const QColor chosen = QColorDialog::getColor(color, &dialog);
+                if (chosen.isValid())
+                    color = chosen;
+            });
+        }
+        if (dialog.exec() != QDialog::Accepted)
             return std::nullopt;
-        return PrintFont::fromFont(font, initial.color);
+        return toPrintFont(dialog.selectedFont(), color);
     }
     QString openFileName(QWidget* parent, const QString& title, const QString& startPath,
                          const QString& filter) override {
         return QFileDialog::getOpenFileName(parent, title, startPath, filter);
+    }
+    QString saveFileName(QWidget* parent, const QString& title, const QString& startPath,
+                         const QString& filter) override {
+        return QFileDialog::getSaveFileName(parent, title, startPath, filter);
     }
 };
 

@@ -3,13 +3,15 @@
 #include <QColor>
 #include <QDate>
 #include <QFont>
-#include <QList>
 #include <QString>
 #include <QStringList>
+
+#include "printdocument.h"
 
 #include <memory>
 #include <optional>
 
+class QPrinter;
 class QWidget;
 
 namespace kazuna {
@@ -34,37 +36,25 @@ public:
                           MsgButtons buttons) = 0;
 };
 
-// A font as the printer and the font dialog know it: name, size, styles and colour.
-struct PrintFont {
-    QString family = QStringLiteral("IPAGothic");
-    double pointSize = 10.5;
-    bool bold = false;
-    bool italic = false;
-    bool underline = false;
-    bool strikeout = false;
-    QColor color = Qt::black;
-
-    QFont toFont() const;
-    static PrintFont fromFont(const QFont& font, const QColor& color = Qt::black);
-    bool operator==(const PrintFont&) const = default;
-};
-
-// A printout as data: text lines, one after another, with font changes between them.
-struct PrintItem {
-    enum Kind { Line, SetFont } kind = Line;
-    QString text;
-    PrintFont font;
-};
-using PrintDocument = QList<PrintItem>;
+// The Qt font of a printout font. A family that is not installed (the printouts name Windows
+// fonts) falls back on an installed Japanese font rather than on one without Japanese glyphs.
+QFont toQFont(const PrintFont& font);
+QColor toQColor(const PrintFont& font);
+PrintFont toPrintFont(const QFont& font, const QColor& color = Qt::black);
 
 class Printing {
 public:
     virtual ~Printing() = default;
     // The printer dialog: the number of copies, or nothing when cancelled.
     virtual std::optional<int> chooseCopies(QWidget* parent) = 0;
-    // One print job on the printer chosen last; page breaks are automatic. False on failure.
-    virtual bool print(const PrintDocument& document, int leftMarginMm = 0) = 0;
+    // One print job on the printer chosen last: the lines one after another from the page's
+    // margins, a new page whenever the next line no longer fits. False when the job failed.
+    virtual bool print(const PrintDocument& document) = 0;
 };
+
+// The painting behind the real printer: one job on `printer`. The number of pages printed, 0 when
+// the printer could not be started.
+int paintDocument(QPrinter& printer, const PrintDocument& document);
 
 class Dialogs {
 public:
@@ -74,6 +64,9 @@ public:
     // The open-file dialog; filter in Qt's form ("Programs (*.exe);;All (*)"). Empty when
     // cancelled.
     virtual QString openFileName(QWidget* parent, const QString& title, const QString& startPath,
+                                 const QString& filter) = 0;
+    // The save-file dialog (asks before replacing a file); empty when cancelled.
+    virtual QString saveFileName(QWidget* parent, const QString& title, const QString& startPath,
                                  const QString& filter) = 0;
 };
 

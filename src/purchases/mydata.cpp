@@ -29,9 +29,8 @@ namespace kazuna {
 
 namespace {
 
-// The print options window arrives with the printouts; until then the print button stays
-// disabled in every state. frmPrintOption: set to true and open it in PrintMyData_Click.
-constexpr bool PrintOptionsAvailable = false;
+// The print button follows the card states; false keeps it disabled in every state.
+constexpr bool PrintOptionsAvailable = true;
 
 constexpr int ButtonRowTop = 60;
 constexpr int ButtonHeight = 375;
@@ -708,9 +707,7 @@ void MyData::ComMoney_Click() {
     details->MyData_Refresh();
 }
 
-void MyData::PrintMyData_Click() {
-    // frmPrintOption: open the print options for the purchase history here.
-}
+// PrintMyData_Click, PrintOut and PrintPreview are in src/print/mydataprint.cpp.
 
 void MyData::Close_Click() {
     // Closing saves the results (see closeEvent).

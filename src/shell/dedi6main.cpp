@@ -4,16 +4,21 @@
 #include "drawtable.h"
 #include "frmhit.h"
 #include "frmsplash.h"
+#include "makercontact.h"
 #include "olddata.h"
+#include "printjobs.h"
 #include "purchasefiles.h"
 #include "recordfile.h"
 #include "settingsstore.h"
+#include "textrules.h"
 #include "twips.h"
 #include "windows.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -21,7 +26,10 @@
 #include <QLabel>
 #include <QLocale>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
+#include <QSaveFile>
+#include <QStandardPaths>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -82,7 +90,6 @@ void dedi6Main::buildControls() {
     }
     slot = makeButton(Lucky, QStringLiteral("slot"), QStringLiteral("スタート"),
                       QStringLiteral("スタート"));
-    slot->setEnabled(false);
     PrintX = makeButton(Lucky, QStringLiteral("PrintX"), QStringLiteral("印　　刷"),
                         QStringLiteral("ラッキーナンバー印刷"));
     auto* luckyButtons = new QHBoxLayout;
@@ -98,6 +105,7 @@ void dedi6Main::buildControls() {
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(100);
+    connect(Timer1, &QTimer::timeout, this, &dedi6Main::Timer1_Timer);
 
     auto* buttons = new QVBoxLayout;
     for (QPushButton* b : {HitData, Mywin, Oldwin, SysEnd}) {
@@ -203,8 +211,10 @@ const Command Commands[] = {
     {"space", &dedi6Main::space_Click, Ready},           // frmSpace
     {"add", &dedi6Main::add_Click, Ready},               //
     {"kojinMoney", &dedi6Main::kojinMoney_Click, Ready}, // MyData2
-    {"lukyPrint", &dedi6Main::lukyPrint_Click, Pending}, // quick pick printout
-    {"lukyTxt", &dedi6Main::lukyTxt_Click, Pending},     // quick pick text file
+    {"lukyPrint", &dedi6Main::lukyPrint_Click, Ready},   // quick pick printout
+    {"lukyTxt", &dedi6Main::lukyTxt_Click, Ready},       // quick pick text file
+    {"slot", &dedi6Main::slot_Click, Ready},             // quick pick
+    {"PrintX", &dedi6Main::PrintX_Click, Ready},         // quick pick printout
     {"SetOptions", &dedi6Main::SetOptions_Click, Ready}, // frmSetOptions
     {"SetBrowser", &dedi6Main::SetOptions_Click, Ready}, // frmSetOptions
     {"Yoruka", &dedi6Main::Yoruka_Click, Ready},         // web links
@@ -304,12 +314,99 @@ void dedi6Main::kojinMoney_Click() {
     showWindow(QStringLiteral("MyData2"));
 }
 
+void dedi6Main::slot_Click() {
+    Random& random = *m_windows.services().random;
+    random.seed(static_cast<quint32>(QDateTime::currentMSecsSinceEpoch()));
+    slot->setEnabled(false);
+    PrintX->setEnabled(false);
+    for (QLabel* number : Lucky1)
+        number->clear();
+    Timer1->start();
+    Label1->setText(QStringLiteral("【パターン %1 】").arg(m_quickPick.counter() + 1));
+    m_quickPick.startPattern();
+    // The numbers appear one by one, half a second apart; the labels keep the drawing order.
+    for (QLabel* number : Lucky1) {
+        if (!Dwait5())
+            return;
+        number->setText(twoDigit(m_quickPick.drawNext([&random] { return random.next(); })));
+    }
+    PrintBox();
+    if (!Dwait5())
+        return;
+    Timer1->stop();
+    slot->setEnabled(true);
+    PrintX->setEnabled(true);
+}
+
+void dedi6Main::Timer1_Timer() {
+    ++m_ticks;
+}
+
+bool dedi6Main::Dwait5() {
+    const QPointer<dedi6Main> self(this);
+    Windows& windows = m_windows;
+    m_ticks = 0;
+    while (self && !windows.ending() && m_ticks < 5)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    return self && !windows.ending();
+}
+
+void dedi6Main::PrintBox() {
+    m_quickPick.collect();
+}
+
+void dedi6Main::PrintX_Click() {
+    PrintOut();
+}
+
 void dedi6Main::lukyPrint_Click() {
-    // The quick pick's PrintOut goes here.
+    PrintOut();
 }
 
 void dedi6Main::lukyTxt_Click() {
-    // The quick pick's TextOutput goes here.
+    TextOutput();
+}
+
+namespace {
+// Nothing drawn since the program started: says so. Every answer just closes the box.
+bool noQuickPick(dedi6Main* main, Windows& windows) {
+    if (!main->Lucky1[0]->text().isEmpty())
+        return false;
+    windows.ask(main, QStringLiteral("クイックピックデータがありません！"), MsgIcon::None,
+                MsgButtons::CancelTryContinue);
+    return true;
+}
+} // namespace
+
+void dedi6Main::PrintOut() {
+    if (noQuickPick(this, m_windows))
+        return;
+    const QString date =
+        QLocale().toString(m_windows.services().clock->today(), QLocale::ShortFormat);
+    const MakerContact contact = makerContact(m_windows.settings());
+    printCopies(m_windows, this, [&] { return luckySheet(m_quickPick, date, contact); });
+}
+
+void dedi6Main::TextOutput() {
+    if (noQuickPick(this, m_windows))
+        return;
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty())
+        folder = InstallPath;
+    const QString path = m_windows.services().dialogs->saveFileName(
+        this, QStringLiteral("ラッキーナンバーの保存"),
+        QDir(folder).filePath(QStringLiteral("LuckyNumber.txt")),
+        QStringLiteral("テキスト ファイル (*.txt);;すべてのファイル (*)"));
+    if (path.isEmpty())
+        return;
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly) && file.write(luckyText(m_quickPick).toUtf8()) >= 0 &&
+        file.commit())
+        return;
+    m_windows.ask(this,
+                  QStringLiteral("「%1」に保存できませんでした。\n%2")
+                      .arg(QDir::toNativeSeparators(path), file.errorString()),
+                  MsgIcon::Critical);
 }
 
 void dedi6Main::SetOptions_Click() {
@@ -345,7 +442,7 @@ void dedi6Main::version_Click() {
 void dedi6Main::load() {
     resize(twipsToPixelsX(4300), twipsToPixelsY(3560));
     PrintX->setEnabled(false);
-    m_patternCount = 0;
+    m_quickPick.resetCounter();
 
     SettingsStore& settings = m_windows.settings();
     settings.save(SettingsStore::Settings, QStringLiteral("InstallDir"),

@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QMainWindow>
 
+#include "quickpick.h"
 #include "weblinks.h"
 
 class QAction;
@@ -66,6 +67,19 @@ public:
     void OnHelp_Click();
     void version_Click();
 
+    // The quick pick: drawing a pattern, the pacing timer's tick, and printing or saving the
+    // collected patterns.
+    void slot_Click();
+    void Timer1_Timer();
+    void PrintX_Click();
+    void PrintBox();
+    // Waits five ticks of Timer1 while the window keeps working. False when the window went
+    // away or the program is ending meanwhile.
+    bool Dwait5();
+    void PrintOut();
+    void TextOutput();
+    const QuickPick& quickPick() const { return m_quickPick; }
+
     QLabel* Label2;
     QPushButton* HitData;
     QPushButton* Mywin;
@@ -98,7 +112,8 @@ private:
     Windows& m_windows;
     WebLinks m_web{m_windows, this};
     QString m_counterText; // stored form of the launch counter
-    int m_patternCount = 0;
+    QuickPick m_quickPick;
+    int m_ticks = 0; // Timer1 ticks since the last Dwait5 began
 };
 
 } // namespace kazuna

@@ -2,6 +2,7 @@
 #include "dedi6main.h"
 #include "frmhaitou.h"
 #include "frmhit.h"
+#include "frmprintoption.h"
 #include "frmsetoptions.h"
 #include "frmspace.h"
 #include "frmspace2.h"
@@ -40,6 +41,7 @@ QWidget* Windows::window(const QString& name) {
         {"frmsumB", [](Windows& w) -> QWidget* { return w.get<frmsumB>(); }},
         {"frmSpace", [](Windows& w) -> QWidget* { return w.get<frmSpace>(); }},
         {"frmSpace2", [](Windows& w) -> QWidget* { return w.get<frmSpace2>(); }},
+        {"frmPrintOption", [](Windows& w) -> QWidget* { return w.get<frmPrintOption>(); }},
     };
     for (const auto& [windowName, make] : Catalog)
         if (name == QLatin1String(windowName))

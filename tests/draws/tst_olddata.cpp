@@ -455,9 +455,8 @@ void TstOldData::pendingButtonsAndHiddenOptions() {
         {w->Next1, "次へ>>"},        {w->CmdAdd, "登録"}};
     for (const auto& [button, caption] : captions)
         QCOMPARE(button->text(), caption);
-    QVERIFY(!w->PrintOld->isEnabled());
     for (QPushButton* ready : {w->Rew5, w->Next5, w->Close, w->Rew1, w->Next1, w->CmdAdd, w->Haitou,
-                               w->ALL_Data, w->DataSpace, w->DataSpace2})
+                               w->ALL_Data, w->DataSpace, w->DataSpace2, w->PrintOld})
         QVERIFY2(ready->isEnabled(), qPrintable(ready->objectName()));
 
     QCOMPARE(w->Check1->text(), QStringLiteral("ボーナスあり(消さないで)"));

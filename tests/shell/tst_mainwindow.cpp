@@ -277,11 +277,12 @@ void TstMainWindow::menuBarHoldsEveryItemInOrder() {
 
 void TstMainWindow::commandsWithoutTheirWindowAreDisabled() {
     dedi6Main* main = env->windows().main();
-    const QStringList enabled = {
-        "Main_menu", "kako",     "kojin",     "lukyNum",    "url",  "Help_menu",  "Data",
-        "add",       "end",      "version",   "bar0",       "bar1", "bar2",       "bar3",
-        "bar4",      "bar5",     "kojinData", "kojinMoney", "Yen",  "SetOptions", "SetBrowser",
-        "Yoruka",    "download", "dkb",       "OnHelp",     "roto", "syougou"};
+    const QStringList enabled = {"Main_menu",  "kako",      "kojin",      "lukyNum", "url",
+                                 "Help_menu",  "Data",      "add",        "end",     "version",
+                                 "bar0",       "bar1",      "bar2",       "bar3",    "bar4",
+                                 "bar5",       "kojinData", "kojinMoney", "Yen",     "SetOptions",
+                                 "SetBrowser", "Yoruka",    "download",   "dkb",     "OnHelp",
+                                 "roto",       "syougou",   "lukyPrint",  "lukyTxt"};
     const QStringList statistics = {"sum", "space", "DataAll"};
     for (QAction* a : main->findChildren<QAction*>()) {
         if (a->objectName().isEmpty())
@@ -384,7 +385,7 @@ void TstMainWindow::keyboardReachesMenusAndButtons() {
             chain << w->objectName();
         w = w->nextInFocusChain();
     } while (w != main->Oldwin);
-    QCOMPARE(chain, QStringList({"Oldwin", "SysEnd", "HitData", "Mywin"}));
+    QCOMPARE(chain, QStringList({"Oldwin", "SysEnd", "slot", "HitData", "Mywin"}));
 }
 
 void TstMainWindow::closedWindowIsForgottenAtOnce() {

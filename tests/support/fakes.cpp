@@ -61,11 +61,10 @@ std::optional<int> FakePrinting::chooseCopies(QWidget*) {
     return copiesAnswer;
 }
 
-bool FakePrinting::print(const PrintDocument& document, int leftMarginMm) {
+bool FakePrinting::print(const PrintDocument& document) {
     if (failPrint)
         return false;
     jobs.append(document);
-    margins.append(leftMarginMm);
     return true;
 }
 
@@ -79,6 +78,12 @@ QString FakeDialogs::openFileName(QWidget*, const QString& title, const QString&
                                   const QString& filter) {
     fileCalls.append({title, startPath, filter});
     return fileAnswer;
+}
+
+QString FakeDialogs::saveFileName(QWidget*, const QString& title, const QString& startPath,
+                                  const QString& filter) {
+    saveCalls.append({title, startPath, filter});
+    return saveAnswer;
 }
 
 bool FakeLauncher::startDetached(const QString& program, const QStringList& arguments) {

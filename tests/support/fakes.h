@@ -46,13 +46,12 @@ private:
 class FakePrinting final : public Printing {
 public:
     std::optional<int> chooseCopies(QWidget*) override;
-    bool print(const PrintDocument& document, int leftMarginMm) override;
+    bool print(const PrintDocument& document) override;
 
     std::optional<int> copiesAnswer = 1; // nothing = the user cancels the printer dialog
     bool failPrint = false;
     int dialogsShown = 0;
     QList<PrintDocument> jobs;
-    QList<int> margins;
 };
 
 class FakeDialogs final : public Dialogs {
@@ -60,14 +59,18 @@ public:
     std::optional<PrintFont> chooseFont(QWidget*, const PrintFont& initial) override;
     QString openFileName(QWidget*, const QString& title, const QString& startPath,
                          const QString& filter) override;
+    QString saveFileName(QWidget*, const QString& title, const QString& startPath,
+                         const QString& filter) override;
 
     std::optional<PrintFont> fontAnswer; // nothing = cancelled
     QString fileAnswer;                  // empty = cancelled
+    QString saveAnswer;                  // empty = cancelled
     int fontDialogs = 0;
     struct FileCall {
         QString title, startPath, filter;
     };
     QList<FileCall> fileCalls;
+    QList<FileCall> saveCalls;
     PrintFont lastInitialFont;
 };
 

@@ -1,0 +1,65 @@
+// The draw results window's printout: opening the print options, printing and previewing.
+#include "drawprintout.h"
+#include "frmhaitou.h"
+#include "frmprintoption.h"
+#include "makercontact.h"
+#include "olddata.h"
+#include "printjobs.h"
+#include "windows.h"
+
+#include <QLabel>
+
+namespace kazuna {
+
+namespace {
+// The window's list as it shows it, and the prize amounts when the target asks for them.
+DrawPrintSource printSource(const OldData& window, Windows& windows, const PrintChoice& choice) {
+    DrawPrintSource source{window.drawTable(), window.RecMax, {}, nullptr};
+    QLabel* const* const columns[6] = {window.Label13, window.Label14, window.Label15,
+                                       window.Label16, window.Label17, window.Label18};
+    for (int r = 0; r < 5; ++r) {
+        ShownDraw& row = source.shown[r];
+        row.draw = window.Label11[r]->text();
+        for (int c = 0; c < 6; ++c)
+            row.mains[c] = columns[c][r]->text();
+        row.bonus = window.Label19[r]->text();
+    }
+    if (choice.target == PrintChoice::NumbersAndPrizes)
+        source.prizes = &windows.get<frmHaitou>()->prizes();
+    return source;
+}
+} // namespace
+
+void OldData::PrintOld_Click() {
+    showWindow(QStringLiteral("frmHaitou"));
+    showWindow(QStringLiteral("frmPrintOption"));
+    if (frmPrintOption* options = m_windows.loaded<frmPrintOption>())
+        options->configureFor(frmPrintOption::Source::Draws);
+}
+
+void OldData::PrintOut() {
+    frmPrintOption* options = m_windows.get<frmPrintOption>();
+    const MakerContact contact = makerContact(m_windows.settings());
+    // Every copy reads the options again, as they stand.
+    const bool printed = printCopies(m_windows, this, [&] {
+        const PrintChoice choice = options->choice();
+        return drawPrintout(printSource(*this, m_windows, choice), choice, PrintForm::Printed,
+                            contact)
+            .document(choice.font);
+    });
+    if (!printed)
+        return;
+    if (frmHaitou* prizes = m_windows.loaded<frmHaitou>())
+        prizes->close();
+    options->close();
+}
+
+void OldData::PrintPreview() {
+    frmPrintOption* options = m_windows.get<frmPrintOption>();
+    const PrintChoice choice = options->choice();
+    options->showPreview(drawPrintout(printSource(*this, m_windows, choice), choice,
+                                      PrintForm::Previewed, makerContact(m_windows.settings()))
+                             .preview());
+}
+
+} // namespace kazuna

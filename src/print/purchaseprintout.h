@@ -1,0 +1,23 @@
+#pragma once
+
+#include "cardstore.h"
+#include "makercontact.h"
+#include "printout.h"
+
+#include <QString>
+
+namespace kazuna {
+
+// The purchase history printout: per card its number, date, draws, units and amount, then its
+// lines of numbers, with the stored check results when the target asks for them, and a closing
+// block with the program's name and version. `shownCard` is the card the purchase window shows.
+Printout purchasePrintout(const CardStore& store, int shownCard, const PrintChoice& choice,
+                          const MakerContact& contact);
+
+// How the printout names a stored check result.
+QString resultText(qint64 code);
+
+// "第 97回", or for a continuous purchase over several draws "第 97回 ～ 第 100回".
+QString drawRangeText(const PurchaseCard& card);
+
+} // namespace kazuna

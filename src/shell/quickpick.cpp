@@ -1,0 +1,95 @@
+#include "quickpick.h"
+
+#include "textrules.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kazuna {
+
+int QuickPick::drawNext(const Uniform& uniform) {
+    if (m_drawn.size() >= PatternSize)
+        return 0;
+    // With at most five numbers taken a repeat this long never happens with a working
+    // generator; a broken one must not hang the window.
+    constexpr int MaxTries = 1000;
+    int candidate = 0;
+    int tries = 0;
+    do {
+        const double u = uniform();
+        candidate = std::clamp(static_cast<int>(std::floor(u * Highest + 1)), 1, Highest);
+    } while (m_drawn.contains(candidate) && ++tries < MaxTries);
+    for (int n = 1; m_drawn.contains(candidate); ++n)
+        candidate = n;
+    m_drawn.append(candidate);
+    return candidate;
+}
+
+void QuickPick::collect() {
+    QList<int> sorted = m_drawn;
+    std::sort(sorted.begin(), sorted.end());
+    Pattern& target = m_collection[m_counter];
+    for (int i = 0; i < PatternSize; ++i)
+        target[i] = i < sorted.size() ? QString::number(sorted[i]) : QString();
+    m_drawn.clear();
+    m_counter = (m_counter + 1) % PatternCount;
+}
+
+QList<QuickPick::Pattern> QuickPick::collected() const {
+    QList<Pattern> out;
+    for (const Pattern& p : m_collection) {
+        if (p[0].isEmpty())
+            break;
+        out.append(p);
+    }
+    return out;
+}
+
+QString luckyLine(const QuickPick::Pattern& pattern) {
+    QStringList numbers;
+    for (const QString& n : pattern)
+        numbers.append(twoDigit(n));
+    return numbers.join(QStringLiteral(" , "));
+}
+
+PrintDocument luckySheet(const QuickPick& pick, const QString& dateText,
+                         const MakerContact& contact) {
+    PrintFont font;
+    font.family = QStringLiteral("MS P ゴシック");
+    font.pointSize = 11;
+    PrintDocument doc;
+    doc.setFont(font);
+    doc.addLine();
+    doc.addLine(QStringLiteral("　　　【Kazuna】ラッキーナンバー（ ") + dateText +
+                QStringLiteral(" ）"));
+    doc.addLine();
+    const QList<QuickPick::Pattern> patterns = pick.collected();
+    for (int j = 0; j < patterns.size(); ++j) {
+        doc.addLine(QStringLiteral("　　　　　〔パターン %1 〕").arg(j + 1));
+        doc.addLine(QStringLiteral("　　　　　　　") + luckyLine(patterns[j]));
+    }
+    font.pointSize = 9;
+    doc.setFont(font);
+    const QString rule = QStringLiteral("　　　") + QString(61, QLatin1Char('-'));
+    doc.addLine();
+    doc.addLines({
+        rule,
+        QStringLiteral("　　　 最後に・・・"),
+        QStringLiteral("　　　 このラッキーナンバーは、あくまでも投資の参考です。"),
+        QStringLiteral("　　　 ロト６購入の最終判断は御自身の責任でおこなってください｡"),
+        QStringLiteral("　　　 当方では､いかなる損害に対しましても一切の責任を負いかねます｡"),
+        QStringLiteral("　　　 URL    : ") + contact.homePage,
+        QStringLiteral("　　　 E-Mail : ") + contact.email,
+        rule,
+    });
+    return doc;
+}
+
+QString luckyText(const QuickPick& pick) {
+    QString text;
+    for (const QuickPick::Pattern& p : pick.collected())
+        text += luckyLine(p) + QStringLiteral("\r\n");
+    return text;
+}
+
+} // namespace kazuna

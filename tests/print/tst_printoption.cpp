@@ -1,0 +1,421 @@
+#include "frmhaitou.h"
+#include "frmprintoption.h"
+#include "mydata.h"
+#include "olddata.h"
+#include "testenv.h"
+#include "twips.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTest>
+
+using namespace kazuna;
+using namespace kazuna::test;
+
+namespace {
+
+// Draw d stores its main numbers without leading zeros: 3, 12, 19, 25, 37, 43; bonus d % 43 + 1.
+QByteArray drawLines(int count) {
+    QByteArray out;
+    for (int d = 1; d <= count; ++d)
+        out += QByteArray::number(d) + ",0,3,12,19,25,37,43," + QByteArray::number(d % 43 + 1) +
+               "\r\n";
+    return out;
+}
+
+// Prize amounts of draws 1..count: draw 8 had no first prize winner.
+QByteArray prizeLines(int count) {
+    QByteArray out;
+    for (int d = 1; d <= count; ++d)
+        out += QByteArray::number(d) + (d == 8 ? ",0,0,0," : ",0,1,200000000,") +
+               "5,10000000,200,500000,9000,9000,200000,1000,0,0\r\n";
+    return out;
+}
+
+// A card of 2002-08-22 for `draw` with line A only.
+QByteArray cardLine(int number, int draw) {
+    QByteArray out =
+        QByteArray::number(number) + ",2," + QByteArray::number(draw) + ",7,21,7,11,15,22,37,41";
+    for (int i = 0; i < 24; ++i)
+        out += ",0";
+    return out + ",0,0,0\r\n";
+}
+
+QString b(int n) {
+    return QString(n, QLatin1Char(' '));
+}
+
+const QString DrawLine7 = b(5) + "第   7 回    本数字： 03, 12, 19, 25, 37, 43    ボーナス： 08";
+
+} // namespace
+
+class TstPrintOption : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init() { env = std::make_unique<TestEnv>(); }
+    void cleanup() {
+        if (!QTest::currentTestFailed())
+            KAZUNA_VERIFY_BOXES(*env);
+        env.reset();
+    }
+
+    void drawResultsOpenTheOptionsWithThePrizes();
+    void purchaseCardOpensTheOptions();
+    void rangeIsChecked_data();
+    void rangeIsChecked();
+    void purchaseRangeEndsAtTheLastCard();
+    void reopeningKeepsChoicesButNotBoxesOrMargin();
+    void previewGrowsTheWindowAndFollowsTheMargin();
+    void twoCopiesOfAChosenRangeWithPrizes();
+    void cancelledPrinterDialogKeepsTheWindow();
+    void failedJobIsReported();
+    void shownRowsPrintAsTheListShowsThem();
+    void chosenFontReachesFieldsPreviewAndPrinter();
+    void cancelClosesOptionsAndPrizeWindows();
+    void purchasePrintoutOfTheShownCard();
+
+private:
+    OldData* openDraws(int draws = 66) {
+        env->writeFile(QStringLiteral("OldData.dat"), drawLines(draws));
+        env->writeFile(QStringLiteral("HitData2.dat"), prizeLines(10));
+        OldData* w = env->windows().get<OldData>();
+        w->show();
+        return w;
+    }
+    frmPrintOption* printOptionsForDraws() {
+        openDraws()->PrintOld->click();
+        return env->windows().loaded<frmPrintOption>();
+    }
+    MyData* openCards(int cards) {
+        QByteArray file;
+        for (int i = 1; i <= cards; ++i)
+            file += cardLine(i, 96 + i);
+        env->writeFile(QStringLiteral("MyData.txt"), file);
+        MyData* w = env->windows().get<MyData>();
+        w->show();
+        return w;
+    }
+    void chooseRange(frmPrintOption* w, const QString& from, const QString& to) {
+        w->Option1[2]->setChecked(true);
+        w->Text1[0]->setText(from);
+        w->Text1[1]->setText(to);
+    }
+
+    std::unique_ptr<TestEnv> env;
+};
+
+void TstPrintOption::drawResultsOpenTheOptionsWithThePrizes() {
+    frmPrintOption* w = printOptionsForDraws();
+    QVERIFY(w && w->isVisible());
+    QVERIFY(env->windows().loaded<frmHaitou>()->isVisible());
+    QCOMPARE(w->windowTitle(), QStringLiteral("印刷"));
+    QCOMPARE(w->height(), twipsToPixelsY(2565));
+    QCOMPARE(w->Label8->text(), QStringLiteral("　過去当選データ印刷"));
+    QCOMPARE(w->Option1[0]->text(), QStringLiteral("表示中の回（過去５回）のみ"));
+    QCOMPARE(w->Option1[1]->text(), QStringLiteral("すべて"));
+    QCOMPARE(w->Option1[2]->text(), QStringLiteral("回数選択"));
+    const QStringList captions = {"第", "回から", "第", "回まで"};
+    for (int i = 0; i < 4; ++i)
+        QCOMPARE(w->Label1[i]->text(), captions[i]);
+    QVERIFY(w->Option2[0]->isEnabled() && w->Option2[1]->isEnabled());
+    QVERIFY(!w->Option2[2]->isEnabled() && !w->Option2[3]->isEnabled());
+    QVERIFY(w->Option2[0]->isChecked());
+    QVERIFY(!w->PrintCheck1->isChecked());
+    QVERIFY(!w->PrintCheck1->isVisible());
+    QCOMPARE(w->PrintCheck1->text(), QStringLiteral("MyData Or OldDataフラグ(消さないで)"));
+    // The first opening shows the window's own range and the boxes greyed out.
+    QVERIFY(w->Option1[0]->isChecked());
+    QVERIFY(!w->Text1[0]->isEnabled() && !w->Text1[1]->isEnabled());
+    QCOMPARE(w->HScroll1->minimum(), 0);
+    QCOMPARE(w->HScroll1->maximum(), 30);
+    QCOMPARE(w->HScroll1->value(), 5);
+    QCOMPARE(w->Label2->text(), QStringLiteral("左の余白： 5"));
+    const QStringList buttons = {"ﾌｫﾝﾄ", "OK", "ﾌﾟﾚﾋﾞｭｰ", "ｷｬﾝｾﾙ"};
+    QCOMPARE((QStringList{w->Setup->text(), w->OK->text(), w->preview->text(), w->cancel->text()}),
+             buttons);
+    w->Option1[2]->setChecked(true);
+    QVERIFY(w->Text1[0]->isEnabled() && w->Text1[1]->isEnabled());
+}
+
+void TstPrintOption::purchaseCardOpensTheOptions() {
+    MyData* cards = openCards(2);
+    QVERIFY(cards->PrintMyData->isEnabled());
+    cards->PrintMyData->click();
+    frmPrintOption* w = env->windows().loaded<frmPrintOption>();
+    QVERIFY(w && w->isVisible());
+    QVERIFY(!env->windows().isLoaded(QStringLiteral("frmHaitou")));
+    QCOMPARE(w->Label8->text(), QStringLiteral("　購入履歴カード印刷"));
+    QCOMPARE(w->Option1[0]->text(), QStringLiteral("表示中のカードのみ"));
+    QCOMPARE(w->Option1[2]->text(), QStringLiteral("カード選択"));
+    const QStringList captions = {"No.", "から", "No.", "まで"};
+    for (int i = 0; i < 4; ++i)
+        QCOMPARE(w->Label1[i]->text(), captions[i]);
+    QVERIFY(!w->Option2[0]->isEnabled() && !w->Option2[1]->isEnabled());
+    QVERIFY(w->Option2[2]->isEnabled() && w->Option2[3]->isEnabled());
+    QVERIFY(w->Option2[2]->isChecked());
+    QVERIFY(w->PrintCheck1->isChecked());
+}
+
+void TstPrintOption::rangeIsChecked_data() {
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("last");
+    const QString range = QStringLiteral("選択できるのは「 1 から 66 まで」の数字です");
+    QTest::newRow("5 to 5") << "5"
+                            << "5" << QString() << 5 << 5;
+    QTest::newRow("9 to 10") << "9"
+                             << "10" << QString() << 9 << 10;
+    QTest::newRow("full-width digits") << "５"
+                                       << "１２" << QString() << 5 << 12;
+    QTest::newRow("6 to 5") << "6"
+                            << "5"
+                            << "数字は小さい順に入力してください" << 6 << 5;
+    QTest::newRow("1 to 67") << "1"
+                             << "67" << range << 1 << 67;
+    QTest::newRow("0 to 3") << "0"
+                            << "3" << range << 0 << 3;
+    QTest::newRow("letters") << "ab"
+                             << "3" << range << 0 << 3;
+    QTest::newRow("empty box") << ""
+                               << "3"
+                               << "数字を再入力してください" << 0 << 0;
+}
+
+void TstPrintOption::rangeIsChecked() {
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(QString, message);
+    QFETCH(int, first);
+    QFETCH(int, last);
+    frmPrintOption* w = printOptionsForDraws();
+    chooseRange(w, from, to);
+    if (!message.isEmpty())
+        env->fakes.messageBox->expect(message);
+    w->preview->click();
+    if (message.isEmpty()) {
+        QVERIFY(w->Text2->toPlainText().contains(DrawLine7) == (first <= 7 && 7 <= last));
+    } else {
+        QCOMPARE(env->fakes.messageBox->shown.size(), 1);
+        const ShownBox& box = env->fakes.messageBox->shown.first();
+        QCOMPARE(box.text, message);
+        QCOMPARE(box.title, QStringLiteral("Kazuna"));
+        QCOMPARE(box.icon, MsgIcon::None);
+        QCOMPARE(box.buttons, MsgButtons::Ok);
+        QVERIFY(w->Text2->toPlainText().isEmpty());
+        // Printing checks the same way and prints nothing.
+        env->fakes.messageBox->expect(message);
+        w->OK->click();
+        QCOMPARE(env->fakes.printing->dialogsShown, 0);
+    }
+    QCOMPARE(w->S, first);
+    QCOMPARE(w->E, last);
+}
+
+void TstPrintOption::purchaseRangeEndsAtTheLastCard() {
+    openCards(2)->PrintMyData->click();
+    frmPrintOption* w = env->windows().loaded<frmPrintOption>();
+    chooseRange(w, "1", "3");
+    env->fakes.messageBox->expect(QStringLiteral("選択できるのは「 1 から 2 まで」の数字です"));
+    w->preview->click();
+    QVERIFY(w->Text2->toPlainText().isEmpty());
+}
+
+void TstPrintOption::reopeningKeepsChoicesButNotBoxesOrMargin() {
+    frmPrintOption* w = printOptionsForDraws();
+    chooseRange(w, "7", "12");
+    w->Option2[1]->setChecked(true);
+    w->HScroll1->setValue(12);
+    env->fakes.dialogs->fontAnswer = PrintFont{"IPAPGothic", 14, true, false, false, false, 0};
+    w->Setup->click();
+    w->preview->click();
+    QCOMPARE(w->Text2->toPlainText().count(QStringLiteral("該当なし")), 1);
+    w->close();
+    QTRY_VERIFY(!env->windows().isLoaded(QStringLiteral("frmPrintOption")));
+
+    // Opened straight away, as any touch of the window does.
+    w = env->windows().get<frmPrintOption>();
+    QVERIFY(w->Option1[2]->isChecked());
+    QVERIFY(w->Text1[0]->isEnabled());
+    QVERIFY(w->Text1[0]->text().isEmpty() && w->Text1[1]->text().isEmpty());
+    QVERIFY(w->Option2[1]->isChecked());
+    QCOMPARE(w->S, 7);
+    QCOMPARE(w->E, 12);
+    QCOMPARE(w->PFontName, QStringLiteral("IPAPGothic"));
+    QCOMPARE(w->HScroll1->value(), 5);
+    QCOMPARE(w->HScroll_L, QStringLiteral("5"));
+    QCOMPARE(w->Label2->text(), QStringLiteral("左の余白： 5"));
+    QVERIFY(w->Text2->toPlainText().isEmpty());
+    w->close();
+    QTRY_VERIFY(!env->windows().isLoaded(QStringLiteral("frmPrintOption")));
+
+    // The draw results window selects its own target again.
+    env->windows().get<OldData>()->PrintOld->click();
+    w = env->windows().loaded<frmPrintOption>();
+    QVERIFY(w->Option1[2]->isChecked());
+    QVERIFY(w->Option2[0]->isChecked());
+}
+
+void TstPrintOption::previewGrowsTheWindowAndFollowsTheMargin() {
+    frmPrintOption* w = printOptionsForDraws();
+    // Before the first preview the margin only changes the label.
+    w->HScroll1->setValue(8);
+    QCOMPARE(w->Label2->text(), QStringLiteral("左の余白： 8"));
+    QCOMPARE(w->HScroll_L, QStringLiteral("8"));
+    QVERIFY(w->Text2->toPlainText().isEmpty());
+
+    w->preview->click();
+    QCOMPARE(w->height(), twipsToPixelsY(7500));
+    QCOMPARE(w->Text2->geometry(),
+             QRect(twipsToPixelsX(120), twipsToPixelsY(2160), w->width() - twipsToPixelsX(360),
+                   w->height() - twipsToPixelsY(2620)));
+    QStringList lines = w->Text2->toPlainText().split('\n');
+    QCOMPARE(lines[0], b(5) + "【Kazuna】過去データ一覧・ 第 62 回 ～ 第 66 回");
+    QCOMPARE(lines[2], b(8) + "第 62 回    本数字： 03, 12, 19, 25, 37, 43    ボーナス： 20");
+
+    w->HScroll1->setValue(0);
+    lines = w->Text2->toPlainText().split('\n');
+    QCOMPARE(lines[2], "第 62 回    本数字： 03, 12, 19, 25, 37, 43    ボーナス： 20");
+    QVERIFY(w->HScroll1->isEnabled());
+
+    // A taller window keeps its height; the preview box follows every resize.
+    w->resize(w->width() + 40, twipsToPixelsY(9000));
+    w->preview->click();
+    QCOMPARE(w->height(), twipsToPixelsY(9000));
+    QCOMPARE(w->Text2->height(), w->height() - twipsToPixelsY(2620));
+    QCOMPARE(w->Label8->width(), w->width() + twipsToPixelsX(100));
+}
+
+void TstPrintOption::twoCopiesOfAChosenRangeWithPrizes() {
+    frmPrintOption* w = printOptionsForDraws();
+    chooseRange(w, "7", "12");
+    w->Option2[1]->setChecked(true);
+    env->fakes.printing->copiesAnswer = 2;
+    w->OK->click();
+    const QList<PrintDocument>& jobs = env->fakes.printing->jobs;
+    QCOMPARE(env->fakes.printing->dialogsShown, 1);
+    QCOMPARE(jobs.size(), 2);
+    QVERIFY(jobs[0] == jobs[1]);
+    const QStringList lines = jobs[0].lines();
+    QCOMPARE(lines[1], b(5) + "【Kazuna】過去データ一覧  第 7 回 ～ 第 12 回");
+    QCOMPARE(lines[3], DrawLine7);
+    const QString in = b(21);
+    QCOMPARE(lines[4], in + "１等：1口 ￥200,000,000.-　" + b(6) + "２等：5口 ￥10,000,000.-　" +
+                           b(6) + "３等：200口 ￥500,000.-　");
+    QCOMPARE(lines[5], in + "４等：9000口 ￥9,000.-　" + b(7) + "５等：200000口 ￥1,000.-　");
+    QCOMPARE(lines[6], in + "キャリーオーバー：  ￥0.-　");
+    QCOMPARE(lines[8], in + "１等：" + b(6) + "該当なし" + b(16) + "２等：5口 ￥10,000,000.-　" +
+                           b(6) + "３等：200口 ￥500,000.-　");
+    // The prize file ends at draw 10: draws 11 and 12 print without prize lines.
+    QCOMPARE(lines[19].trimmed(),
+             QStringLiteral("第 11 回    本数字： 03, 12, 19, 25, 37, 43    ボーナス： 12"));
+    QCOMPARE(lines[20].trimmed(),
+             QStringLiteral("第 12 回    本数字： 03, 12, 19, 25, 37, 43    ボーナス： 13"));
+    QCOMPARE(lines[21], QString());
+    // A finished printout closes the options and the prize amounts.
+    QTRY_VERIFY(!env->windows().isLoaded(QStringLiteral("frmPrintOption")));
+    QVERIFY(!env->windows().isLoaded(QStringLiteral("frmHaitou")));
+}
+
+void TstPrintOption::cancelledPrinterDialogKeepsTheWindow() {
+    frmPrintOption* w = printOptionsForDraws();
+    env->fakes.printing->copiesAnswer.reset();
+    w->OK->click();
+    QCOMPARE(env->fakes.printing->dialogsShown, 1);
+    QVERIFY(env->fakes.printing->jobs.isEmpty());
+    QTest::qWait(0);
+    QVERIFY(env->windows().isLoaded(QStringLiteral("frmPrintOption")));
+    QVERIFY(env->windows().isLoaded(QStringLiteral("frmHaitou")));
+    QVERIFY(!w->HScroll1->isEnabled() && !w->Label2->isEnabled());
+    w->preview->click();
+    QVERIFY(w->HScroll1->isEnabled() && w->Label2->isEnabled());
+}
+
+void TstPrintOption::failedJobIsReported() {
+    frmPrintOption* w = printOptionsForDraws();
+    env->fakes.printing->copiesAnswer = 3;
+    env->fakes.printing->failPrint = true;
+    env->fakes.messageBox->expect(QStringLiteral("印刷できませんでした。"));
+    w->OK->click();
+    QCOMPARE(env->fakes.messageBox->shown.size(), 1);
+    QCOMPARE(env->fakes.messageBox->shown[0].icon, MsgIcon::Critical);
+    QTest::qWait(0);
+    QVERIFY(env->windows().isLoaded(QStringLiteral("frmPrintOption")));
+}
+
+void TstPrintOption::shownRowsPrintAsTheListShowsThem() {
+    frmPrintOption* w = printOptionsForDraws();
+    w->OK->click();
+    const QStringList lines = env->fakes.printing->jobs.value(0).lines();
+    QCOMPARE(
+        lines.mid(0, 9),
+        (QStringList{"", b(5) + "【Kazuna】過去データ一覧  第 62 回 ～ 第 66 回", "",
+                     b(5) + "第 62 回    本数字： 03, 12, 19, 25, 37, 43    ボーナス： 20",
+                     b(5) + "第 63 回    本数字： 03, 12, 19, 25, 37, 43    ボーナス： 21",
+                     b(5) + "第 64 回    本数字： 03, 12, 19, 25, 37, 43    ボーナス： 22",
+                     b(5) + "第 65 回    本数字： 03, 12, 19, 25, 37, 43    ボーナス： 23",
+                     b(5) + "第 66 回    本数字： 03, 12, 19, 25, 37, 43    ボーナス： 24", ""}));
+}
+
+void TstPrintOption::chosenFontReachesFieldsPreviewAndPrinter() {
+    frmPrintOption* w = printOptionsForDraws();
+    // Cancelled: nothing changes.
+    w->Setup->click();
+    QCOMPARE(env->fakes.dialogs->fontDialogs, 1);
+    QVERIFY(w->PFontName.isEmpty());
+    QCOMPARE(env->fakes.dialogs->lastInitialFont.family, QStringLiteral("MS Pゴシック"));
+
+    const PrintFont chosen{"IPAPGothic", 14, true, false, true, false, 0x0000FF};
+    env->fakes.dialogs->fontAnswer = chosen;
+    w->Setup->click();
+    QCOMPARE((QStringList{w->PFontName, w->PFontSize, w->PFontBold, w->PFontItalic,
+                          w->PFontUnderline, w->PFontStrikethru, w->PForeColor}),
+             (QStringList{"IPAPGothic", "14", "True", "False", "True", "False", "255"}));
+    QCOMPARE(w->Text2->font().family(), QStringLiteral("IPAPGothic"));
+    QCOMPARE(w->Text2->font().pointSizeF(), 14.0);
+    QVERIFY(w->Text2->font().bold() && w->Text2->font().underline());
+    QCOMPARE(w->Text2->palette().color(QPalette::Text), QColor(0, 0, 0xFF));
+
+    w->OK->click();
+    const QList<PrintItem> items = env->fakes.printing->jobs.value(0).items();
+    QVERIFY(!items.isEmpty());
+    QVERIFY(items.first() == (PrintItem{PrintItem::SetFont, {}, chosen}));
+    PrintFont closing = chosen;
+    closing.pointSize = 9;
+    QCOMPARE(std::count(items.begin(), items.end(), PrintItem{PrintItem::SetFont, {}, closing}), 1);
+}
+
+void TstPrintOption::cancelClosesOptionsAndPrizeWindows() {
+    frmPrintOption* w = printOptionsForDraws();
+    w->cancel->click();
+    QTRY_VERIFY(!env->windows().isLoaded(QStringLiteral("frmPrintOption")));
+    QVERIFY(!env->windows().isLoaded(QStringLiteral("frmHaitou")));
+    QVERIFY(env->windows().isLoaded(QStringLiteral("OldData")));
+}
+
+void TstPrintOption::purchasePrintoutOfTheShownCard() {
+    MyData* cards = openCards(3);
+    cards->Rew1->click();
+    cards->PrintMyData->click();
+    frmPrintOption* w = env->windows().loaded<frmPrintOption>();
+    w->Option1[0]->setChecked(true);
+    w->Option2[3]->setChecked(true);
+    w->OK->click();
+    const QStringList lines = env->fakes.printing->jobs.value(0).lines();
+    QCOMPARE(lines.mid(0, 9),
+             (QStringList{"", b(5) + "【Kazuna】購入履歴データ一覧  No. 2 ", "",
+                          b(5) + "No. 2  購入日： 2002年8月22日",
+                          b(14) + "第 98回" + b(4) + "各口数： 1口" + b(4) + "購入金額： ￥200.-",
+                          b(25) + "07  11  15  22  37  41  -->  未照会", "", "", ""}));
+    QCOMPARE(lines[10], b(5) + QString(61, '-'));
+    QTRY_VERIFY(!env->windows().isLoaded(QStringLiteral("frmPrintOption")));
+}
+
+QTEST_MAIN(TstPrintOption)
+#include "tst_printoption.moc"
