@@ -160,6 +160,12 @@ frmPrintOption::frmPrintOption(Windows& windows) : m_windows(windows) {
 }
 
 frmPrintOption::~frmPrintOption() {
+    remember();
+}
+
+// The choices outlive the window: they are kept when it closes (the next opening may come before
+// this instance is deleted) and again when it is deleted without closing.
+void frmPrintOption::remember() {
     PrintOptionMemory& memory = memoryOf(m_windows);
     memory.rangeChoice = m_rangeChoice;
     memory.targetChoice = m_targetChoice;
@@ -389,6 +395,7 @@ void frmPrintOption::closeEvent(QCloseEvent* event) {
     // The prize amounts window was opened for the printout and goes with it.
     if (frmHaitou* prizes = m_windows.loaded<frmHaitou>())
         prizes->close();
+    remember();
     event->accept();
 }
 

@@ -85,6 +85,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void remember();
     void resizeEvent(QResizeEvent* event) override;
 
 private:
