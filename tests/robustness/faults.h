@@ -99,11 +99,14 @@ inline QStringList strayEntries(const QString& folder, const QStringList& expect
     return stray;
 }
 
-// The bytes at `path`, or "<folder>" where a folder stands.
+// The bytes at `path`, or "<folder>" where a folder stands. For the checks at the end of a row:
+// a file left unreadable is made readable first.
 inline QByteArray contentAt(const QString& path) {
     if (QFileInfo(path).isDir())
         return "<folder>";
     QFile f(path);
+    if (f.exists())
+        f.setPermissions(f.permissions() | QFileDevice::ReadOwner);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
 

@@ -185,7 +185,7 @@ void TstBadFiles::drawFile() {
     QFETCH(QByteArray, rewrite);
     const QString path = env->path(QStringLiteral("OldData.dat"));
     QVERIFY(placeFile(path, place, content));
-    const QByteArray before = contentAt(path);
+    const QByteArray before = place == Place::Folder ? QByteArray("<folder>") : content;
     // Permissions bind the rest of the row, so an unreadable file is unreadable even for root.
     std::optional<OrdinaryUser> user;
     if (place == Place::Unreadable)
@@ -318,7 +318,7 @@ void TstBadFiles::prizeFile() {
     QFETCH(QStringList, shown);
     const QString path = env->path(QStringLiteral("HitData2.dat"));
     QVERIFY(placeFile(path, place, content));
-    const QByteArray before = contentAt(path);
+    const QByteArray before = place == Place::Folder ? QByteArray("<folder>") : content;
 
     // Permissions bind the rest of the row, so an unreadable file is unreadable even for root.
     std::optional<OrdinaryUser> user;
@@ -657,7 +657,7 @@ void TstBadFiles::importFiles() {
     const QString targetPath = env->path(targetName);
     QVERIFY(placeFile(importPath, place, content));
     QVERIFY(placeFile(targetPath, targetPlace, stored));
-    const QByteArray importBefore = contentAt(importPath);
+    const QByteArray importBefore = place == Place::Folder ? QByteArray("<folder>") : content;
     if (targetAfter.isEmpty())
         targetAfter = contentAt(targetPath);
     // Permissions bind the rest of the row, so an unreadable file is unreadable even for root.
@@ -793,7 +793,7 @@ void TstBadFiles::settingsFile() {
     QTemporaryDir settingsDir;
     const QString path = QDir(settingsDir.path()).filePath(QStringLiteral("Kazuna.ini"));
     QVERIFY(placeFile(path, place, content));
-    const QByteArray before = contentAt(path);
+    const QByteArray before = place == Place::Folder ? QByteArray("<folder>") : content;
     env->writeFile(QStringLiteral("OldData.dat"), drawLines(1, 6));
     // Permissions bind the rest of the row, so an unreadable file is unreadable even for root.
     std::optional<OrdinaryUser> user;
