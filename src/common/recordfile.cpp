@@ -112,7 +112,7 @@ QString describeReadFailure(const RecordRead& read) {
 }
 
 ImportOutcome importRecordFile(const QString& importPath, const QString& targetPath,
-                               int fieldsPerRecord) {
+                               int fieldsPerRecord, qsizetype maxRecords) {
     ImportOutcome outcome;
     if (!QFileInfo::exists(importPath))
         return outcome;
@@ -126,6 +126,11 @@ ImportOutcome importRecordFile(const QString& importPath, const QString& targetP
     if (read.records.isEmpty()) {
         // Replacing a history with nothing would throw away every stored line.
         outcome.reason = QStringLiteral("データが１件もありません。");
+        return outcome;
+    }
+    if (maxRecords >= 0 && read.records.size() > maxRecords) {
+        // The program could not keep them all, nor save into a file that holds more.
+        outcome.reason = QStringLiteral("データが多すぎます。（%1件まで）").arg(maxRecords);
         return outcome;
     }
     QString error;

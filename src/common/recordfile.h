@@ -44,8 +44,9 @@ struct ImportOutcome {
 
 // Replaces `targetPath` wholesale with the records of `importPath`, then deletes the import file.
 // The import is read and checked completely first; if it cannot be read completely, holds no
-// record, or the target cannot be written, nothing is changed.
+// record or more than `maxRecords` (when that is not negative), or the target cannot be
+// written, nothing is changed.
 ImportOutcome importRecordFile(const QString& importPath, const QString& targetPath,
-                               int fieldsPerRecord);
+                               int fieldsPerRecord, qsizetype maxRecords = -1);
 
 } // namespace kazuna

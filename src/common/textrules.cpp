@@ -39,33 +39,40 @@ double leadingNumber(const QString& text) {
         if (c != QLatin1Char(' ') && c != QLatin1Char('\t'))
             s.append(c);
 
+    const auto isAsciiDigit = [](QChar c) {
+        return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+    };
     qsizetype i = 0;
     const qsizetype n = s.size();
-    bool negative = false;
+    QString number;
     if (i < n && (s[i] == QLatin1Char('+') || s[i] == QLatin1Char('-'))) {
-        negative = s[i] == QLatin1Char('-');
+        if (s[i] == QLatin1Char('-'))
+            number.append(QLatin1Char('-'));
         ++i;
     }
-    double value = 0;
-    bool anyDigit = false;
-    while (i < n && s[i].isDigit() && s[i].unicode() < 128) {
-        value = value * 10 + (s[i].unicode() - '0');
-        anyDigit = true;
+    const qsizetype wholeStart = i;
+    while (i < n && isAsciiDigit(s[i]))
         ++i;
-    }
+    const QStringView whole = QStringView(s).sliced(wholeStart, i - wholeStart);
+    QStringView fraction;
     if (i < n && s[i] == QLatin1Char('.')) {
-        ++i;
-        double scale = 0.1;
-        while (i < n && s[i].unicode() >= '0' && s[i].unicode() <= '9') {
-            value += (s[i].unicode() - '0') * scale;
-            scale /= 10;
-            anyDigit = true;
+        const qsizetype fractionStart = ++i;
+        while (i < n && isAsciiDigit(s[i]))
             ++i;
-        }
+        fraction = QStringView(s).sliced(fractionStart, i - fractionStart);
     }
-    if (!anyDigit || !std::isfinite(value))
+    if (whole.isEmpty() && fraction.isEmpty())
         return 0;
-    return negative ? -value : value;
+    number.append(whole.isEmpty() ? QStringView(u"0") : whole);
+    if (!fraction.isEmpty())
+        number.append(QLatin1Char('.')).append(fraction);
+    // Converted as a whole, so the value is the double nearest to the digits: a value written
+    // back and read again stays the same however long its digits are.
+    bool ok = false;
+    const double value = number.toDouble(&ok);
+    if (!ok || !std::isfinite(value))
+        return 0;
+    return value;
 }
 
 qint64 leadingInteger(const QString& text) {
@@ -87,7 +94,8 @@ QString plainDecimal(double value) {
         s.chop(1);
     if (s.endsWith(QLatin1Char('.')))
         s.chop(1);
-    return s;
+    // A tiny negative value rounds to nothing, which has no sign.
+    return s == QLatin1String("-0") ? QStringLiteral("0") : s;
 }
 
 bool fitsInt16(double value) {

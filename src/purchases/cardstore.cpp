@@ -45,6 +45,10 @@ CardStore::LoadReport CardStore::load() {
         m_cardFileKept = report.cards.kept = report.cards.tooMany = true;
     for (qsizetype i = 0; i < count; ++i)
         m_cards.push_back(PurchaseCard::fromRecord(cards.records[i]));
+    // Results belong to the cards by position: rewritten without all of their cards, they
+    // would be cut down to the cards that could be read, or to none.
+    if (m_cardFileKept)
+        m_resultFileKept = true;
 
     MyMaxRec = static_cast<qint16>(count);
     index = MyMaxRec > 0 ? MyMaxRec : qint16(1);

@@ -18,7 +18,8 @@ namespace kazuna {
 //
 // A file that exists but cannot be read completely (unreadable, not text, more cards than the
 // table holds) is never written over or deleted, so a fault in the file cannot turn into lost
-// cards; its writes fail instead.
+// cards; its writes fail instead. The results file is then kept as well, since its lines belong
+// to the cards by position.
 class CardStore {
 public:
     // Card numbers and indexes are 16-bit; the spare record needs the last one.

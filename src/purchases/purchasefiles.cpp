@@ -1,5 +1,7 @@
 #include "purchasefiles.h"
 
+#include "cardstore.h"
+
 #include <QDir>
 
 namespace kazuna {
@@ -7,7 +9,7 @@ namespace kazuna {
 ImportOutcome importCardFile(const QString& folder) {
     const QDir dir(folder);
     return importRecordFile(dir.filePath(CardImportFileName), dir.filePath(CardFileName),
-                            CardFieldCount);
+                            CardFieldCount, CardStore::MaxCards);
 }
 
 } // namespace kazuna

@@ -16,22 +16,54 @@ bool canDecodeShiftJis() {
     return QStringDecoder(ShiftJis).isValid();
 }
 
+namespace {
+// The text when the bytes read cleanly as UTF-8 or as Shift_JIS.
+std::optional<QString> decodedCleanly(QByteArrayView bytes) {
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    QString text = utf8.decode(bytes);
+    if (!utf8.hasError())
+        return text;
+    QStringDecoder shiftJis(ShiftJis);
+    if (shiftJis.isValid()) {
+        text = shiftJis.decode(bytes);
+        if (!shiftJis.hasError())
+            return text;
+    }
+    return std::nullopt;
+}
+
+QString decodedAnyway(QByteArrayView bytes) {
+    QStringDecoder shiftJis(ShiftJis);
+    if (shiftJis.isValid())
+        return shiftJis.decode(bytes);
+    // Without a Shift_JIS converter the ASCII parts still read right; the rest shows as
+    // replacement characters rather than as wrong letters.
+    QStringDecoder utf8(QStringConverter::Utf8);
+    return utf8.decode(bytes);
+}
+} // namespace
+
 QString decodeTipText(const QByteArray& bytes) {
     if (const std::optional<QStringConverter::Encoding> withBom =
             QStringConverter::encodingForData(bytes)) {
         QStringDecoder decoder(*withBom);
         return decoder.decode(bytes);
     }
-    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-    const QString asUtf8 = utf8.decode(bytes);
-    if (!utf8.hasError())
-        return asUtf8;
-    QStringDecoder shiftJis(ShiftJis);
-    if (shiftJis.isValid())
-        return shiftJis.decode(bytes);
-    // Without a Shift_JIS converter the ASCII parts still read right; the rest shows as
-    // replacement characters rather than as wrong letters.
-    return asUtf8;
+    if (std::optional<QString> text = decodedCleanly(bytes))
+        return *text;
+    // A damaged file (cut off inside a character, a stray binary block): each line is read in the
+    // encoding it reads cleanly in, so a bad line spoils only itself.
+    QString text;
+    qsizetype start = 0;
+    while (start < bytes.size()) {
+        const qsizetype newline = bytes.indexOf('\n', start);
+        const qsizetype end = newline < 0 ? bytes.size() : newline + 1;
+        const QByteArrayView line(bytes.constData() + start, end - start);
+        const std::optional<QString> clean = decodedCleanly(line);
+        text += clean ? *clean : decodedAnyway(line);
+        start = end;
+    }
+    return text;
 }
 
 QStringList splitTipLines(const QString& text) {

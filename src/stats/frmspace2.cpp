@@ -8,6 +8,7 @@
 #include "windows.h"
 
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMouseEvent>
@@ -130,10 +131,19 @@ void frmSpace2::load() {
 
 void frmSpace2::DataLoad() {
     // The list shows every draw in the file, also those registered since the draw results
-    // window loaded. A damaged file shows its complete draws; the draw results window is where
-    // such a file is reported.
-    DrawFileRead read = readDrawFile(m_windows.main()->DataFile);
+    // window loaded. A damaged file shows its complete draws, and says so: a list that silently
+    // stops short would pass for the whole history.
+    const QString path = m_windows.main()->DataFile;
+    DrawFileRead read = readDrawFile(path);
     m_model->setDraws(std::move(read.table), read.recordCount);
+    if (read.status == ReadStatus::Ok || read.status == ReadStatus::Missing)
+        return;
+    QString text = QStringLiteral("「%1」を正しく読み込めませんでした。\n%2")
+                       .arg(QFileInfo(path).fileName(),
+                            describeReadFailure(RecordRead{read.status, {}, read.detail}));
+    if (read.recordCount > 0)
+        text += QStringLiteral("\n第%1回までの当選番号を表示します。").arg(read.recordCount);
+    m_windows.ask(this, text, MsgIcon::Critical);
 }
 
 void frmSpace2::Rows_SetUp() {

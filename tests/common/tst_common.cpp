@@ -48,12 +48,19 @@ void TstCommon::leadingNumber_data() {
                                                 << "0";
     QTest::newRow("beyond 16 bits") << "70000"
                                     << "70000";
+    // More digits than a double holds: the nearest double, written with all its digits.
+    QTest::newRow("beyond 64 bits") << "123456789012345678901234567890"
+                                    << "123456789012345677877719597056";
+    QTest::newRow("tiny negative fraction") << "-0.0000001"
+                                            << "0";
 }
 
 void TstCommon::leadingNumber() {
     QFETCH(QString, text);
     QFETCH(QString, written);
     QCOMPARE(fieldAsWritten(text), written);
+    // Every rewrite of a file writes the same value again.
+    QCOMPARE(fieldAsWritten(written), written);
 }
 
 void TstCommon::displayRules() {

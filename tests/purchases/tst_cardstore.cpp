@@ -293,7 +293,9 @@ void TstCardStore::unreadableFileIsNeverReplaced() {
     QVERIFY(!s.File1_Add());
     QVERIFY(s.TableData_Clear()); // the last card goes: the kept file stays
     QCOMPARE(read(CardFileName), binary);
-    QVERIFY(!exists(ResultFileName));
+    // The results belong to the cards that could not be read: they stay too.
+    QVERIFY(!s.File2_Add());
+    QCOMPARE(read(ResultFileName), resultLine(1, 1, {6}));
 }
 
 void TstCardStore::importReplacesAllCards() {

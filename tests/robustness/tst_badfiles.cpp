@@ -1,0 +1,836 @@
+// Every file the program reads or writes, met in a bad state: empty, cut off, binary, a 1 MB line,
+// out-of-range numbers, a folder in its place, unreadable, and writes into a read-only folder or
+// onto a full disk. Whatever happens, the program runs on, says so in a box titled "Kazuna" where
+// the user must know, writes no partial file and keeps what was stored before.
+
+#include "dedi6main.h"
+#include "faults.h"
+#include "filesizelimit.h"
+#include "frmhaitou.h"
+#include "frmhit.h"
+#include "frmspace2.h"
+#include "frmtip.h"
+#include "lockablecombobox.h"
+#include "mydata.h"
+#include "olddata.h"
+#include "settingsstore.h"
+#include "testenv.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <optional>
+
+using namespace kazuna;
+using namespace kazuna::test;
+
+Q_DECLARE_METATYPE(kazuna::test::Place)
+Q_DECLARE_METATYPE(kazuna::test::Fault)
+
+namespace {
+
+const QString Kazuna = QStringLiteral("Kazuna");
+const QString Truncated = QStringLiteral("最後のデータが途中で切れています。");
+const QString NotText = QStringLiteral("データファイルの形式ではありません。");
+const QString Unreadable = QStringLiteral("ファイルを読み込めません。");
+const QString Question = QStringLiteral("データを登録しますか？");
+
+// Draws first..last: draw i holds the main numbers i%43+1, 11, 19, 25, 37, 41 and the bonus 8.
+QByteArray drawLines(int first, int last) {
+    QByteArray out;
+    for (int i = first; i <= last; ++i)
+        out += QByteArray::number(i) + ",0," + QByteArray::number(i % 43 + 1) +
+               ",11,19,25,37,41,8\r\n";
+    return out;
+}
+
+// Prize amounts of draws 1..count: 1st prize 1 × 200,000,000 yen … 5th 5000 × 1000 yen.
+QByteArray prizeLines(int count) {
+    QByteArray out;
+    for (int i = 1; i <= count; ++i)
+        out += QByteArray::number(i) +
+               ",0,1,200000000,2,10000000,30,1000000,400,10000,5000,1000,0,0\r\n";
+    return out;
+}
+
+const QList<int> LineA{3, 11, 15, 22, 37, 41};
+
+// A card for `draw` bought 2002-08-22 (list positions 2, 7, 21) with line A only.
+QByteArray cardLine(int number, int draw, const QList<int>& lineA = LineA) {
+    QByteArray out = QByteArray::number(number) + ",2," + QByteArray::number(draw) + ",7,21";
+    for (int i = 0; i < 30; ++i)
+        out += ',' + QByteArray::number(i < 6 ? lineA[i] : 0);
+    return out + ",0,0,0\r\n";
+}
+
+QByteArray resultLine(int number, int checked, const QList<int>& codes) {
+    QByteArray out = QByteArray::number(number) + ',' + QByteArray::number(checked) + ",1";
+    for (int k = 0; k < 5; ++k)
+        out += ',' + QByteArray::number(k < codes.size() ? codes[k] : 0);
+    return out + ",0,0,0,0,0,0,0\r\n";
+}
+
+const QByteArray ZeroResult = "0,0,0,0,0,0,0,0,0,0,0,0,0,0,0\r\n";
+
+// Runs `action` while `fault` lies on the folder.
+template <class F> void withFault(Fault fault, const QString& folder, F action) {
+    std::optional<ReadOnlyFolder> readOnly;
+    std::optional<FileSizeLimit> fullDisk;
+    if (fault == Fault::ReadOnlyFolder)
+        readOnly.emplace(folder);
+    else if (fault == Fault::FullDisk)
+        fullDisk.emplace(16);
+    action();
+}
+
+QString failedRead(const QString& file, const QString& problem, const QString& consequence) {
+    return QStringLiteral("「%1」を読み込めませんでした。\n%2\n%3").arg(file, problem, consequence);
+}
+
+} // namespace
+
+class TstBadFiles : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init() { env = std::make_unique<TestEnv>(); }
+    void cleanup() {
+        if (!QTest::currentTestFailed())
+            KAZUNA_VERIFY_BOXES(*env);
+        env.reset();
+    }
+
+    void drawFile_data();
+    void drawFile();
+    void prizeFile_data();
+    void prizeFile();
+    void cardFile_data();
+    void cardFile();
+    void resultFile_data();
+    void resultFile();
+    void importFiles_data();
+    void importFiles();
+    void tipFile_data();
+    void tipFile();
+    void settingsFile_data();
+    void settingsFile();
+
+private:
+    // Every box but the check's own result boxes speaks as the program.
+    void verifyTitles() {
+        for (const ShownBox& box : env->fakes.messageBox->shown)
+            if (box.icon != MsgIcon::None)
+                QCOMPARE(box.title, Kazuna);
+    }
+    QAction* command(const QString& name) {
+        return env->windows().main()->findChild<QAction*>(name);
+    }
+
+    std::unique_ptr<TestEnv> env;
+};
+
+// "OldData.dat": read by the draw results window, the winning check and the list; written by the
+// draw results window.
+void TstBadFiles::drawFile_data() {
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<Place>("place");
+    QTest::addColumn<Fault>("fault");
+    QTest::addColumn<int>("held");           // draws the windows hold
+    QTest::addColumn<QString>("problem");    // why the file could not be read; empty when it could
+    QTest::addColumn<QByteArray>("rewrite"); // the stored draws as a registration writes them back
+
+    const QByteArray six = drawLines(1, 6);
+    const QByteArray hugeField = QByteArray(1 << 20, '9');
+    const QByteArray oddDraw = "6,-3,-5,70000,4294967296,4,5,6,-1\r\n";
+    QTest::newRow("empty") << QByteArray() << Place::Bytes << Fault::None << 0 << QString()
+                           << QByteArray();
+    QTest::newRow("truncated mid-record")
+        << six + "7,0,1,2" << Place::Bytes << Fault::None << 6 << Truncated << QByteArray();
+    QTest::newRow("unclosed quote")
+        << six + "7,0,\"1,2,3,4,5,6,7\r\n"
+        << Place::Bytes << Fault::None << 6 << Truncated << QByteArray();
+    QTest::newRow("binary garbage")
+        << six + binaryGarbage() << Place::Bytes << Fault::None << 0 << NotText << QByteArray();
+    QTest::newRow("line of 1 MB") << six + megabyteLine() << Place::Bytes << Fault::None << 6
+                                  << Truncated << QByteArray();
+    // The number cannot be held; like any field without a value it is written back as 0.
+    QTest::newRow("field of 1 MB") << drawLines(1, 5) + "6,0," + hugeField + ",2,3,4,5,6,7\r\n"
+                                   << Place::Bytes << Fault::None << 6 << QString()
+                                   << drawLines(1, 5) + "6,0,0,2,3,4,5,6,7\r\n";
+    QTest::newRow("numbers beyond 16 bits or negative")
+        << drawLines(1, 5) + oddDraw << Place::Bytes << Fault::None << 6 << QString()
+        << drawLines(1, 5) + oddDraw;
+    QTest::newRow("folder in place of the file")
+        << QByteArray() << Place::Folder << Fault::None << 0 << Unreadable << QByteArray();
+    QTest::newRow("unreadable file")
+        << six << Place::Unreadable << Fault::None << 0 << Unreadable << QByteArray();
+    QTest::newRow("read-only folder")
+        << six << Place::Bytes << Fault::ReadOnlyFolder << 6 << QString() << six;
+    QTest::newRow("full disk") << six << Place::Bytes << Fault::FullDisk << 6 << QString() << six;
+}
+
+void TstBadFiles::drawFile() {
+    QFETCH(QByteArray, content);
+    QFETCH(Place, place);
+    QFETCH(Fault, fault);
+    QFETCH(int, held);
+    QFETCH(QString, problem);
+    QFETCH(QByteArray, rewrite);
+    const QString path = env->path(QStringLiteral("OldData.dat"));
+    QVERIFY(placeFile(path, place, content));
+    const QByteArray before = place == Place::Folder ? QByteArray("<folder>") : content;
+    // Permissions bind the rest of the row, so an unreadable file is unreadable even for root.
+    std::optional<OrdinaryUser> user;
+    if (place == Place::Unreadable)
+        user.emplace();
+    if (user && !user->ok())
+        QSKIP("Running as root without the means to let file permissions bind.");
+    dedi6Main* main = env->windows().main();
+
+    const bool damaged = !problem.isEmpty();
+    if (damaged) {
+        env->fakes.messageBox->expect(
+            failedRead(QStringLiteral("OldData.dat"), problem,
+                       QStringLiteral("ファイルを確かめるまで、データの登録はできません。")));
+    }
+    QElapsedTimer clock;
+    clock.start();
+    main->Oldwin->click();
+    OldData* old = env->windows().loaded<OldData>();
+    QVERIFY(old && old->isVisible());
+    QCOMPARE(old->RecMax, held);
+    QVERIFY2(clock.elapsed() < 10000, "loading the draw results window took too long");
+
+    // The winning check and the list read the same file; each says what it works with.
+    const QString partly =
+        QStringLiteral("「OldData.dat」を正しく読み込めませんでした。\n") + problem;
+    if (damaged) {
+        env->fakes.messageBox->expect(
+            partly +
+            (held ? QStringLiteral("\n第%1回までの当選番号で照合します。").arg(held) : QString()));
+    }
+    main->HitData->click();
+    frmHit* hit = env->windows().loaded<frmHit>();
+    QVERIFY(hit && hit->isVisible());
+    if (held > 0) {
+        hit->Text1->setText(QString::number(held));
+        for (int i = 0; i < 6; ++i)
+            hit->Text2[i]->setText(QString::number(i + 1));
+        env->fakes.messageBox->expect(QString()); // the result, whatever it is
+        hit->Hit->click();
+        QCOMPARE(env->fakes.messageBox->shown.last().title, QStringLiteral("  照合結果  "));
+    }
+    if (damaged) {
+        env->fakes.messageBox->expect(
+            partly +
+            (held ? QStringLiteral("\n第%1回までの当選番号を表示します。").arg(held) : QString()));
+    }
+    command(QStringLiteral("DataAll"))->trigger();
+    auto* list = env->windows().loaded<frmSpace2>();
+    QVERIFY(list && list->isVisible());
+    QCOMPARE(list->MSFlexGrid1->model()->rowCount(), held);
+    list->Option1[1]->setChecked(true); // the matrix marks only numbers 1..43
+    list->Check10->setChecked(false);
+    KAZUNA_VERIFY_BOXES(*env);
+
+    // Registering the next draw rewrites the whole file.
+    if (damaged) {
+        QVERIFY(!old->Check3->isEnabled());
+        old->CmdAdd->click();
+    } else {
+        env->fakes.messageBox->expect(QStringLiteral("ホームページよりダウンロードしますか？"),
+                                      MsgAnswer::No);
+        old->Check3->setChecked(true);
+        QCOMPARE(old->entryCursor(), held + 1);
+        QLineEdit* entry[] = {old->LuckyNumber1, old->LuckyNumber2, old->LuckyNumber3,
+                              old->LuckyNumber4, old->LuckyNumber5, old->LuckyNumber6,
+                              old->BonusNumber};
+        for (int i = 0; i < 7; ++i)
+            entry[i]->setText(QString::number(i + 1));
+        env->fakes.messageBox->expect(Question, MsgAnswer::Yes);
+        if (fault != Fault::None)
+            env->fakes.messageBox->expect(QStringLiteral(
+                "「OldData.dat」に書き込めないため、データを登録できませんでした。"));
+        withFault(fault, env->dir(), [&] { old->CmdAdd->click(); });
+    }
+    verifyTitles();
+    user.reset();
+    if (damaged || fault != Fault::None) {
+        QCOMPARE(contentAt(path), before);
+        QCOMPARE(old->RecMax, held);
+    } else {
+        QCOMPARE(contentAt(path), rewrite + QByteArray::number(held + 1) + ",0,1,2,3,4,5,6,7\r\n");
+        QCOMPARE(old->RecMax, held + 1);
+    }
+    QCOMPARE(strayEntries(env->dir(), {"OldData.dat"}), QStringList());
+}
+
+// "HitData2.dat": read only, by the prize window.
+void TstBadFiles::prizeFile_data() {
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<Place>("place");
+    QTest::addColumn<int>("held");
+    QTest::addColumn<QString>("problem");
+    QTest::addColumn<QStringList>("shown"); // the eleven boxes for the last draw held
+
+    const QByteArray six = prizeLines(6);
+    const QStringList plain{"1",   "200,000,000", "2",     "10,000,000", "30", "1,000,000",
+                            "400", "10,000",      "5,000", "1,000",      "0"};
+    QTest::newRow("empty") << QByteArray() << Place::Bytes << 0 << QString() << QStringList();
+    QTest::newRow("truncated mid-record")
+        << six + "7,0,1,2" << Place::Bytes << 6 << Truncated << plain;
+    QTest::newRow("binary garbage")
+        << six + binaryGarbage() << Place::Bytes << 0 << NotText << QStringList();
+    QTest::newRow("line of 1 MB") << six + megabyteLine() << Place::Bytes << 6 << Truncated
+                                  << plain;
+    QTest::newRow("numbers beyond 16 bits or negative")
+        << prizeLines(5) + "6,0,-3,70000,4294967296,-1,0,0,0,0,0,0,99999999999999999999,x\r\n"
+        << Place::Bytes << 6 << QString()
+        << QStringList{"-3",
+                       "70,000",
+                       "4,294,967,296",
+                       "-1",
+                       "該当なし",
+                       "該当なし",
+                       "該当なし",
+                       "該当なし",
+                       "該当なし",
+                       "該当なし",
+                       "9,223,372,036,854,775,807"};
+    QTest::newRow("folder in place of the file")
+        << QByteArray() << Place::Folder << 0 << Unreadable << QStringList();
+    QTest::newRow("unreadable file")
+        << six << Place::Unreadable << 0 << Unreadable << QStringList();
+}
+
+void TstBadFiles::prizeFile() {
+    QFETCH(QByteArray, content);
+    QFETCH(Place, place);
+    QFETCH(int, held);
+    QFETCH(QString, problem);
+    QFETCH(QStringList, shown);
+    const QString path = env->path(QStringLiteral("HitData2.dat"));
+    QVERIFY(placeFile(path, place, content));
+    const QByteArray before = place == Place::Folder ? QByteArray("<folder>") : content;
+
+    // Permissions bind the rest of the row, so an unreadable file is unreadable even for root.
+    std::optional<OrdinaryUser> user;
+    if (place == Place::Unreadable)
+        user.emplace();
+    if (user && !user->ok())
+        QSKIP("Running as root without the means to let file permissions bind.");
+    if (!problem.isEmpty()) {
+        env->fakes.messageBox->expect(
+            QStringLiteral("「HitData2.dat」を正しく読み込めませんでした。\n") + problem +
+            (held ? QStringLiteral("\n第%1回までの当選金額を表示します。").arg(held) : QString()));
+    }
+    command(QStringLiteral("Yen"))->trigger();
+    auto* w = env->windows().loaded<frmHaitou>();
+    QVERIFY(w && w->isVisible());
+
+    if (held == 0) {
+        env->fakes.messageBox->expect(
+            QStringLiteral("選択できる抽選回数は「 1 から 0 まで」の数字です"));
+        w->Text1[0]->setText(QStringLiteral("1"));
+        w->CmdShow->click();
+    } else {
+        w->Text1[0]->setText(QString::number(held));
+        w->CmdShow->click();
+        QStringList values;
+        for (int k = 1; k <= 11; ++k)
+            values << w->Text1[k]->text();
+        QCOMPARE(values, shown);
+        w->ComNext->click(); // the last draw held stays
+        QCOMPARE(w->Text1[0]->text(), QString::number(held));
+    }
+    verifyTitles();
+    user.reset();
+    QCOMPARE(contentAt(path), before);
+}
+
+// "MyData.txt": read and written by the purchase card window.
+void TstBadFiles::cardFile_data() {
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<Place>("place");
+    QTest::addColumn<Fault>("fault");
+    QTest::addColumn<int>("held");
+    QTest::addColumn<QString>("loadBox"); // empty when the load says nothing
+    QTest::addColumn<QByteArray>("cardsAfter");
+    QTest::addColumn<QByteArray>("resultsAfter");
+
+    const QByteArray two = cardLine(1, 5) + cardLine(2, 5);
+    const QByteArray results = resultLine(1, 1, {6}) + resultLine(2, 1, {5});
+    const QString kept = QStringLiteral("このファイルは書き換えません。");
+    const QString cut = QStringLiteral("「MyData.txt」の最後のデータが途中で切れています。\n"
+                                       "読み込めた2件を使います。");
+    // Lines are sorted when a card is registered, those of the stored cards too.
+    QByteArray odd = "3,70000,-5,-1,99";
+    QByteArray oddSorted = "3,70000,-5,-1,99";
+    for (int v : {99, -1, 70000, -70000, 0, 43})
+        odd += ',' + QByteArray::number(v);
+    for (int v : {-70000, -1, 0, 43, 99, 70000})
+        oddSorted += ',' + QByteArray::number(v);
+    for (QByteArray* line : {&odd, &oddSorted}) {
+        for (int i = 0; i < 24; ++i)
+            *line += ",0";
+        *line += ",1,4294967296,-2\r\n";
+    }
+
+    QTest::newRow("empty") << QByteArray() << Place::Bytes << Fault::None << 0 << QString()
+                           << cardLine(1, 5) << ZeroResult;
+    QTest::newRow("truncated mid-record") << two + "3,2,5,7" << Place::Bytes << Fault::None << 2
+                                          << cut << two + cardLine(3, 5) << results + ZeroResult;
+    QTest::newRow("binary garbage") << two + binaryGarbage() << Place::Bytes << Fault::None << 0
+                                    << failedRead(QStringLiteral("MyData.txt"), NotText, kept)
+                                    << two + binaryGarbage() << results;
+    QTest::newRow("line of 1 MB") << two + megabyteLine() << Place::Bytes << Fault::None << 2 << cut
+                                  << two + cardLine(3, 5) << results + ZeroResult;
+    QTest::newRow("numbers beyond 16 bits or negative")
+        << two + odd << Place::Bytes << Fault::None << 3 << QString()
+        << two + oddSorted + cardLine(4, 5) << results + ZeroResult + ZeroResult;
+    QTest::newRow("folder in place of the file")
+        << QByteArray() << Place::Folder << Fault::None << 0
+        << failedRead(QStringLiteral("MyData.txt"), Unreadable, kept) << QByteArray("<folder>")
+        << results;
+    // Card numbers and indexes are 16-bit, and the last one is the new card's.
+    QByteArray many;
+    for (int i = 1; i <= 32767; ++i)
+        many += cardLine(i, 5);
+    QTest::newRow("more cards than 16-bit indexes reach")
+        << many << Place::Bytes << Fault::None << 32766
+        << QStringLiteral("「MyData.txt」のカードが多すぎます。\n"
+                          "先頭の32766件だけを表示します。このファイルには保存しません。")
+        << many << results;
+    QTest::newRow("unreadable file")
+        << two << Place::Unreadable << Fault::None << 0
+        << failedRead(QStringLiteral("MyData.txt"), Unreadable, kept) << two << results;
+    QTest::newRow("read-only folder")
+        << two << Place::Bytes << Fault::ReadOnlyFolder << 2 << QString() << two << results;
+    QTest::newRow("full disk") << two << Place::Bytes << Fault::FullDisk << 2 << QString() << two
+                               << results;
+}
+
+void TstBadFiles::cardFile() {
+    QFETCH(QByteArray, content);
+    QFETCH(Place, place);
+    QFETCH(Fault, fault);
+    QFETCH(int, held);
+    QFETCH(QString, loadBox);
+    QFETCH(QByteArray, cardsAfter);
+    QFETCH(QByteArray, resultsAfter);
+    const QString cards = env->path(QStringLiteral("MyData.txt"));
+    const QString results = env->path(QStringLiteral("MyData2.txt"));
+    QVERIFY(placeFile(cards, place, content));
+    env->writeFile(QStringLiteral("MyData2.txt"), resultLine(1, 1, {6}) + resultLine(2, 1, {5}));
+    env->writeFile(QStringLiteral("OldData.dat"), drawLines(1, 6));
+    const bool kept = loadBox.contains(QStringLiteral("書き換えません")) ||
+                      loadBox.contains(QStringLiteral("保存しません"));
+    // Permissions bind the rest of the row, so an unreadable file is unreadable even for root.
+    std::optional<OrdinaryUser> user;
+    if (place == Place::Unreadable)
+        user.emplace();
+    if (user && !user->ok())
+        QSKIP("Running as root without the means to let file permissions bind.");
+
+    if (!loadBox.isEmpty())
+        env->fakes.messageBox->expect(loadBox);
+    env->windows().main()->Mywin->click();
+    auto* w = env->windows().loaded<MyData>();
+    QVERIFY(w && w->isVisible());
+    QCOMPARE(int(w->Store.MyMaxRec), held);
+    KAZUNA_VERIFY_BOXES(*env);
+
+    // The last stored cards are shown, with their amount details.
+    for (int i = 1; i < std::min(held, 3); ++i)
+        w->Rew1->click();
+    if (held > 0)
+        w->ComMoney->click();
+    while (w->Store.index <= w->Store.MyMaxRec)
+        w->Next1->click();
+
+    w->Text1[0]->setText(QStringLiteral("5"));
+    for (int i = 0; i < 6; ++i)
+        w->lineLists(1)[i]->setCurrentIndex(LineA[i]);
+    const bool full = held == CardStore::MaxCards;
+    if (full)
+        env->fakes.messageBox->expect(
+            QStringLiteral("これ以上カードを登録できません。（32766件まで）"));
+    else
+        env->fakes.messageBox->expect(Question, MsgAnswer::Yes);
+    const QString cardsNotWritten =
+        QStringLiteral("「MyData.txt」に書き込めませんでした。\nファイルは元のままです。");
+    const QString resultsNotWritten =
+        QStringLiteral("「MyData2.txt」に書き込めませんでした。\nファイルは元のままです。");
+    if (!full && (kept || fault != Fault::None))
+        env->fakes.messageBox->expect(cardsNotWritten);
+    withFault(fault, env->dir(), [&] { w->CmdAdd->click(); });
+
+    // Closing saves the results; they belong to the cards by position, so they stay as they are
+    // while the card file cannot be read.
+    if (kept || fault != Fault::None)
+        env->fakes.messageBox->expect(resultsNotWritten);
+    withFault(fault, env->dir(), [&] { w->close(); });
+    verifyTitles();
+    user.reset();
+    QCOMPARE(contentAt(cards), cardsAfter);
+    QCOMPARE(contentAt(results), resultsAfter);
+    QCOMPARE(strayEntries(env->dir(), {"MyData.txt", "MyData2.txt", "OldData.dat"}), QStringList());
+}
+
+// "MyData2.txt": read by the purchase card window, written by it and by the winning check.
+void TstBadFiles::resultFile_data() {
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<Place>("place");
+    QTest::addColumn<Fault>("fault");
+    QTest::addColumn<QString>("loadBox");
+    QTest::addColumn<QList<int>>("tally"); // loto1..loto5, dedi6
+    QTest::addColumn<QByteArray>("after");
+
+    const QByteArray first = resultLine(1, 1, {6});
+    // The check finds three numbers of line A of card 2 in draw 5: a 5th prize.
+    const QByteArray checked = resultLine(2, 1, {5});
+    const QString cut = QStringLiteral("「MyData2.txt」の最後のデータが途中で切れています。\n"
+                                       "読み込めた1件を使います。");
+    const QString kept = QStringLiteral("このファイルは書き換えません。");
+    const QByteArray two = first + resultLine(2, 0, {});
+    const QList<int> none{0, 0, 0, 0, 0, 0};
+    const QList<int> oneMiss{0, 0, 0, 0, 0, 1};
+
+    QTest::newRow("empty") << QByteArray() << Place::Bytes << Fault::None << QString() << none
+                           << ZeroResult + checked;
+    QTest::newRow("truncated mid-record")
+        << first + "2,1,1,5" << Place::Bytes << Fault::None << cut << oneMiss << first + checked;
+    QTest::newRow("binary garbage") << first + binaryGarbage() << Place::Bytes << Fault::None
+                                    << failedRead(QStringLiteral("MyData2.txt"), NotText, kept)
+                                    << none << first + binaryGarbage();
+    QTest::newRow("line of 1 MB") << first + megabyteLine() << Place::Bytes << Fault::None << cut
+                                  << oneMiss << first + checked;
+    // Codes a damaged file holds are shown as "---" and counted nowhere; slots the check does not
+    // reach keep them.
+    QTest::newRow("numbers beyond 16 bits or negative")
+        << first + "70000,-1,4294967296,7,-6,99999,1,70000,0,0,0,0,0,0,0\r\n"
+        << Place::Bytes << Fault::None << QString() << QList<int>{1, 0, 0, 0, 0, 1}
+        << first + "2,1,1,5,-6,99999,1,70000,0,0,0,0,0,0,0\r\n";
+    QTest::newRow("folder in place of the file")
+        << QByteArray() << Place::Folder << Fault::None
+        << failedRead(QStringLiteral("MyData2.txt"), Unreadable, kept) << none
+        << QByteArray("<folder>");
+    QTest::newRow("unreadable file")
+        << two << Place::Unreadable << Fault::None
+        << failedRead(QStringLiteral("MyData2.txt"), Unreadable, kept) << none << two;
+    QTest::newRow("read-only folder")
+        << two << Place::Bytes << Fault::ReadOnlyFolder << QString() << oneMiss << two;
+    QTest::newRow("full disk") << two << Place::Bytes << Fault::FullDisk << QString() << oneMiss
+                               << two;
+}
+
+void TstBadFiles::resultFile() {
+    QFETCH(QByteArray, content);
+    QFETCH(Place, place);
+    QFETCH(Fault, fault);
+    QFETCH(QString, loadBox);
+    QFETCH(QList<int>, tally);
+    QFETCH(QByteArray, after);
+    const QString results = env->path(QStringLiteral("MyData2.txt"));
+    QVERIFY(placeFile(results, place, content));
+    const QByteArray cards = cardLine(1, 5) + cardLine(2, 5);
+    env->writeFile(QStringLiteral("MyData.txt"), cards);
+    env->writeFile(QStringLiteral("OldData.dat"), drawLines(1, 6));
+    const bool kept = !loadBox.isEmpty() && loadBox.contains(QStringLiteral("書き換えません"));
+    // Permissions bind the rest of the row, so an unreadable file is unreadable even for root.
+    std::optional<OrdinaryUser> user;
+    if (place == Place::Unreadable)
+        user.emplace();
+    if (user && !user->ok())
+        QSKIP("Running as root without the means to let file permissions bind.");
+
+    if (!loadBox.isEmpty())
+        env->fakes.messageBox->expect(loadBox);
+    env->windows().main()->Mywin->click();
+    auto* w = env->windows().loaded<MyData>();
+    QVERIFY(w && w->isVisible());
+    KAZUNA_VERIFY_BOXES(*env);
+    w->ComMoney->click();
+    QCOMPARE((QList<int>{int(w->loto1), int(w->loto2), int(w->loto3), int(w->loto4), int(w->loto5),
+                         int(w->dedi6)}),
+             tally);
+
+    // The winning check stores the result of card 2, and closing the card window saves again.
+    const QString notWritten =
+        QStringLiteral("「MyData2.txt」に書き込めませんでした。\nファイルは元のままです。");
+    const bool fails = kept || fault != Fault::None;
+    env->fakes.messageBox->expect(QStringLiteral("【第 5 回 Ａ 枠目の結果】"));
+    if (fails)
+        env->fakes.messageBox->expect(notWritten);
+    frmHit* hit = env->windows().loaded<frmHit>();
+    withFault(fault, env->dir(), [&] { hit->Hit->click(); });
+    if (fails)
+        env->fakes.messageBox->expect(notWritten);
+    withFault(fault, env->dir(), [&] { w->close(); });
+    verifyTitles();
+    user.reset();
+    QCOMPARE(contentAt(results), after);
+    QCOMPARE(contentAt(env->path(QStringLiteral("MyData.txt"))), cards);
+    QCOMPARE(strayEntries(env->dir(), {"MyData.txt", "MyData2.txt", "OldData.dat"}), QStringList());
+}
+
+// "kazuna_Data.txt" and "kazuna_MyData.txt": read at start-up, replacing "OldData.dat" and
+// "MyData.txt" wholesale.
+void TstBadFiles::importFiles_data() {
+    QTest::addColumn<QString>("importName");
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<Place>("place");
+    QTest::addColumn<Place>("targetPlace");
+    QTest::addColumn<Fault>("fault");
+    QTest::addColumn<QString>("problem"); // empty when the import succeeds
+    QTest::addColumn<QByteArray>("targetAfter");
+
+    const QByteArray draws = drawLines(1, 3);
+    const QByteArray cards = cardLine(1, 1) + cardLine(2, 2) + cardLine(3, 3);
+    const QString draw = QStringLiteral("kazuna_Data.txt");
+    const QString card = QStringLiteral("kazuna_MyData.txt");
+    for (const QString& name : {draw, card}) {
+        const bool isDraw = name == draw;
+        const QByteArray good = isDraw ? draws : cards;
+        const QByteArray odd = isDraw ? QByteArray("1,-3,-5,70000,4294967296,4,5,6,-1\r\n")
+                                      : "1,70000,-5,-1,99" + QByteArray(",-70000,99") +
+                                            QByteArray(",0").repeated(28) + ",1,4294967296,-2\r\n";
+        const QString target =
+            isDraw ? QStringLiteral("OldData.dat") : QStringLiteral("MyData.txt");
+        const QString cannotWrite = QStringLiteral("「%1」に書き込めません。").arg(target);
+        const auto row = [&](const char* what) -> QTestData& {
+            return QTest::addRow("%s: %s", qPrintable(name), what) << name;
+        };
+        row("empty") << QByteArray() << Place::Bytes << Place::Bytes << Fault::None
+                     << QStringLiteral("データが１件もありません。") << QByteArray();
+        row("truncated mid-record") << good + "4,0,1" << Place::Bytes << Place::Bytes << Fault::None
+                                    << Truncated << QByteArray();
+        row("binary garbage") << good + binaryGarbage() << Place::Bytes << Place::Bytes
+                              << Fault::None << NotText << QByteArray();
+        row("line of 1 MB") << good + megabyteLine() << Place::Bytes << Place::Bytes << Fault::None
+                            << Truncated << QByteArray();
+        row("numbers beyond 16 bits or negative")
+            << odd << Place::Bytes << Place::Bytes << Fault::None << QString() << odd;
+        row("folder in place of the file") << QByteArray() << Place::Folder << Place::Bytes
+                                           << Fault::None << Unreadable << QByteArray();
+        row("unreadable file") << good << Place::Unreadable << Place::Bytes << Fault::None
+                               << Unreadable << QByteArray();
+        row("folder in place of the target") << good << Place::Bytes << Place::Folder << Fault::None
+                                             << cannotWrite << QByteArray("<folder>");
+        row("read-only folder") << good << Place::Bytes << Place::Bytes << Fault::ReadOnlyFolder
+                                << cannotWrite << QByteArray();
+        row("full disk") << good << Place::Bytes << Place::Bytes << Fault::FullDisk << cannotWrite
+                         << QByteArray();
+    }
+    // The card window could neither show nor save them all.
+    QByteArray many;
+    for (int i = 1; i <= 32767; ++i)
+        many += cardLine(i, 5);
+    QTest::newRow("kazuna_MyData.txt: more cards than 16-bit indexes reach")
+        << card << many << Place::Bytes << Place::Bytes << Fault::None
+        << QStringLiteral("データが多すぎます。（32766件まで）") << QByteArray();
+}
+
+void TstBadFiles::importFiles() {
+    QFETCH(QString, importName);
+    QFETCH(QByteArray, content);
+    QFETCH(Place, place);
+    QFETCH(Place, targetPlace);
+    QFETCH(Fault, fault);
+    QFETCH(QString, problem);
+    QFETCH(QByteArray, targetAfter);
+    const bool isDraw = importName == QStringLiteral("kazuna_Data.txt");
+    const QString targetName =
+        isDraw ? QStringLiteral("OldData.dat") : QStringLiteral("MyData.txt");
+    // What was stored before: a longer history than any import row brings.
+    const QByteArray stored =
+        isDraw ? drawLines(1, 6)
+               : cardLine(1, 9) + cardLine(2, 9) + cardLine(3, 9) + cardLine(4, 9);
+    const QString importPath = env->path(importName);
+    const QString targetPath = env->path(targetName);
+    QVERIFY(placeFile(importPath, place, content));
+    QVERIFY(placeFile(targetPath, targetPlace, stored));
+    const QByteArray importBefore = place == Place::Folder ? QByteArray("<folder>") : content;
+    if (targetAfter.isEmpty())
+        targetAfter = contentAt(targetPath);
+    // Permissions bind the rest of the row, so an unreadable file is unreadable even for root.
+    std::optional<OrdinaryUser> user;
+    if (place == Place::Unreadable)
+        user.emplace();
+    if (user && !user->ok())
+        QSKIP("Running as root without the means to let file permissions bind.");
+
+    if (!problem.isEmpty()) {
+        env->fakes.messageBox->expect(
+            QStringLiteral("取込ファイル「%1」を取り込めませんでした。\n%2\n「%3」は元のままです。")
+                .arg(importName, problem, targetName));
+    }
+    dedi6Main* main = nullptr;
+    withFault(fault, env->dir(), [&] { main = env->windows().main(); });
+    QVERIFY(main);
+    QCOMPARE(main->DataFile, env->path(QStringLiteral("OldData.dat")));
+    verifyTitles();
+    user.reset();
+    QCOMPARE(contentAt(targetPath), targetAfter);
+    if (problem.isEmpty())
+        QVERIFY(!QFileInfo::exists(importPath));
+    else
+        QCOMPARE(contentAt(importPath), importBefore);
+    QStringList expected{targetName};
+    if (!problem.isEmpty())
+        expected << importName;
+    QCOMPARE(strayEntries(env->dir(), expected), QStringList());
+}
+
+// "tipofday.txt": read only, from the program's own folder.
+void TstBadFiles::tipFile_data() {
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<Place>("place");
+    QTest::addColumn<QString>("shown"); // the first tip, or the missing-file message
+
+    const QString missing =
+        QStringLiteral("ﾌｧｲﾙ tipofday.txt が見つかりませんでした。 \n\n"
+                       "「メモ帳」を使用して、1 行に 1 つのﾜﾝﾎﾟｲﾝﾄという形式でﾃｷｽﾄ ﾌｧｲﾙを作成し、"
+                       "tipofday.txt という名前で保存してください。 "
+                       "その後、そのﾌｧｲﾙをｱﾌﾟﾘｹｰｼｮﾝと同じﾌｫﾙﾀﾞに保存してください。");
+    const QByteArray tips = QStringLiteral("一つ目\r\n二つ目\r\n").toUtf8();
+    QTest::newRow("empty") << QByteArray() << Place::Bytes << QString();
+    // Cut in the middle of a character: the complete lines still read as what they are.
+    QTest::newRow("truncated mid-character") << tips + QStringLiteral("三つ目").toUtf8().chopped(1)
+                                             << Place::Bytes << QStringLiteral("一つ目");
+    QTest::newRow("binary garbage") << QStringLiteral("一つ目\r\n").toUtf8() + binaryGarbage()
+                                    << Place::Bytes << QStringLiteral("一つ目");
+    QTest::newRow("line of 1 MB") << QStringLiteral("一つ目\r\n").toUtf8() + megabyteLine()
+                                  << Place::Bytes << QStringLiteral("一つ目");
+    QTest::newRow("folder in place of the file") << QByteArray() << Place::Folder << missing;
+    QTest::newRow("unreadable file") << tips << Place::Unreadable << missing;
+}
+
+void TstBadFiles::tipFile() {
+    QFETCH(QByteArray, content);
+    QFETCH(Place, place);
+    QFETCH(QString, shown);
+    QTemporaryDir programDir;
+    const QString path = QDir(programDir.path()).filePath(QStringLiteral("tipofday.txt"));
+    QVERIFY(placeFile(path, place, content));
+    // Permissions bind the rest of the row, so an unreadable file is unreadable even for root.
+    std::optional<OrdinaryUser> user;
+    if (place == Place::Unreadable)
+        user.emplace();
+    if (user && !user->ok())
+        QSKIP("Running as root without the means to let file permissions bind.");
+    Windows windows(env->fakes.services(), env->settings(),
+                    Windows::Config{env->dir(), programDir.path()});
+    QElapsedTimer clock;
+    clock.start();
+    auto* w = windows.get<frmTip>();
+    w->show();
+    QCOMPARE(w->lblTipText->text(), shown);
+    // Every tip shows in turn, however long, and the last one leads back to the first.
+    const int lines = content.count('\n') + (content.endsWith('\n') ? 0 : 1);
+    if (!content.isEmpty() && place == Place::Bytes) {
+        for (int i = 1; i < lines; ++i)
+            w->cmdNextTip->click();
+        env->fakes.messageBox->expect(QStringLiteral("はじめに戻りました。続けますか？"),
+                                      MsgAnswer::Yes);
+        w->cmdNextTip->click();
+        QCOMPARE(w->lblTipText->text(), shown);
+    }
+    QVERIFY2(clock.elapsed() < 10000, "showing the tips took too long");
+    verifyTitles();
+    user.reset();
+}
+
+// The settings: an INI file that the main window writes at every start.
+void TstBadFiles::settingsFile_data() {
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<Place>("place");
+    QTest::addColumn<Fault>("fault");
+    QTest::addColumn<int>("openCount");
+    QTest::addColumn<QString>("counterAfter"); // as read back by the next start; empty: unchanged
+    QTest::addColumn<QString>("helpAfter");    // another stored value, as read back
+
+    const QByteArray stored = "[Settings]\r\nTnuocNepo=AC1A\r\nURLHelp=http://example.com/\r\n";
+    const QString help = QStringLiteral("http://example.com/");
+    QTest::newRow("empty") << QByteArray() << Place::Bytes << Fault::None << 1
+                           << QStringLiteral("AC1") << QString();
+    QTest::newRow("truncated mid-record")
+        << QByteArray("[Settings]\r\nTnuocNepo=AC1A\r\nURLHelp=http://exa") << Place::Bytes
+        << Fault::None << 27 << QStringLiteral("AC1B") << QStringLiteral("http://exa");
+    QTest::newRow("binary garbage") << stored + binaryGarbage() << Place::Bytes << Fault::None << 27
+                                    << QStringLiteral("AC1B") << help;
+    QTest::newRow("line of 1 MB") << stored + "URLMyHomePage=" + megabyteLine() << Place::Bytes
+                                  << Fault::None << 27 << QStringLiteral("AC1B") << help;
+    QTest::newRow("numbers beyond 16 bits")
+        << QByteArray("[Settings]\r\nTnuocNepo=ACFFFFFFFFFF\r\n") << Place::Bytes << Fault::None
+        << 32767 << QStringLiteral("AC7FFF") << QString();
+    QTest::newRow("negative") << QByteArray("[Settings]\r\nTnuocNepo=AC-5\r\n") << Place::Bytes
+                              << Fault::None << 1 << QStringLiteral("AC1") << QString();
+    QTest::newRow("folder in place of the file")
+        << QByteArray() << Place::Folder << Fault::None << 1 << QString() << QString();
+    QTest::newRow("unreadable file")
+        << stored << Place::Unreadable << Fault::None << 1 << QString() << QString();
+    QTest::newRow("read-only folder")
+        << stored << Place::Bytes << Fault::ReadOnlyFolder << 27 << QString() << QString();
+    QTest::newRow("full disk") << stored << Place::Bytes << Fault::FullDisk << 27 << QString()
+                               << QString();
+}
+
+void TstBadFiles::settingsFile() {
+    QFETCH(QByteArray, content);
+    QFETCH(Place, place);
+    QFETCH(Fault, fault);
+    QFETCH(int, openCount);
+    QFETCH(QString, counterAfter);
+    QFETCH(QString, helpAfter);
+    QTemporaryDir settingsDir;
+    const QString path = QDir(settingsDir.path()).filePath(QStringLiteral("Kazuna.ini"));
+    QVERIFY(placeFile(path, place, content));
+    const QByteArray before = place == Place::Folder ? QByteArray("<folder>") : content;
+    env->writeFile(QStringLiteral("OldData.dat"), drawLines(1, 6));
+    // Permissions bind the rest of the row, so an unreadable file is unreadable even for root.
+    std::optional<OrdinaryUser> user;
+    if (place == Place::Unreadable)
+        user.emplace();
+    if (user && !user->ok())
+        QSKIP("Running as root without the means to let file permissions bind.");
+
+    std::optional<SettingsStore> settings;
+    std::optional<Windows> windows;
+    dedi6Main* main = nullptr;
+    withFault(fault, settingsDir.path(), [&] {
+        settings.emplace(path);
+        windows.emplace(env->fakes.services(), *settings, Windows::Config{env->dir()});
+        main = windows->main();
+    });
+    // The data stay where they are, whether or not the settings could be stored.
+    QCOMPARE(main->InstallPath, env->dir());
+    QCOMPARE(int(main->OpenCount), openCount);
+    // Windows that remember their options run on.
+    auto* list = windows->get<frmSpace2>();
+    withFault(fault, settingsDir.path(), [&] { list->Option1[1]->setChecked(true); });
+    QCOMPARE(list->MSFlexGrid1->model()->columnCount(), 43);
+    verifyTitles();
+    user.reset();
+    windows.reset();
+    settings.reset();
+
+    if (counterAfter.isEmpty()) {
+        QCOMPARE(contentAt(path), before);
+    } else {
+        SettingsStore again(path);
+        QCOMPARE(again.read(SettingsStore::Settings, QStringLiteral("TnuocNepo")), counterAfter);
+        QCOMPARE(again.read(SettingsStore::Settings, QStringLiteral("URLHelp")), helpAfter);
+    }
+    QCOMPARE(strayEntries(settingsDir.path(), {"Kazuna.ini"}), QStringList());
+}
+
+QTEST_MAIN(TstBadFiles)
+#include "tst_badfiles.moc"
