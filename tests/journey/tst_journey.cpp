@@ -82,18 +82,24 @@ struct Card {
 
 // For draw 6 (6 12 19 24 34 41, bonus 25): line A wins the 1st prize, line B the 3rd (five
 // numbers, and 13 is not the bonus), line C nothing. Line A is chosen out of order.
-const Card SingleDraw{"2000",
-                      "11",
-                      "08",
-                      "6",
-                      {{"41", "06", "34", "12", "24", "19"},
-                       {"06", "12", "13", "19", "24", "34"},
-                       {"01", "02", "03", "08", "09", "10"}},
-                      "2",
-                      {}};
+const Card SingleDraw{.year = "2000",
+                      .month = "11",
+                      .day = "08",
+                      .draw = "6",
+                      .lines = {{"41", "06", "34", "12", "24", "19"},
+                                {"06", "12", "13", "19", "24", "34"},
+                                {"01", "02", "03", "08", "09", "10"}},
+                      .units = "2",
+                      .draws = {}};
 // Over draws 5 and 6: five numbers of draw 5 and its bonus 25 make the 2nd prize; nothing in
 // draw 6.
-const Card Continuous{"2000", "11", "01", "5", {{"04", "10", "16", "23", "25", "30"}}, "1", "2"};
+const Card Continuous{.year = "2000",
+                      .month = "11",
+                      .day = "01",
+                      .draw = "5",
+                      .lines = {{"04", "10", "16", "23", "25", "30"}},
+                      .units = "1",
+                      .draws = "2"};
 
 QByteArray zeros(int n) {
     QByteArray out;
@@ -101,9 +107,11 @@ QByteArray zeros(int n) {
         out += ",0";
     return out;
 }
+// The cards as stored: dates, units and draws as list positions, every line in ascending order.
 const QByteArray CardFile = "1,0,6,10,7,6,12,19,24,34,41,6,12,13,19,24,34,1,2,3,8,9,10" +
                             zeros(12) + ",0,1,0\r\n" + "2,0,5,10,0,4,10,16,23,25,30" + zeros(24) +
                             ",1,0,1\r\n";
+// Both checked: the ranks of the three lines of card 1, and of the two draws of card 2.
 const QByteArray ResultFile =
     "1,1,1,1,3,6,0,0" + zeros(7) + "\r\n" + "2,1,1,2,6,0,0,0" + zeros(7) + "\r\n";
 
@@ -474,6 +482,7 @@ void TstJourney::enterTwoCards() {
 
     STEP(enterCard(card, SingleDraw));
     QCOMPARE(text(card, "Card(1)"), QStringLiteral("（登録件数：　1　）"));
+    QCOMPARE(text(card, "Card(0)"), QStringLiteral("No.　新規登録")); // until the user pages
     // Line A as stored: in ascending order.
     QStringList lineA;
     for (int i = 0; i < 6; ++i)
