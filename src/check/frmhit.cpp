@@ -314,6 +314,11 @@ std::optional<int> frmHit::drawToCheck(MyData* card, int i) {
 bool frmHit::drawIsHeld(int draw) {
     if (draw <= m_count)
         return true;
+    // The copy is as old as this window, which the purchase window loads unseen: a draw
+    // registered since then is in the file. Look there before calling the draw missing.
+    DataLoad();
+    if (draw <= m_count)
+        return true;
     Label2[1]->clear();
     Label3[1]->clear();
     if (draw > HitNewKai) {

@@ -118,6 +118,7 @@ private Q_SLOTS:
     void resultsFileIsWrittenOnceAfterTheLastDraw();
     void continuousCardStopsAtAMissingDraw_data();
     void continuousCardStopsAtAMissingDraw();
+    void drawRegisteredSinceLoadIsJudged();
     void cardWithoutAUsableDrawNumber_data();
     void cardWithoutAUsableDrawNumber();
     void checkClosesTheAmountDetails();
@@ -544,6 +545,21 @@ void TstFrmHit::continuousCardStopsAtAMissingDraw() {
     QCOMPARE(r.code(3), 6);
     QCOMPARE(r.code(4), 0);
     QVERIFY(!env->exists(QStringLiteral("MyData2.txt")));
+}
+
+void TstFrmHit::drawRegisteredSinceLoadIsJudged() {
+    // The purchase window loads the check unseen, so the check's copy of the history may be older
+    // than a draw the user registered afterwards.
+    frmHit* hit = openHistory(cardLine(1, 6, {First}));
+    QCOMPARE(hit->count(), 5);
+    env->writeFile(QStringLiteral("OldData.dat"), Draws + "6,0,1,2,3,4,5,6,7\r\n");
+    const QStringList boxes{lineBox(6, "Ａ", 1)};
+    expectBoxes(boxes);
+    hit->Hit->click();
+    QCOMPARE(boxTexts(), boxes);
+    QCOMPARE(hit->count(), 6);
+    QVERIFY(!env->windows().isLoaded(QStringLiteral("OldData")));
+    QCOMPARE(env->readFile(QStringLiteral("MyData2.txt")), resultLine(1, 1, 1, {1}));
 }
 
 void TstFrmHit::cardWithoutAUsableDrawNumber_data() {
