@@ -32,35 +32,43 @@ QString toHalfWidth(const QString& text) {
     return out;
 }
 
-double leadingNumber(const QString& text) {
-    QString s;
-    s.reserve(text.size());
-    for (QChar c : text)
-        if (c != QLatin1Char(' ') && c != QLatin1Char('\t'))
-            s.append(c);
-
+double leadingNumber(QStringView text) {
+    // Blanks anywhere are skipped as if they were not there.
     qsizetype i = 0;
-    const qsizetype n = s.size();
+    const qsizetype n = text.size();
+    const auto skipBlanks = [&] {
+        while (i < n && (text[i] == QLatin1Char(' ') || text[i] == QLatin1Char('\t')))
+            ++i;
+    };
+    const auto digitAt = [&](qsizetype at) {
+        return at < n && text[at].unicode() >= '0' && text[at].unicode() <= '9';
+    };
+
+    skipBlanks();
     bool negative = false;
-    if (i < n && (s[i] == QLatin1Char('+') || s[i] == QLatin1Char('-'))) {
-        negative = s[i] == QLatin1Char('-');
+    if (i < n && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-'))) {
+        negative = text[i] == QLatin1Char('-');
         ++i;
+        skipBlanks();
     }
     double value = 0;
     bool anyDigit = false;
-    while (i < n && s[i].isDigit() && s[i].unicode() < 128) {
-        value = value * 10 + (s[i].unicode() - '0');
+    while (digitAt(i)) {
+        value = value * 10 + (text[i].unicode() - '0');
         anyDigit = true;
         ++i;
+        skipBlanks();
     }
-    if (i < n && s[i] == QLatin1Char('.')) {
+    if (i < n && text[i] == QLatin1Char('.')) {
         ++i;
+        skipBlanks();
         double scale = 0.1;
-        while (i < n && s[i].unicode() >= '0' && s[i].unicode() <= '9') {
-            value += (s[i].unicode() - '0') * scale;
+        while (digitAt(i)) {
+            value += (text[i].unicode() - '0') * scale;
             scale /= 10;
             anyDigit = true;
             ++i;
+            skipBlanks();
         }
     }
     if (!anyDigit || !std::isfinite(value))
@@ -68,7 +76,20 @@ double leadingNumber(const QString& text) {
     return negative ? -value : value;
 }
 
-qint64 leadingInteger(const QString& text) {
+qint64 leadingInteger(QStringView text) {
+    // Plain digits, as nearly every field of our files is, need no rounding or clamping.
+    if (!text.isEmpty() && text.size() <= 18) {
+        qint64 value = 0;
+        qsizetype i = 0;
+        for (; i < text.size(); ++i) {
+            const char16_t c = text[i].unicode();
+            if (c < u'0' || c > u'9')
+                break;
+            value = value * 10 + (c - u'0');
+        }
+        if (i == text.size())
+            return value;
+    }
     const double v = std::trunc(leadingNumber(text));
     if (v >= 9.2e18)
         return std::numeric_limits<qint64>::max();
