@@ -44,6 +44,7 @@ private Q_SLOTS:
     void registerDraw();
     void countsOption();
     void countsRecentDraws();
+    void countsSizeList();
     void intervalsOption();
     void showPrizes();
     void GetLoto();
@@ -124,6 +125,18 @@ void BenchActions::countsRecentDraws() {
     int i = 0;
     QBENCHMARK {
         b->Combo1->setCurrentIndex(i++ % 2 == 0 ? b->Combo1->count() - 1 : 5);
+        settle();
+    }
+}
+
+// The list of window sizes dropped down: thousands of entries at this history.
+void BenchActions::countsSizeList() {
+    open<frmsumA>();
+    frmsumB* b = open<frmsumB>();
+    QBENCHMARK {
+        b->Combo1->showPopup();
+        settle();
+        b->Combo1->hidePopup();
         settle();
     }
 }

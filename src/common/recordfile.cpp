@@ -133,8 +133,11 @@ bool isPlainWhole(QStringView text) {
 // quick at, and a full card file has more than a million fields.
 void appendField(std::string& out, QStringView text) {
     if (isPlainWhole(text)) {
+        const std::size_t at = out.size();
+        out.resize(at + std::size_t(text.size()));
+        char* p = out.data() + at;
         for (QChar c : text)
-            out.push_back(static_cast<char>(c.unicode()));
+            *p++ = static_cast<char>(c.unicode());
     } else {
         out.append(fieldAsWritten(text.toString()).toStdString());
     }
