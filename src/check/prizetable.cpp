@@ -17,16 +17,37 @@ QString groupedNumber(qint64 value) {
 }
 
 ReadStatus PrizeTable::load(const QString& path) {
-    RecordRead read = readRecords(path, FieldCount);
-    m_records = std::move(read.records);
-    m_detail = read.detail;
-    return read.status;
+    m_fields.clear();
+    TextRead file = readDataText(path);
+    m_text = std::move(file.text);
+    m_detail = file.detail;
+    if (file.status != ReadStatus::Ok)
+        return file.status;
+    m_fields.reserve(static_cast<std::size_t>(mostRecords(m_text, FieldCount)) * FieldCount);
+    const QChar* const base = m_text.constData();
+    return scanRecords(m_text, FieldCount, [&](std::span<const QStringView> fields) {
+        for (QStringView f : fields)
+            m_fields.push_back({quint32(f.data() - base), quint32(f.size())});
+    });
+}
+
+void PrizeTable::setRecords(const QList<Record>& records) {
+    m_text.clear();
+    m_fields.clear();
+    for (const Record& record : records) {
+        for (int f = 0; f < FieldCount; ++f) {
+            const QString field = f < record.size() ? record[f] : QString();
+            m_fields.push_back({quint32(m_text.size()), quint32(field.size())});
+            m_text += field;
+        }
+    }
 }
 
 QString PrizeTable::field(qint64 draw, int f) const {
     if (!has(draw) || f < 1 || f > FieldCount)
         return {};
-    return m_records[draw - 1][f - 1];
+    const Span& span = m_fields[std::size_t(draw - 1) * FieldCount + std::size_t(f - 1)];
+    return m_text.mid(span.start, span.length);
 }
 
 qint64 PrizeTable::amount(const QString& field) {

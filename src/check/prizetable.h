@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 
+#include <vector>
+
 namespace kazuna {
 
 inline const QString PrizeFileName = QStringLiteral("HitData2.dat");
@@ -25,9 +27,9 @@ public:
     // Reads the file; a missing file gives an empty table and ReadStatus::Missing. A damaged
     // tail still leaves the complete records before it.
     ReadStatus load(const QString& path);
-    void setRecords(QList<Record> records) { m_records = std::move(records); }
+    void setRecords(const QList<Record>& records);
 
-    int count() const { return static_cast<int>(m_records.size()); }
+    int count() const { return static_cast<int>(m_fields.size() / FieldCount); }
     bool has(qint64 draw) const { return draw >= 1 && draw <= count(); }
 
     // Field f (1..14) of draw `draw` as the file holds it; empty outside the table.
@@ -44,7 +46,16 @@ public:
     QString detail() const { return m_detail; }
 
 private:
-    QList<Record> m_records;
+    // Where a field lies in m_text.
+    struct Span {
+        quint32 start = 0;
+        quint32 length = 0;
+    };
+    // The text the fields were read from, and FieldCount spans per record. A full file holds
+    // nearly half a million fields that are only looked at for the draw shown, so they are kept
+    // as places in the text rather than as texts of their own.
+    QString m_text;
+    std::vector<Span> m_fields;
     QString m_detail;
 };
 

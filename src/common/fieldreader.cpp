@@ -10,6 +10,10 @@ bool isBlank(QChar c) {
 bool isEof(QChar c) {
     return c == QChar(0x1A);
 }
+// What ends an unquoted field: the comma, a line end, or the end of the text.
+bool endsField(QChar c) {
+    return c == QLatin1Char(',') || c == QLatin1Char('\r') || c == QLatin1Char('\n') || isEof(c);
+}
 } // namespace
 
 bool FieldReader::atLineEnd() const {
@@ -38,7 +42,14 @@ bool FieldReader::atEnd() {
 }
 
 bool FieldReader::next(QString& field) {
-    field.clear();
+    QStringView view;
+    const bool read = next(view);
+    field = view.toString();
+    return read;
+}
+
+bool FieldReader::next(QStringView& field) {
+    field = {};
     // A field that starts on a fresh line may be preceded by blank lines; right after a comma
     // a line end closes an empty field instead.
     if (m_afterComma)
@@ -58,26 +69,24 @@ bool FieldReader::next(QString& field) {
         const qsizetype close = m_text.indexOf(QLatin1Char('"'), m_pos + 1);
         if (close < 0) {
             m_unclosedQuote = true;
-            field = m_text.mid(m_pos + 1).toString();
+            field = m_text.mid(m_pos + 1);
             m_pos = n;
             m_afterComma = false;
             return true;
         }
-        field = m_text.mid(m_pos + 1, close - m_pos - 1).toString();
+        field = m_text.mid(m_pos + 1, close - m_pos - 1);
         m_pos = close + 1;
         // Anything between the closing quote and the separator is not part of the field.
-        while (m_pos < n && m_text[m_pos] != QLatin1Char(',') && !atLineEnd() &&
-               !isEof(m_text[m_pos]))
+        while (m_pos < n && !endsField(m_text[m_pos]))
             ++m_pos;
     } else {
         const qsizetype start = m_pos;
-        while (m_pos < n && m_text[m_pos] != QLatin1Char(',') && !atLineEnd() &&
-               !isEof(m_text[m_pos]))
+        while (m_pos < n && !endsField(m_text[m_pos]))
             ++m_pos;
         qsizetype end = m_pos;
         while (end > start && isBlank(m_text[end - 1]))
             --end;
-        field = m_text.mid(start, end - start).toString();
+        field = m_text.mid(start, end - start);
     }
 
     if (m_pos < n && m_text[m_pos] == QLatin1Char(',')) {

@@ -17,6 +17,8 @@ public:
     bool atEnd();
     // The next field. Returns false (and an empty text) when the text is exhausted.
     bool next(QString& field);
+    // The same, as a view into the text: nothing is copied.
+    bool next(QStringView& field);
     // A quoted field ran to the end of the text without its closing quote.
     bool sawUnclosedQuote() const { return m_unclosedQuote; }
 

@@ -4,6 +4,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+#include <span>
+#include <vector>
+
 namespace kazuna {
 
 using Record = QStringList;
@@ -27,10 +31,30 @@ struct RecordRead {
 RecordRead parseRecords(QStringView text, int fieldsPerRecord);
 RecordRead readRecords(const QString& path, int fieldsPerRecord);
 
+// What parseRecords does, without keeping anything: `take` gets the fields of every complete
+// record, in order, as views into `text`. Returns the status parseRecords would report.
+using RecordSink = std::function<void(std::span<const QStringView> fields)>;
+ReadStatus scanRecords(QStringView text, int fieldsPerRecord, const RecordSink& take);
+
+// The most records of `fieldsPerRecord` fields the text can hold (every field takes at least a
+// separator), to make room for them before reading.
+qsizetype mostRecords(QStringView text, int fieldsPerRecord);
+
+// The text of a data file, checked as readRecords checks it; empty unless the status is Ok.
+struct TextRead {
+    ReadStatus status = ReadStatus::Missing;
+    QString text;
+    QString detail;
+};
+TextRead readDataText(const QString& path);
+
 // Writes every record as one line: each field as its plain decimal value, single commas, CR LF
 // after every line. The file is replaced atomically, so a failed write leaves the old file as it
 // was. Returns false and a reason on failure.
 bool writeRecords(const QString& path, const QList<Record>& records, QString* error = nullptr);
+// The same for records of whole numbers, given record after record in one list.
+bool writeNumberRecords(const QString& path, const std::vector<qint64>& values, int fieldsPerRecord,
+                        QString* error = nullptr);
 
 // A short Japanese explanation of a failed read, for message boxes.
 QString describeReadFailure(const RecordRead& read);

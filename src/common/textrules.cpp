@@ -1,6 +1,8 @@
 #include "textrules.h"
 
+#include <QByteArray>
 #include <QLocale>
+#include <QVarLengthArray>
 
 #include <cmath>
 #include <limits>
@@ -32,50 +34,80 @@ QString toHalfWidth(const QString& text) {
     return out;
 }
 
-double leadingNumber(const QString& text) {
-    QString s;
-    s.reserve(text.size());
-    for (QChar c : text)
-        if (c != QLatin1Char(' ') && c != QLatin1Char('\t'))
-            s.append(c);
-
-    const auto isAsciiDigit = [](QChar c) {
-        return c >= QLatin1Char('0') && c <= QLatin1Char('9');
-    };
+double leadingNumber(QStringView text) {
+    // Blanks anywhere are skipped as if they were not there. The digits are gathered and
+    // converted as a whole, so the value is the double nearest to them: a value written back and
+    // read again stays the same however long its digits are.
+    QVarLengthArray<char, 40> digits;
     qsizetype i = 0;
-    const qsizetype n = s.size();
-    QString number;
-    if (i < n && (s[i] == QLatin1Char('+') || s[i] == QLatin1Char('-'))) {
-        if (s[i] == QLatin1Char('-'))
-            number.append(QLatin1Char('-'));
-        ++i;
-    }
-    const qsizetype wholeStart = i;
-    while (i < n && isAsciiDigit(s[i]))
-        ++i;
-    const QStringView whole = QStringView(s).sliced(wholeStart, i - wholeStart);
-    QStringView fraction;
-    if (i < n && s[i] == QLatin1Char('.')) {
-        const qsizetype fractionStart = ++i;
-        while (i < n && isAsciiDigit(s[i]))
+    const qsizetype n = text.size();
+    const auto skipBlanks = [&] {
+        while (i < n && (text[i] == QLatin1Char(' ') || text[i] == QLatin1Char('\t')))
             ++i;
-        fraction = QStringView(s).sliced(fractionStart, i - fractionStart);
+    };
+    const auto digitAt = [&](qsizetype at) {
+        return at < n && text[at].unicode() >= '0' && text[at].unicode() <= '9';
+    };
+
+    skipBlanks();
+    bool negative = false;
+    if (i < n && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-'))) {
+        negative = text[i] == QLatin1Char('-');
+        ++i;
+        skipBlanks();
     }
-    if (whole.isEmpty() && fraction.isEmpty())
+    if (negative)
+        digits.append('-');
+    qint64 whole = 0;
+    int wholeDigits = 0;
+    while (digitAt(i)) {
+        const int d = text[i].unicode() - '0';
+        digits.append(char('0' + d));
+        if (wholeDigits < 18)
+            whole = whole * 10 + d;
+        ++wholeDigits;
+        ++i;
+        skipBlanks();
+    }
+    int fractionDigits = 0;
+    if (i < n && text[i] == QLatin1Char('.')) {
+        ++i;
+        skipBlanks();
+        if (digitAt(i))
+            digits.append('.');
+        while (digitAt(i)) {
+            digits.append(char(text[i].unicode()));
+            ++fractionDigits;
+            ++i;
+            skipBlanks();
+        }
+    }
+    if (wholeDigits == 0 && fractionDigits == 0)
         return 0;
-    number.append(whole.isEmpty() ? QStringView(u"0") : whole);
-    if (!fraction.isEmpty())
-        number.append(QLatin1Char('.')).append(fraction);
-    // Converted as a whole, so the value is the double nearest to the digits: a value written
-    // back and read again stays the same however long its digits are.
+    // The common case, a plain whole number that a double holds exactly, needs no conversion.
+    if (fractionDigits == 0 && wholeDigits <= 15)
+        return negative ? -double(whole) : double(whole);
     bool ok = false;
-    const double value = number.toDouble(&ok);
+    const double value = QByteArray::fromRawData(digits.constData(), digits.size()).toDouble(&ok);
     if (!ok || !std::isfinite(value))
         return 0;
     return value;
 }
 
-qint64 leadingInteger(const QString& text) {
+qint64 leadingInteger(QStringView text) {
+    // Plain digits, as nearly every field of our files is, need no rounding or clamping.
+    if (!text.isEmpty() && text.size() <= 18) {
+        qint64 value = 0;
+        qsizetype i = 0;
+        for (; i < text.size(); ++i) {
+            const char16_t c = text[i].unicode();
+            if (c < u'0' || c > u'9')
+                break;
+            value = value * 10 + (c - u'0');
+        }
+        if (i == text.size())
+            return value;
+    }
     const double v = std::trunc(leadingNumber(text));
     if (v >= 9.2e18)
         return std::numeric_limits<qint64>::max();

@@ -14,10 +14,16 @@ QString toHalfWidth(const QString& text);
 
 // The value of a text field: blanks are ignored and the longest leading decimal number counts
 // (sign, digits, optional point and fraction); text without one is 0.
-double leadingNumber(const QString& text);
+double leadingNumber(QStringView text);
+inline double leadingNumber(const QString& text) {
+    return leadingNumber(QStringView(text));
+}
 
 // leadingNumber() as a whole number (fraction dropped), clamped to the range of qint64.
-qint64 leadingInteger(const QString& text);
+qint64 leadingInteger(QStringView text);
+inline qint64 leadingInteger(const QString& text) {
+    return leadingInteger(QStringView(text));
+}
 
 // How a value is written to our files: plain decimal, no sign for positives, no leading zeros,
 // no point for whole numbers.

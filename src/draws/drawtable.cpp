@@ -4,6 +4,7 @@
 
 #include <QDir>
 
+#include <algorithm>
 #include <limits>
 
 namespace kazuna {
@@ -29,14 +30,40 @@ DrawRecord DrawRecord::fromRecord(const Record& record) {
 }
 
 DrawFileRead readDrawFile(const QString& path) {
-    const RecordRead read = readRecords(path, DrawRecord::FieldCount);
     DrawFileRead result;
-    result.status = read.status;
-    result.detail = read.detail;
-    result.recordCount = static_cast<int>(read.records.size());
-    result.table.resize(result.recordCount + 1);
-    for (int i = 0; i < result.recordCount; ++i)
-        result.table[i + 1] = DrawRecord::fromRecord(read.records[i]);
+    const TextRead file = readDataText(path);
+    result.status = file.status;
+    result.detail = file.detail;
+    result.table.resize(1);
+    if (file.status != ReadStatus::Ok)
+        return result;
+    // Straight into the table: a history of 30,000 draws holds 270,000 fields.
+    result.table.reserve(static_cast<int>(std::min<qsizetype>(
+        mostRecords(file.text, DrawRecord::FieldCount) + 1, std::numeric_limits<int>::max())));
+    // Nearly every field is "0" or one of the numbers 1..43: each such text is made once and shared
+    // by every field that holds it, which halves the memory of the table.
+    std::array<QString, 100> common;
+    const auto text = [&common](QStringView field) {
+        const auto digit = [](QChar c) { return c.unicode() >= '0' && c.unicode() <= '9'; };
+        const qsizetype n = field.size();
+        if (n < 1 || n > 2 || !digit(field[0]) || !digit(field[n - 1]) ||
+            (n == 2 && field[0] == QLatin1Char('0')))
+            return field.toString();
+        const int value = n == 1 ? field[0].unicode() - '0'
+                                 : (field[0].unicode() - '0') * 10 + (field[1].unicode() - '0');
+        QString& shared = common[value];
+        if (shared.isNull())
+            shared = field.toString();
+        return shared;
+    };
+    result.status =
+        scanRecords(file.text, DrawRecord::FieldCount, [&](std::span<const QStringView> fields) {
+            const int slot = ++result.recordCount;
+            result.table.resize(slot + 1);
+            DrawRecord& r = result.table[slot];
+            for (int i = 0; i < DrawRecord::FieldCount; ++i)
+                r.fields[i] = text(fields[i]);
+        });
     return result;
 }
 

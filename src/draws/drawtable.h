@@ -38,6 +38,7 @@ public:
     int slotCount() const { return static_cast<int>(m_slots.size()); }
     // Grows or shrinks to `slots` slots, keeping the contents of those that remain.
     void resize(int slots) { m_slots.resize(slots > 0 ? slots : 0); }
+    void reserve(int slots) { m_slots.reserve(slots > 0 ? slots : 0); }
 
     DrawRecord& operator[](int i) { return m_slots[i - 1]; }
     const DrawRecord& operator[](int i) const { return m_slots[i - 1]; }

@@ -2,6 +2,7 @@
 
 #include "drawcalendar.h"
 #include "purchasefiles.h"
+#include "textrules.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,6 +17,21 @@ namespace {
 bool mustKeep(ReadStatus status) {
     return status == ReadStatus::Unreadable || status == ReadStatus::NotText;
 }
+
+// Every complete record of the file, each field by the leading-number rule. The fields go
+// straight into the table: a full card file holds more than a million of them.
+template <class R> ReadStatus readTable(const QString& path, std::vector<R>& table) {
+    const TextRead file = readDataText(path);
+    if (file.status != ReadStatus::Ok)
+        return file.status;
+    // With one more for the spare record.
+    table.reserve(mostRecords(file.text, R::FieldCount) + 1);
+    return scanRecords(file.text, R::FieldCount, [&](std::span<const QStringView> fields) {
+        R& record = table.emplace_back();
+        for (int i = 0; i < R::FieldCount; ++i)
+            record.fields[i] = leadingInteger(fields[i]);
+    });
+}
 } // namespace
 
 void CardStore::setFolder(const QString& folder) {
@@ -29,22 +45,18 @@ CardStore::LoadReport CardStore::load() {
     m_cards.clear();
     m_results.clear();
 
-    const RecordRead results = readRecords(m_resultPath, CardResult::FieldCount);
-    report.results.status = results.status;
-    m_resultFileKept = report.results.kept = mustKeep(results.status);
-    if (results.status == ReadStatus::Missing)
+    const ReadStatus results = readTable(m_resultPath, m_results);
+    report.results.status = results;
+    m_resultFileKept = report.results.kept = mustKeep(results);
+    if (results == ReadStatus::Missing)
         newData2();
-    for (const Record& r : results.records)
-        m_results.push_back(CardResult::fromRecord(r));
 
-    const RecordRead cards = readRecords(m_cardPath, PurchaseCard::FieldCount);
-    report.cards.status = cards.status;
-    m_cardFileKept = report.cards.kept = mustKeep(cards.status);
-    const qsizetype count = std::min<qsizetype>(cards.records.size(), MaxCards);
-    if (cards.records.size() > MaxCards)
+    const ReadStatus cards = readTable(m_cardPath, m_cards);
+    report.cards.status = cards;
+    m_cardFileKept = report.cards.kept = mustKeep(cards);
+    const qsizetype count = std::min<qsizetype>(m_cards.size(), MaxCards);
+    if (qsizetype(m_cards.size()) > MaxCards)
         m_cardFileKept = report.cards.kept = report.cards.tooMany = true;
-    for (qsizetype i = 0; i < count; ++i)
-        m_cards.push_back(PurchaseCard::fromRecord(cards.records[i]));
     // Results belong to the cards by position: rewritten without all of their cards, they
     // would be cut down to the cards that could be read, or to none.
     if (m_cardFileKept)
@@ -56,6 +68,8 @@ CardStore::LoadReport CardStore::load() {
     report.results.count = static_cast<int>(std::min<qsizetype>(m_results.size(), MyMaxRec));
 
     // Results beyond the cards are not used; the spare record starts empty.
+    m_cards.reserve(MyMaxRec + 1);
+    m_results.reserve(MyMaxRec + 1);
     m_cards.resize(MyMaxRec);
     m_results.resize(MyMaxRec);
     ensureSlots(MyMaxRec + 1);
@@ -116,11 +130,14 @@ void CardStore::Data_Sort() {
 bool CardStore::write(const QString& path, bool protectedFile, bool cards) {
     if (protectedFile)
         return false;
-    QList<Record> records;
-    records.reserve(MyMaxRec);
-    for (int i = 1; i <= MyMaxRec; ++i)
-        records.append(cards ? card(i).toRecord() : result(i).toRecord());
-    return writeRecords(path, records);
+    const int fields = cards ? PurchaseCard::FieldCount : CardResult::FieldCount;
+    std::vector<qint64> values;
+    values.reserve(std::size_t(MyMaxRec) * fields);
+    for (int i = 1; i <= MyMaxRec; ++i) {
+        const qint64* record = cards ? card(i).fields.data() : result(i).fields.data();
+        values.insert(values.end(), record, record + fields);
+    }
+    return writeNumberRecords(path, values, fields);
 }
 
 bool CardStore::File1_Add() {

@@ -37,12 +37,13 @@ DrawStatistics computeDrawStatistics(const DrawTable& table, int first, int last
     last = std::min(last, table.slotCount());
     const int lastField = withBonus ? 9 : 8;
     for (int r = first; r <= last; ++r) {
+        // A number written twice in one draw still counts once for it.
         std::array<bool, DrawStatistics::Numbers + 1> hit{};
-        for (int f = 3; f <= lastField; ++f)
-            hit[exactNumber(table[r].field(f))] = true;
-        for (int n = 1; n <= DrawStatistics::Numbers; ++n) {
-            if (!hit[n])
+        for (int f = 3; f <= lastField; ++f) {
+            const int n = exactNumber(table[r].field(f));
+            if (n == 0 || hit[n])
                 continue;
+            hit[n] = true;
             ++s.ALL[n];
             s.LAST2_[n] = s.LAST[n];
             s.LAST[n] = r;

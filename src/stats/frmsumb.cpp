@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QSignalBlocker>
+#include <QStringListModel>
 
 #include <algorithm>
 
@@ -56,6 +57,9 @@ frmsumB::frmsumB(Windows& windows) : m_windows(windows) {
     Check2->setObjectName(QStringLiteral("Check2"));
     Combo1 = new QComboBox(this);
     Combo1->setObjectName(QStringLiteral("Combo1"));
+    // A long history lists thousands of sizes: a plain list model takes them at once, where the
+    // combo box's own model would make an item object of each.
+    Combo1->setModel(new QStringListModel(Combo1));
     sumrows::placeTwips(Check1, 720, 5520, 1800, 300);
     sumrows::placeTwips(Check2, 2640, 5520, 1800, 300);
     sumrows::placeTwips(Combo1, 4560, 5480, 1095, 360);
@@ -91,8 +95,7 @@ void frmsumB::Combo1_SetUp() {
     {
         // Filling selects nothing by itself; only the stored position is a choice.
         const QSignalBlocker quiet(Combo1);
-        Combo1->clear();
-        Combo1->addItems(entries);
+        static_cast<QStringListModel*>(Combo1->model())->setStringList(entries);
         Combo1->setCurrentIndex(-1);
     }
     const qint64 stored = leadingInteger(

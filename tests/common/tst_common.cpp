@@ -53,6 +53,14 @@ void TstCommon::leadingNumber_data() {
                                     << "123456789012345677877719597056";
     QTest::newRow("tiny negative fraction") << "-0.0000001"
                                             << "0";
+    QTest::newRow("blank after the sign") << "- 5"
+                                          << "-5";
+    QTest::newRow("blank in the fraction") << "1. 5"
+                                           << "1.5";
+    QTest::newRow("minus zero") << "-0"
+                                << "0";
+    QTest::newRow("sixteen digits") << "1234567890123456"
+                                    << "1234567890123456";
 }
 
 void TstCommon::leadingNumber() {
@@ -129,11 +137,17 @@ void TstCommon::writeIsPlainDecimalWithCrLf() {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("out.txt"));
     QString error;
-    QVERIFY(
-        writeRecords(path, {{"66", "0", "03", " 11", "x"}, {"1.50", "-2", "", "7", "8"}}, &error));
+    QVERIFY(writeRecords(
+        path, {{"66", "0", "03", " 11", "x"}, {"1.50", "-2", "", "7", "8"}, {"-0", "0", "-10"}},
+        &error));
     QFile f(path);
     QVERIFY(f.open(QIODevice::ReadOnly));
-    QCOMPARE(f.readAll(), QByteArray("66,0,3,11,0\r\n1.5,-2,0,7,8\r\n"));
+    QCOMPARE(f.readAll(), QByteArray("66,0,3,11,0\r\n1.5,-2,0,7,8\r\n0,0,-10\r\n"));
+    f.close();
+
+    QVERIFY(writeNumberRecords(path, {1, 0, -7, 9223372036854775807, 43, 0}, 3, &error));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), QByteArray("1,0,-7\r\n9223372036854775807,43,0\r\n"));
 }
 
 void TstCommon::readFailures() {

@@ -1,0 +1,229 @@
+// What the user waits for after a click, with the largest files the program takes: the handler,
+// and the windows laid out and painted anew.
+// Run: QT_QPA_PLATFORM=offscreen build-bench/bench/bench_actions
+#include "benchenv.h"
+
+#include "dedi6main.h"
+#include "frmhaitou.h"
+#include "frmhit.h"
+#include "frmspace.h"
+#include "frmsuma.h"
+#include "frmsumb.h"
+#include "mydata.h"
+#include "mydata2.h"
+#include "olddata.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <memory>
+#include <numeric>
+
+using namespace kazuna;
+using namespace kazuna::bench;
+
+namespace {
+// Pending layouts and paints, as the event loop would run them after the click.
+void settle() {
+    QCoreApplication::processEvents();
+}
+} // namespace
+
+class BenchActions : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+
+    void SUM_Data();
+    void registerDraw();
+    void countsOption();
+    void countsRecentDraws();
+    void countsSizeList();
+    void intervalsOption();
+    void showPrizes();
+    void GetLoto();
+    void pageCard();
+    void registerCard();
+    void checkCard();
+    // Last: it takes cards away.
+    void deleteCard();
+
+private:
+    template <class W> W* open() {
+        W* w = m_env->windows().get<W>();
+        showAndPaint(w);
+        return w;
+    }
+
+    std::unique_ptr<BenchEnv> m_env;
+    int m_boxesBefore = 0;
+};
+
+void BenchActions::initTestCase() {
+    m_env = std::make_unique<BenchEnv>();
+    showAndPaint(m_env->windows().main());
+}
+
+void BenchActions::cleanupTestCase() {
+    m_env.reset();
+}
+
+void BenchActions::init() {
+    m_env->boxes().problems.clear();
+    m_boxesBefore = m_env->boxes().count;
+}
+
+void BenchActions::cleanup() {
+    QVERIFY2(m_env->boxes().problems.isEmpty(), qPrintable(m_env->boxes().problems.join('\n')));
+}
+
+void BenchActions::SUM_Data() {
+    OldData* old = m_env->windows().get<OldData>();
+    old->Check1->setChecked(true);
+    old->Check2->setChecked(false);
+    QBENCHMARK {
+        old->SUM_Data();
+    }
+    QCOMPARE(old->ALLRec, Draws);
+    // Seven numbers a draw, every draw counted.
+    QCOMPARE(std::accumulate(old->ALL.begin(), old->ALL.end(), 0), 7 * Draws);
+}
+
+// Correcting the latest draw rewrites the whole history.
+void BenchActions::registerDraw() {
+    // The form shows the latest draw after loading; registering it again rewrites the file.
+    OldData* old = open<OldData>();
+    QCOMPARE(old->entryCursor(), Draws);
+    QBENCHMARK {
+        old->CmdAdd_Click();
+        settle();
+    }
+    QVERIFY(m_env->boxes().count > m_boxesBefore);
+    QCOMPARE(old->RecMax, Draws);
+}
+
+void BenchActions::countsOption() {
+    open<frmsumA>();
+    frmsumB* b = open<frmsumB>();
+    QBENCHMARK {
+        b->Check1->toggle();
+        settle();
+    }
+}
+
+void BenchActions::countsRecentDraws() {
+    open<frmsumA>();
+    frmsumB* b = open<frmsumB>();
+    b->Check2->setChecked(true);
+    QCOMPARE(b->Combo1->count(), (Draws - 1) / 5);
+    int i = 0;
+    QBENCHMARK {
+        b->Combo1->setCurrentIndex(i++ % 2 == 0 ? b->Combo1->count() - 1 : 5);
+        settle();
+    }
+}
+
+// The list of window sizes dropped down: thousands of entries at this history.
+void BenchActions::countsSizeList() {
+    open<frmsumA>();
+    frmsumB* b = open<frmsumB>();
+    QBENCHMARK {
+        b->Combo1->showPopup();
+        settle();
+        b->Combo1->hidePopup();
+        settle();
+    }
+}
+
+void BenchActions::intervalsOption() {
+    frmSpace* s = open<frmSpace>();
+    QBENCHMARK {
+        s->Check2->toggle();
+        settle();
+    }
+}
+
+void BenchActions::showPrizes() {
+    frmHaitou* h = open<frmHaitou>();
+    int draw = Draws;
+    QBENCHMARK {
+        h->Text1[0]->setText(QString::number(draw--));
+        h->Sub_YEN();
+        settle();
+    }
+    QVERIFY(h->ComNext->isEnabled());
+}
+
+void BenchActions::GetLoto() {
+    MyData* card = m_env->windows().get<MyData>();
+    QBENCHMARK {
+        card->GetLoto();
+    }
+    QVERIFY(card->dedi6 > 0);
+}
+
+// Paging with the amount details open: the card, its amount and results, and the win tally.
+void BenchActions::pageCard() {
+    MyData* card = open<MyData>();
+    card->ComMoney_Click();
+    settle();
+    QBENCHMARK {
+        card->Rew1_Click();
+        settle();
+    }
+    QVERIFY(card->Store.index < Cards);
+}
+
+// A correction of the shown card: the numbers of every card sorted, both files rewritten.
+void BenchActions::registerCard() {
+    MyData* card = open<MyData>();
+    QBENCHMARK {
+        card->ComChg_Click();
+        card->CmdAdd_Click();
+        settle();
+    }
+    QVERIFY(m_env->boxes().count > m_boxesBefore);
+    QCOMPARE(int(card->Store.MyMaxRec), Cards);
+}
+
+// The winning check of the card shown in the purchase window: every line judged and announced,
+// the results stored.
+void BenchActions::checkCard() {
+    frmHit* hit = open<frmHit>();
+    hit->Check1->setChecked(true);
+    MyData* card = m_env->windows().get<MyData>();
+    QVERIFY(card->isVisible());
+    QBENCHMARK {
+        hit->Hit_Click();
+        settle();
+    }
+    QVERIFY(card->Store.currentResult().checked());
+}
+
+// The first card: every later card moves up by one, and both files are rewritten.
+void BenchActions::deleteCard() {
+    MyData* card = open<MyData>();
+    const int before = card->Store.MyMaxRec;
+    const double ms = medianMs(
+        3,
+        [card] {
+            card->Store.index = 1;
+            card->GetData();
+            card->Keizoku();
+        },
+        [card] {
+            card->ComDel_Click();
+            settle();
+        });
+    QCOMPARE(int(card->Store.MyMaxRec), before - 3);
+    QTest::setBenchmarkResult(ms, QTest::WalltimeMilliseconds);
+}
+
+QTEST_MAIN(BenchActions)
+#include "bench_actions.moc"
