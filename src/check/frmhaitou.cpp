@@ -33,11 +33,6 @@ constexpr int YenLabelLeft = 2040;
 constexpr int AmountLeft = 2640;
 constexpr int AmountWidth = 1680;
 
-void place(QWidget* w, int left, int top, int width, int height) {
-    w->setGeometry(twipsToPixelsX(left), twipsToPixelsY(top), twipsToPixelsX(width),
-                   twipsToPixelsY(height));
-}
-
 void moveTop(QWidget* w, int top) {
     w->move(w->x(), twipsToPixelsY(top));
 }

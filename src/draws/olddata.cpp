@@ -30,11 +30,6 @@ constexpr int RowTop = 300;
 constexpr int RowStep = 400;
 constexpr int RowHeight = 300;
 
-void place(QWidget* w, int left, int top, int width, int height) {
-    w->setGeometry(twipsToPixelsX(left), twipsToPixelsY(top), twipsToPixelsX(width),
-                   twipsToPixelsY(height));
-}
-
 template <class W> W* named(W* w, const QString& name) {
     w->setObjectName(name);
     return w;

@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QWidget>
 
 #include <cmath>
 
@@ -18,6 +19,11 @@ double dpi(bool horizontal) {
 int twipsToPixelsX(int t) {
     return static_cast<int>(std::lround(t * dpi(true) / 1440.0));
 }
+void place(QWidget* w, int left, int top, int width, int height) {
+    w->setGeometry(twipsToPixelsX(left), twipsToPixelsY(top), twipsToPixelsX(width),
+                   twipsToPixelsY(height));
+}
+
 int twipsToPixelsY(int t) {
     return static_cast<int>(std::lround(t * dpi(false) / 1440.0));
 }

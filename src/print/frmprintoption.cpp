@@ -30,11 +30,6 @@ constexpr int BoxTop = 924;
 constexpr int BoxHeight = 285;
 constexpr int BoxLeft[2] = {460, 2060};
 
-void place(QWidget* w, int left, int top, int width, int height) {
-    w->setGeometry(twipsToPixelsX(left), twipsToPixelsY(top), twipsToPixelsX(width),
-                   twipsToPixelsY(height));
-}
-
 void moveTo(QWidget* w, int left, int top) {
     w->move(twipsToPixelsX(left), twipsToPixelsY(top));
 }

@@ -32,11 +32,6 @@ constexpr int LabelDrop = 35;
 constexpr int WindowWidth = 8400;
 constexpr int WindowHeight = 6480;
 
-void place(QWidget* w, int left, int top, int width, int height) {
-    w->setGeometry(twipsToPixelsX(left), twipsToPixelsY(top), twipsToPixelsX(width),
-                   twipsToPixelsY(height));
-}
-
 int groupOf(int number) {
     return number <= 15 ? 0 : number <= 30 ? 1 : 2;
 }

@@ -31,11 +31,6 @@ constexpr int StartHeight = 6600;
 constexpr int GridLeft = 120;
 constexpr int GridTop = 840;
 
-void place(QWidget* w, int left, int top, int width, int height) {
-    w->setGeometry(twipsToPixelsX(left), twipsToPixelsY(top), twipsToPixelsX(width),
-                   twipsToPixelsY(height));
-}
-
 int pixelsToTwipsX(int pixels) {
     return static_cast<int>(pixels * 1440.0 / twipsToPixelsX(1440));
 }
