@@ -28,6 +28,10 @@ public:
     // Sets the two file paths inside `folder`.
     void setFolder(const QString& folder);
     const QString& cardPath() const { return m_cardPath; }
+    // The results file could not be read and is left untouched: removing a card would shift
+    // every later card away from its results, so deletion is refused meanwhile.
+    bool resultFileKept() const { return m_resultFileKept; }
+    bool cardFileKept() const { return m_cardFileKept; }
     const QString& resultPath() const { return m_resultPath; }
 
     struct FileLoad {

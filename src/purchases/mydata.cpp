@@ -646,6 +646,14 @@ void MyData::ComDel_Click() {
     // away the last stored card instead.
     if (m_busy || !Store.currentIsStored())
         return;
+    if (Store.resultFileKept() && !Store.cardFileKept()) {
+        m_windows.ask(
+            this,
+            QStringLiteral("「MyData2.txt」を読み込めなかったため、カードを削除できません。\n"
+                           "削除すると、照合結果とカードの対応がずれてしまいます。"),
+            MsgIcon::Critical);
+        return;
+    }
     if (m_windows.ask(this,
                       QStringLiteral("選択したカードを削除します｡一度削除すると元に戻すことはでき"
                                      "ません｡\n\n・選択したカードを削除する場合は[ＯＫ]をクリッ"

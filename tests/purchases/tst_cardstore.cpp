@@ -1,36 +1,17 @@
 #include "cardstore.h"
 #include "purchasefiles.h"
 
+#include "cardfixtures.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
 using namespace kazuna;
+using namespace kazuna::test;
 
 namespace {
-
-// A card line of MyData.txt: number, year pos, draw, month pos, day pos, lines A..E, then
-// continuous, units pos, draws pos.
-QByteArray cardLine(int number, int draw, const QList<QList<int>>& lines, int continuous = 0,
-                    int units = 0, int draws = 0) {
-    QList<int> f{number, 2, draw, 7, 21};
-    for (int k = 0; k < 5; ++k)
-        for (int i = 0; i < 6; ++i)
-            f.append(k < lines.size() ? lines[k][i] : 0);
-    f << continuous << units << draws;
-    QByteArray out;
-    for (int v : f)
-        out += (out.isEmpty() ? "" : ",") + QByteArray::number(v);
-    return out + "\r\n";
-}
-
-QByteArray resultLine(int number, int checked, const QList<int>& codes) {
-    QByteArray out = QByteArray::number(number) + ',' + QByteArray::number(checked) + ",1";
-    for (int k = 0; k < 5; ++k)
-        out += ',' + QByteArray::number(k < codes.size() ? codes[k] : 0);
-    return out + ",0,0,0,0,0,0,0\r\n";
-}
 
 const QList<int> LineA{3, 11, 15, 22, 37, 41};
 const QList<int> LineB{1, 2, 3, 4, 5, 6};

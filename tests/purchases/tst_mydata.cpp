@@ -3,7 +3,9 @@
 #include "mydata2.h"
 #include "testenv.h"
 
+#include "cardfixtures.h"
 #include <QCheckBox>
+
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,26 +19,6 @@ using namespace kazuna::test;
 namespace {
 
 using Lines = QList<QList<int>>;
-
-QByteArray cardLine(int number, int draw, const Lines& lines, int continuous = 0, int units = 0,
-                    int draws = 0) {
-    QList<int> f{number, 2, draw, 7, 21};
-    for (int k = 0; k < 5; ++k)
-        for (int i = 0; i < 6; ++i)
-            f.append(k < lines.size() ? lines[k][i] : 0);
-    f << continuous << units << draws;
-    QByteArray out;
-    for (int v : f)
-        out += (out.isEmpty() ? "" : ",") + QByteArray::number(v);
-    return out + "\r\n";
-}
-
-QByteArray resultLine(int number, int checked, const QList<int>& codes) {
-    QByteArray out = QByteArray::number(number) + ',' + QByteArray::number(checked) + ",1";
-    for (int k = 0; k < 5; ++k)
-        out += ',' + QByteArray::number(k < codes.size() ? codes[k] : 0);
-    return out + ",0,0,0,0,0,0,0\r\n";
-}
 
 const QList<int> A{3, 11, 15, 22, 37, 41};
 const QList<int> B{1, 2, 3, 4, 5, 6};
@@ -72,6 +54,7 @@ private Q_SLOTS:
     void deletingTheLastOfThreeCards();
     void deletingTheMiddleOfThreeCards();
     void deletingTheOnlyCard();
+    void noDeletingWhileResultsAreUnreadable();
     void pagingStopsAtBothEnds();
     void continuousPurchaseHidesLinesBtoE();
     void amountFollowsTheStoredCard();
@@ -370,6 +353,22 @@ void TstMyData::deletingTheLastOfThreeCards() {
     QCOMPARE(state(w), QStringLiteral("add check editable"));
     w->ComDel->click();
     QCOMPARE(w->Store.MyMaxRec, 2);
+}
+
+void TstMyData::noDeletingWhileResultsAreUnreadable() {
+    const QByteArray cards = cardLine(1, 97, {A}) + cardLine(2, 98, {A});
+    env->writeFile(QStringLiteral("MyData.txt"), cards);
+    QVERIFY(QDir(env->dir()).mkdir(QStringLiteral("MyData2.txt")));
+    env->fakes.messageBox->expect(QStringLiteral("「MyData2.txt」を読み込めませんでした。"));
+    MyData* w = open();
+    w->ComChg->click();
+    // Removing a card would shift every later card away from its stored results.
+    env->fakes.messageBox->expect(
+        QStringLiteral("「MyData2.txt」を読み込めなかったため、カードを削除できません。"));
+    w->ComDel->click();
+    QCOMPARE(env->fakes.messageBox->shown.last().icon, MsgIcon::Critical);
+    QCOMPARE(w->Store.MyMaxRec, 2);
+    QCOMPARE(env->readFile(QStringLiteral("MyData.txt")), cards);
 }
 
 void TstMyData::deletingTheMiddleOfThreeCards() {
