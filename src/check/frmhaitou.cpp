@@ -1,5 +1,6 @@
 #include "frmhaitou.h"
 
+#include "controls.h"
 #include "dedi6main.h"
 #include "textrules.h"
 #include "twips.h"
@@ -37,17 +38,6 @@ void moveTop(QWidget* w, int top) {
     w->move(w->x(), twipsToPixelsY(top));
 }
 
-QLabel* makeLabel(QWidget* parent, const QString& name, const QString& caption) {
-    auto* l = new QLabel(caption, parent);
-    l->setObjectName(name);
-    return l;
-}
-
-QPushButton* makeButton(QWidget* parent, const QString& name, const QString& caption) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    return b;
-}
 } // namespace
 
 frmHaitou::frmHaitou(Windows& windows) : m_windows(windows) {

@@ -1,5 +1,6 @@
 #include "frmhit.h"
 
+#include "controls.h"
 #include "dedi6main.h"
 #include "frmhaitou.h"
 #include "lockablecombobox.h"
@@ -39,19 +40,6 @@ constexpr int CaptionDrop = 80;
 constexpr int NumbersTop = 2160;
 constexpr int BonusTop = 2520;
 constexpr int ValueLeft = 1560;
-
-QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text) {
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(name);
-    return l;
-}
-
-QPushButton* makeButton(QWidget* parent, const QString& name, const QString& caption) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-}
 
 void setTextColour(QWidget* w, const QColor& colour) {
     QPalette p = w->palette();

@@ -1,5 +1,6 @@
 #include "olddata.h"
 
+#include "controls.h"
 #include "dedi6main.h"
 #include "drawentry.h"
 #include "drawstatistics.h"
@@ -30,15 +31,6 @@ constexpr int RowTop = 300;
 constexpr int RowStep = 400;
 constexpr int RowHeight = 300;
 
-template <class W> W* named(W* w, const QString& name) {
-    w->setObjectName(name);
-    return w;
-}
-
-QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text = {}) {
-    return named(new QLabel(text, parent), name);
-}
-
 // A number cell: sunken, white, centred, like a filled-in box on a lottery slip.
 QLabel* makeCell(QWidget* parent, const QString& name) {
     QLabel* l = makeLabel(parent, name);
@@ -47,10 +39,6 @@ QLabel* makeCell(QWidget* parent, const QString& name) {
     l->setAutoFillBackground(true);
     l->setBackgroundRole(QPalette::Base);
     return l;
-}
-
-QPushButton* makeButton(QWidget* parent, const QString& name, const QString& caption) {
-    return named(new QPushButton(caption, parent), name);
 }
 
 QString arrayName(const char* name, int index) {

@@ -1,5 +1,6 @@
 #include "frmprintoption.h"
 
+#include "controls.h"
 #include "frmhaitou.h"
 #include "mydata.h"
 #include "olddata.h"
@@ -32,11 +33,6 @@ constexpr int BoxLeft[2] = {460, 2060};
 
 void moveTo(QWidget* w, int left, int top) {
     w->move(twipsToPixelsX(left), twipsToPixelsY(top));
-}
-
-template <class W> W* named(W* w, const QString& name) {
-    w->setObjectName(name);
-    return w;
 }
 
 QString arrayName(const char* name, int index) {

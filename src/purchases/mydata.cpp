@@ -1,5 +1,6 @@
 #include "mydata.h"
 
+#include "controls.h"
 #include "dedi6main.h"
 #include "frmhit.h"
 #include "lockablecombobox.h"
@@ -37,19 +38,6 @@ constexpr int ButtonHeight = 375;
 
 QString name(const char* base, int i) {
     return QStringLiteral("%1(%2)").arg(QLatin1String(base)).arg(i);
-}
-
-QLabel* makeLabel(QWidget* parent, const QString& objectName, const QString& text) {
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(objectName);
-    return l;
-}
-
-QPushButton* makeButton(QWidget* parent, const QString& objectName, const QString& caption) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(objectName);
-    b->setAutoDefault(false);
-    return b;
 }
 
 LockableComboBox* makeList(QWidget* parent, const QString& objectName) {

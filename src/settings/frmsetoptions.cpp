@@ -1,5 +1,6 @@
 #include "frmsetoptions.h"
 
+#include "controls.h"
 #include "settingsstore.h"
 #include "twips.h"
 #include "webdefaults.h"
@@ -21,12 +22,6 @@ namespace kazuna {
 namespace {
 // Where the registry keeps the chosen browser's file name between showings of the window.
 const char* const BrowserFileNameProperty = "frmSetOptions.browserFileName";
-
-QPushButton* makeButton(QWidget* parent, const QString& name, const QString& caption) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    return b;
-}
 
 QLineEdit* makeText(QWidget* parent, const QString& name) {
     auto* t = new QLineEdit(parent);
