@@ -3,15 +3,15 @@
 // Run: QT_QPA_PLATFORM=offscreen build-bench/bench/bench_actions
 #include "benchenv.h"
 
-#include "dedi6main.h"
-#include "frmhaitou.h"
-#include "frmhit.h"
-#include "frmspace.h"
-#include "frmsuma.h"
-#include "frmsumb.h"
-#include "mydata.h"
-#include "mydata2.h"
-#include "olddata.h"
+#include "amountdetailswindow.h"
+#include "appearancecountssecondpage.h"
+#include "appearancecountswindow.h"
+#include "drawresultswindow.h"
+#include "intervalswindow.h"
+#include "mainwindow.h"
+#include "prizeamountswindow.h"
+#include "purchasecardwindow.h"
+#include "winningcheckwindow.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -84,7 +84,7 @@ void BenchActions::cleanup() {
 }
 
 void BenchActions::SUM_Data() {
-    OldData* old = m_env->windows().get<OldData>();
+    DrawResultsWindow* old = m_env->windows().get<DrawResultsWindow>();
     old->Check1->setChecked(true);
     old->Check2->setChecked(false);
     QBENCHMARK {
@@ -98,7 +98,7 @@ void BenchActions::SUM_Data() {
 // Correcting the latest draw rewrites the whole history.
 void BenchActions::registerDraw() {
     // The form shows the latest draw after loading; registering it again rewrites the file.
-    OldData* old = open<OldData>();
+    DrawResultsWindow* old = open<DrawResultsWindow>();
     QCOMPARE(old->entryCursor(), Draws);
     QBENCHMARK {
         old->CmdAdd_Click();
@@ -109,8 +109,8 @@ void BenchActions::registerDraw() {
 }
 
 void BenchActions::countsOption() {
-    open<frmsumA>();
-    frmsumB* b = open<frmsumB>();
+    open<AppearanceCountsWindow>();
+    AppearanceCountsSecondPage* b = open<AppearanceCountsSecondPage>();
     QBENCHMARK {
         b->Check1->toggle();
         settle();
@@ -118,8 +118,8 @@ void BenchActions::countsOption() {
 }
 
 void BenchActions::countsRecentDraws() {
-    open<frmsumA>();
-    frmsumB* b = open<frmsumB>();
+    open<AppearanceCountsWindow>();
+    AppearanceCountsSecondPage* b = open<AppearanceCountsSecondPage>();
     b->Check2->setChecked(true);
     QCOMPARE(b->Combo1->count(), (Draws - 1) / 5);
     int i = 0;
@@ -131,8 +131,8 @@ void BenchActions::countsRecentDraws() {
 
 // The list of window sizes dropped down: thousands of entries at this history.
 void BenchActions::countsSizeList() {
-    open<frmsumA>();
-    frmsumB* b = open<frmsumB>();
+    open<AppearanceCountsWindow>();
+    AppearanceCountsSecondPage* b = open<AppearanceCountsSecondPage>();
     QBENCHMARK {
         b->Combo1->showPopup();
         settle();
@@ -142,7 +142,7 @@ void BenchActions::countsSizeList() {
 }
 
 void BenchActions::intervalsOption() {
-    frmSpace* s = open<frmSpace>();
+    IntervalsWindow* s = open<IntervalsWindow>();
     QBENCHMARK {
         s->Check2->toggle();
         settle();
@@ -150,7 +150,7 @@ void BenchActions::intervalsOption() {
 }
 
 void BenchActions::showPrizes() {
-    frmHaitou* h = open<frmHaitou>();
+    PrizeAmountsWindow* h = open<PrizeAmountsWindow>();
     int draw = Draws;
     QBENCHMARK {
         h->Text1[0]->setText(QString::number(draw--));
@@ -161,7 +161,7 @@ void BenchActions::showPrizes() {
 }
 
 void BenchActions::GetLoto() {
-    MyData* card = m_env->windows().get<MyData>();
+    PurchaseCardWindow* card = m_env->windows().get<PurchaseCardWindow>();
     QBENCHMARK {
         card->GetLoto();
     }
@@ -170,7 +170,7 @@ void BenchActions::GetLoto() {
 
 // Paging with the amount details open: the card, its amount and results, and the win tally.
 void BenchActions::pageCard() {
-    MyData* card = open<MyData>();
+    PurchaseCardWindow* card = open<PurchaseCardWindow>();
     card->ComMoney_Click();
     settle();
     QBENCHMARK {
@@ -182,7 +182,7 @@ void BenchActions::pageCard() {
 
 // A correction of the shown card: the numbers of every card sorted, both files rewritten.
 void BenchActions::registerCard() {
-    MyData* card = open<MyData>();
+    PurchaseCardWindow* card = open<PurchaseCardWindow>();
     QBENCHMARK {
         card->ComChg_Click();
         card->CmdAdd_Click();
@@ -195,9 +195,9 @@ void BenchActions::registerCard() {
 // The winning check of the card shown in the purchase window: every line judged and announced,
 // the results stored.
 void BenchActions::checkCard() {
-    frmHit* hit = open<frmHit>();
+    WinningCheckWindow* hit = open<WinningCheckWindow>();
     hit->Check1->setChecked(true);
-    MyData* card = m_env->windows().get<MyData>();
+    PurchaseCardWindow* card = m_env->windows().get<PurchaseCardWindow>();
     QVERIFY(card->isVisible());
     QBENCHMARK {
         hit->Hit_Click();
@@ -208,7 +208,7 @@ void BenchActions::checkCard() {
 
 // The first card: every later card moves up by one, and both files are rewritten.
 void BenchActions::deleteCard() {
-    MyData* card = open<MyData>();
+    PurchaseCardWindow* card = open<PurchaseCardWindow>();
     const int before = card->Store.MyMaxRec;
     const double ms = medianMs(
         3,

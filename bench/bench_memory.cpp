@@ -3,11 +3,11 @@
 // Run: QT_QPA_PLATFORM=offscreen build-bench/bench/bench_memory
 #include "benchenv.h"
 
-#include "dedi6main.h"
-#include "frmhit.h"
-#include "frmspace2.h"
-#include "mydata.h"
-#include "olddata.h"
+#include "drawresultswindow.h"
+#include "mainwindow.h"
+#include "pastdatawindow.h"
+#include "purchasecardwindow.h"
+#include "winningcheckwindow.h"
 
 #include <QCheckBox>
 #include <QRadioButton>
@@ -55,20 +55,20 @@ void BenchMemory::peakEveryWindow() {
 
 void BenchMemory::peakAfterActions() {
     Windows& windows = m_env->windows();
-    OldData* old = windows.get<OldData>();
+    DrawResultsWindow* old = windows.get<DrawResultsWindow>();
     old->CmdAdd_Click();
     old->SUM_Data();
-    frmSpace2* list = windows.get<frmSpace2>();
+    PastDataWindow* list = windows.get<PastDataWindow>();
     list->Option1[1]->setChecked(true);
     QCoreApplication::processEvents();
     list->Check10->toggle();
     QCoreApplication::processEvents();
-    MyData* card = windows.get<MyData>();
+    PurchaseCardWindow* card = windows.get<PurchaseCardWindow>();
     card->ComMoney_Click();
     card->Rew1_Click();
     card->ComChg_Click();
     card->CmdAdd_Click();
-    frmHit* hit = windows.get<frmHit>();
+    WinningCheckWindow* hit = windows.get<WinningCheckWindow>();
     hit->Check1->setChecked(true);
     hit->Hit_Click();
     card->ComDel_Click();

@@ -2,8 +2,8 @@
 // file allows. Run: QT_QPA_PLATFORM=offscreen build-bench/bench/bench_pastdata
 #include "benchenv.h"
 
-#include "dedi6main.h"
-#include "frmspace2.h"
+#include "mainwindow.h"
+#include "pastdatawindow.h"
 
 #include <QCheckBox>
 #include <QRadioButton>
@@ -29,13 +29,13 @@ private Q_SLOTS:
 
 private:
     std::unique_ptr<BenchEnv> m_env;
-    frmSpace2* m_window = nullptr;
+    PastDataWindow* m_window = nullptr;
 };
 
 void BenchPastData::initTestCase() {
     m_env = std::make_unique<BenchEnv>();
     showAndPaint(m_env->windows().main());
-    m_window = m_env->windows().get<frmSpace2>();
+    m_window = m_env->windows().get<PastDataWindow>();
     showAndPaint(m_window);
     QCOMPARE(m_window->model()->drawCount(), Draws);
 }

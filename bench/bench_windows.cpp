@@ -2,8 +2,8 @@
 // files the program takes. Run: QT_QPA_PLATFORM=offscreen build-bench/bench/bench_windows
 #include "benchenv.h"
 
-#include "dedi6main.h"
-#include "frmsumb.h"
+#include "appearancecountssecondpage.h"
+#include "mainwindow.h"
 
 #include <QTest>
 
@@ -49,7 +49,7 @@ void BenchWindows::cleanupTestCase() {
 
 // The program as the user has it before opening a window: the main window up and painted.
 void BenchWindows::startProgram() {
-    dedi6Main* main = m_env->windows().main();
+    MainWindow* main = m_env->windows().main();
     if (!main->isVisible())
         showAndPaint(main);
 }
@@ -112,7 +112,7 @@ void BenchWindows::load() {
         showAndPaint(w);
         // The appearance counts come as two pages.
         if (window == QLatin1String("frmsumA"))
-            showAndPaint(m_env->windows().get<frmsumB>());
+            showAndPaint(m_env->windows().get<AppearanceCountsSecondPage>());
     };
     // Everything the opening loaded goes again, so every run starts from the same state.
     const auto closeNew = [&] {

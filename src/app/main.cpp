@@ -1,7 +1,7 @@
-#include "dedi6main.h"
-#include "frmsplash.h"
 #include "logo.h"
+#include "mainwindow.h"
 #include "settingsstore.h"
+#include "splashwindow.h"
 #include "startup.h"
 #include "windows.h"
 
@@ -70,7 +70,7 @@ int main(int argc, char* argv[]) {
                      Qt::QueuedConnection);
 
     if (!cl.screenshot.isEmpty()) {
-        dedi6Main* main = windows.main();
+        MainWindow* main = windows.main();
         QWidget* target = cl.show.isEmpty() ? main : windows.window(cl.show);
         if (!target) {
             std::fprintf(stderr, "kazuna: no window named %s.\n", qPrintable(cl.show));

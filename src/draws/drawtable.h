@@ -63,7 +63,8 @@ DrawFileRead readDrawFile(const QString& path);
 bool writeDrawFile(const QString& path, const DrawTable& table, int count,
                    QString* error = nullptr);
 
-// Replaces OldData.dat in `folder` by the records of kazuna_Data.txt and deletes the import file.
+// Replaces DrawResultsWindow.dat in `folder` by the records of kazuna_Data.txt and deletes the
+// import file.
 ImportOutcome importDrawFile(const QString& folder);
 
 } // namespace kazuna

@@ -1,25 +1,25 @@
 // The purchase card window's printout: opening the print options, printing and previewing.
-#include "frmprintoption.h"
 #include "makercontact.h"
-#include "mydata.h"
 #include "printjobs.h"
+#include "printoptionsdialog.h"
+#include "purchasecardwindow.h"
 #include "purchaseprintout.h"
 #include "windows.h"
 
 namespace kazuna {
 
-void MyData::PrintMyData_Click() {
+void PurchaseCardWindow::PrintMyData_Click() {
     if (m_windows.ending())
         return;
-    frmPrintOption* options = m_windows.get<frmPrintOption>();
+    PrintOptionsDialog* options = m_windows.get<PrintOptionsDialog>();
     options->show();
     options->raise();
     options->activateWindow();
-    options->configureFor(frmPrintOption::Source::Purchases);
+    options->configureFor(PrintOptionsDialog::Source::Purchases);
 }
 
-void MyData::PrintOut() {
-    frmPrintOption* options = m_windows.get<frmPrintOption>();
+void PurchaseCardWindow::PrintOut() {
+    PrintOptionsDialog* options = m_windows.get<PrintOptionsDialog>();
     const MakerContact contact = makerContact(m_windows.settings());
     // Every copy reads the options again, as they stand.
     const bool printed = printCopies(m_windows, this, [&] {
@@ -30,8 +30,8 @@ void MyData::PrintOut() {
         options->close();
 }
 
-void MyData::PrintPreview() {
-    frmPrintOption* options = m_windows.get<frmPrintOption>();
+void PurchaseCardWindow::PrintPreview() {
+    PrintOptionsDialog* options = m_windows.get<PrintOptionsDialog>();
     options->showPreview(
         purchasePrintout(Store, Store.index, options->choice(), makerContact(m_windows.settings()))
             .preview());

@@ -1,10 +1,10 @@
 // The draw results window's printout: opening the print options, printing and previewing.
 #include "drawprintout.h"
-#include "frmhaitou.h"
-#include "frmprintoption.h"
+#include "drawresultswindow.h"
 #include "makercontact.h"
-#include "olddata.h"
 #include "printjobs.h"
+#include "printoptionsdialog.h"
+#include "prizeamountswindow.h"
 #include "windows.h"
 
 #include <QLabel>
@@ -13,7 +13,8 @@ namespace kazuna {
 
 namespace {
 // The window's list as it shows it, and the prize amounts when the target asks for them.
-DrawPrintSource printSource(const OldData& window, Windows& windows, const PrintChoice& choice) {
+DrawPrintSource printSource(const DrawResultsWindow& window, Windows& windows,
+                            const PrintChoice& choice) {
     DrawPrintSource source{window.drawTable(), window.RecMax, {}, nullptr};
     QLabel* const* const columns[6] = {window.Label13, window.Label14, window.Label15,
                                        window.Label16, window.Label17, window.Label18};
@@ -25,20 +26,20 @@ DrawPrintSource printSource(const OldData& window, Windows& windows, const Print
         row.bonus = window.Label19[r]->text();
     }
     if (choice.target == PrintChoice::NumbersAndPrizes)
-        source.prizes = &windows.get<frmHaitou>()->prizes();
+        source.prizes = &windows.get<PrizeAmountsWindow>()->prizes();
     return source;
 }
 } // namespace
 
-void OldData::PrintOld_Click() {
+void DrawResultsWindow::PrintOld_Click() {
     showWindow(QStringLiteral("frmHaitou"));
     showWindow(QStringLiteral("frmPrintOption"));
-    if (frmPrintOption* options = m_windows.loaded<frmPrintOption>())
-        options->configureFor(frmPrintOption::Source::Draws);
+    if (PrintOptionsDialog* options = m_windows.loaded<PrintOptionsDialog>())
+        options->configureFor(PrintOptionsDialog::Source::Draws);
 }
 
-void OldData::PrintOut() {
-    frmPrintOption* options = m_windows.get<frmPrintOption>();
+void DrawResultsWindow::PrintOut() {
+    PrintOptionsDialog* options = m_windows.get<PrintOptionsDialog>();
     const MakerContact contact = makerContact(m_windows.settings());
     // Every copy reads the options again, as they stand.
     const bool printed = printCopies(m_windows, this, [&] {
@@ -49,13 +50,13 @@ void OldData::PrintOut() {
     });
     if (!printed)
         return;
-    if (frmHaitou* prizes = m_windows.loaded<frmHaitou>())
+    if (PrizeAmountsWindow* prizes = m_windows.loaded<PrizeAmountsWindow>())
         prizes->close();
     options->close();
 }
 
-void OldData::PrintPreview() {
-    frmPrintOption* options = m_windows.get<frmPrintOption>();
+void DrawResultsWindow::PrintPreview() {
+    PrintOptionsDialog* options = m_windows.get<PrintOptionsDialog>();
     const PrintChoice choice = options->choice();
     options->showPreview(drawPrintout(printSource(*this, m_windows, choice), choice,
                                       PrintForm::Previewed, makerContact(m_windows.settings()))

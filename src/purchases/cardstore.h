@@ -69,8 +69,8 @@ public:
     void SetData(const PurchaseCard& entries);
     // Sorts the numbers of every line of every card; cards keep their order.
     void Data_Sort();
-    // Rewrite MyData.txt / MyData2.txt with records 1..MyMaxRec. False (and the file untouched)
-    // when the file could not be written.
+    // Rewrite PurchaseCardWindow.txt / AmountDetailsWindow.txt with records 1..MyMaxRec. False (and
+    // the file untouched) when the file could not be written.
     bool File1_Add();
     bool File2_Add();
 

@@ -1,7 +1,7 @@
 #include "weblinks.h"
 
-#include "dedi6main.h"
-#include "frmsetoptions.h"
+#include "mainwindow.h"
+#include "optionsdialog.h"
 #include "settingsstore.h"
 #include "webaddress.h"
 #include "webdefaults.h"
@@ -46,7 +46,7 @@ void WebLinks::GetBrow() {
     m_windows.services().messageBox->ask(m_parent, QStringLiteral("設定"),
                                          QStringLiteral("標準で使用するブラウザーを設定します。"),
                                          MsgIcon::Warning, MsgButtons::Ok);
-    frmSetOptions* options = m_windows.get<frmSetOptions>();
+    OptionsDialog* options = m_windows.get<OptionsDialog>();
     options->show();
     options->raise();
     options->activateWindow();

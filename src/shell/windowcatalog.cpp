@@ -1,50 +1,64 @@
-// Every window by its name, for Windows::window() (the --show option and tests).
-#include "dedi6main.h"
-#include "frmhaitou.h"
-#include "frmhit.h"
-#include "frmprintoption.h"
-#include "frmsetoptions.h"
-#include "frmspace.h"
-#include "frmspace2.h"
-#include "frmsplash.h"
-#include "frmsuma.h"
-#include "frmsumb.h"
-#include "frmtip.h"
-#include "mydata.h"
-#include "mydata2.h"
-#include "olddata.h"
+// Every window by its form name and its class name, for Windows::window() (the --show option
+// and tests).
+#include "amountdetailswindow.h"
+#include "appearancecountssecondpage.h"
+#include "appearancecountswindow.h"
+#include "drawresultswindow.h"
+#include "intervalswindow.h"
+#include "mainwindow.h"
+#include "optionsdialog.h"
+#include "pastdatawindow.h"
+#include "printoptionsdialog.h"
+#include "prizeamountswindow.h"
+#include "purchasecardwindow.h"
+#include "splashwindow.h"
+#include "tipdialog.h"
 #include "windows.h"
+#include "winningcheckwindow.h"
 
 #include <functional>
-#include <utility>
+#include <tuple>
 
 namespace kazuna {
 
 QWidget* Windows::window(const QString& name) {
-    static const std::pair<const char*, std::function<QWidget*(Windows&)>> Catalog[] = {
-        {"dedi6Main", [](Windows& w) -> QWidget* { return w.get<dedi6Main>(); }},
-        {"frmSplash", [](Windows& w) -> QWidget* { return w.get<frmSplash>(); }},
-        {"frmSetOptions", [](Windows& w) -> QWidget* { return w.get<frmSetOptions>(); }},
-        {"frmTip", [](Windows& w) -> QWidget* { return w.get<frmTip>(); }},
-        {"frmHaitou", [](Windows& w) -> QWidget* { return w.get<frmHaitou>(); }},
-        {"frmHit", [](Windows& w) -> QWidget* { return w.get<frmHit>(); }},
-        {"OldData", [](Windows& w) -> QWidget* { return w.get<OldData>(); }},
-        {"MyData", [](Windows& w) -> QWidget* { return w.get<MyData>(); }},
-        {"MyData2", [](Windows& w) -> QWidget* { return w.get<MyData2>(); }},
-        // Page 1 of the appearance counts is drawn by page 2, so it comes with its companion.
-        {"frmsumA",
-         [](Windows& w) -> QWidget* {
-             frmsumA* a = w.get<frmsumA>();
-             w.get<frmsumB>();
-             return a;
-         }},
-        {"frmsumB", [](Windows& w) -> QWidget* { return w.get<frmsumB>(); }},
-        {"frmSpace", [](Windows& w) -> QWidget* { return w.get<frmSpace>(); }},
-        {"frmSpace2", [](Windows& w) -> QWidget* { return w.get<frmSpace2>(); }},
-        {"frmPrintOption", [](Windows& w) -> QWidget* { return w.get<frmPrintOption>(); }},
-    };
-    for (const auto& [windowName, make] : Catalog)
-        if (name == QLatin1String(windowName))
+    static const std::tuple<const char*, const char*, std::function<QWidget*(Windows&)>> Catalog[] =
+        {
+            {"dedi6Main", "MainWindow", [](Windows& w) -> QWidget* { return w.get<MainWindow>(); }},
+            {"frmSplash", "SplashWindow",
+             [](Windows& w) -> QWidget* { return w.get<SplashWindow>(); }},
+            {"frmSetOptions", "OptionsDialog",
+             [](Windows& w) -> QWidget* { return w.get<OptionsDialog>(); }},
+            {"frmTip", "TipDialog", [](Windows& w) -> QWidget* { return w.get<TipDialog>(); }},
+            {"frmHaitou", "PrizeAmountsWindow",
+             [](Windows& w) -> QWidget* { return w.get<PrizeAmountsWindow>(); }},
+            {"frmHit", "WinningCheckWindow",
+             [](Windows& w) -> QWidget* { return w.get<WinningCheckWindow>(); }},
+            {"OldData", "DrawResultsWindow",
+             [](Windows& w) -> QWidget* { return w.get<DrawResultsWindow>(); }},
+            {"MyData", "PurchaseCardWindow",
+             [](Windows& w) -> QWidget* { return w.get<PurchaseCardWindow>(); }},
+            {"MyData2", "AmountDetailsWindow",
+             [](Windows& w) -> QWidget* { return w.get<AmountDetailsWindow>(); }},
+            // Page 1 of the appearance counts is drawn by page 2, so it comes with its companion.
+            {"frmsumA", "AppearanceCountsWindow",
+             [](Windows& w) -> QWidget* {
+                 AppearanceCountsWindow* a = w.get<AppearanceCountsWindow>();
+                 w.get<AppearanceCountsSecondPage>();
+                 return a;
+             }},
+            {"frmsumB", "AppearanceCountsSecondPage",
+             [](Windows& w) -> QWidget* { return w.get<AppearanceCountsSecondPage>(); }},
+            {"frmSpace", "IntervalsWindow",
+             [](Windows& w) -> QWidget* { return w.get<IntervalsWindow>(); }},
+            {"frmSpace2", "PastDataWindow",
+             [](Windows& w) -> QWidget* { return w.get<PastDataWindow>(); }},
+            {"frmPrintOption", "PrintOptionsDialog",
+             [](Windows& w) -> QWidget* { return w.get<PrintOptionsDialog>(); }},
+        };
+    // The readable class name is accepted as well as the form name.
+    for (const auto& [formName, className, make] : Catalog)
+        if (name == QLatin1String(formName) || name == QLatin1String(className))
             return make(*this);
     return nullptr;
 }

@@ -1,9 +1,10 @@
 #include "windows.h"
 
-#include "dedi6main.h"
-#include "frmsplash.h"
+#include "mainwindow.h"
+#include "splashwindow.h"
 
 #include <QEvent>
+#include <QMetaClassInfo>
 
 namespace kazuna {
 
@@ -17,16 +18,19 @@ Windows::~Windows() {
         delete w.data();
 }
 
+// Windows are known by their form name (the object name, the --show name), which stays the
+// same whatever the class is called.
 QString Windows::nameOf(const QMetaObject& meta) {
-    const QString full = QString::fromLatin1(meta.className());
-    return full.mid(full.lastIndexOf(QLatin1Char(':')) + 1);
+    const int info = meta.indexOfClassInfo("FormName");
+    Q_ASSERT(info >= 0);
+    return QString::fromLatin1(meta.classInfo(info).value());
 }
 
-dedi6Main* Windows::main() {
-    return get<dedi6Main>();
+MainWindow* Windows::main() {
+    return get<MainWindow>();
 }
-frmSplash* Windows::splash() {
-    return get<frmSplash>();
+SplashWindow* Windows::splash() {
+    return get<SplashWindow>();
 }
 
 bool Windows::isLoaded(const QString& name) const {

@@ -11,8 +11,8 @@
 namespace kazuna {
 
 class SettingsStore;
-class dedi6Main;
-class frmSplash;
+class MainWindow;
+class SplashWindow;
 
 // The one place that owns the program's windows: one instance per window name, created and
 // loaded on first touch (without being shown), forgotten when the window closes so the next
@@ -42,8 +42,8 @@ public:
     // The window of class W when it is loaded, else nullptr (does not load it).
     template <class W> W* loaded() const;
 
-    dedi6Main* main();
-    frmSplash* splash();
+    MainWindow* main();
+    SplashWindow* splash();
 
     // A window by its name ("dedi6Main", "OldData", …), loaded if need be; nullptr for an
     // unknown name. The names are listed in windowcatalog.cpp.

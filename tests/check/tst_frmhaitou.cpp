@@ -1,4 +1,4 @@
-#include "frmhaitou.h"
+#include "prizeamountswindow.h"
 #include "testenv.h"
 #include "twips.h"
 
@@ -72,26 +72,26 @@ private Q_SLOTS:
     void realPrizeFile();
 
 private:
-    frmHaitou* open(int draws = 66) {
+    PrizeAmountsWindow* open(int draws = 66) {
         env->writeFile(QStringLiteral("HitData2.dat"), prizeFile(draws));
-        frmHaitou* w = env->windows().get<frmHaitou>();
+        PrizeAmountsWindow* w = env->windows().get<PrizeAmountsWindow>();
         w->show();
         return w;
     }
-    static QLineEdit* box(frmHaitou* w, int k) {
+    static QLineEdit* box(PrizeAmountsWindow* w, int k) {
         return w->findChild<QLineEdit*>(QStringLiteral("Text1(%1)").arg(k));
     }
-    static void showDraw(frmHaitou* w, const QString& draw) {
+    static void showDraw(PrizeAmountsWindow* w, const QString& draw) {
         box(w, 0)->setText(draw);
         w->findChild<QPushButton*>(QStringLiteral("CmdShow"))->click();
     }
-    static QStringList values(frmHaitou* w) {
+    static QStringList values(PrizeAmountsWindow* w) {
         QStringList list;
         for (int k = 1; k <= 11; ++k)
             list << box(w, k)->text();
         return list;
     }
-    static bool enlarged(frmHaitou* w) {
+    static bool enlarged(PrizeAmountsWindow* w) {
         return w->height() == twipsToPixelsY(4200) && box(w, 11)->isVisible() &&
                !w->findChild<QLabel*>(QStringLiteral("Label2(0)"))->isVisible();
     }
@@ -109,7 +109,7 @@ private:
 
 void TstFrmHaitou::opensSmallWithTheInstruction() {
     env->writeFile(QStringLiteral("HitData2.dat"), prizeFile(66));
-    frmHaitou* w = env->windows().get<frmHaitou>();
+    PrizeAmountsWindow* w = env->windows().get<PrizeAmountsWindow>();
     QVERIFY(!w->isVisible()); // touching loads without showing
     QCOMPARE(w->count(), 66);
     w->show();
@@ -161,7 +161,7 @@ void TstFrmHaitou::showEnlargesAndFillsTheBoxes_data() {
 void TstFrmHaitou::showEnlargesAndFillsTheBoxes() {
     QFETCH(QString, draw);
     QFETCH(QStringList, shown);
-    frmHaitou* w = open();
+    PrizeAmountsWindow* w = open();
     showDraw(w, draw);
     QVERIFY(enlarged(w));
     QCOMPARE(values(w), shown);
@@ -177,7 +177,7 @@ void TstFrmHaitou::showEnlargesAndFillsTheBoxes() {
 }
 
 void TstFrmHaitou::backAndNextStopAtTheEdges() {
-    frmHaitou* w = open();
+    PrizeAmountsWindow* w = open();
     auto* back = w->findChild<QPushButton*>(QStringLiteral("ComRew"));
     auto* next = w->findChild<QPushButton*>(QStringLiteral("ComNext"));
     showDraw(w, QStringLiteral("66"));
@@ -201,7 +201,7 @@ void TstFrmHaitou::backAndNextStopAtTheEdges() {
 
 void TstFrmHaitou::steppingFromANumberOutsideTheTableGoesNowhere() {
     // A number typed after a show but not shown yet is where back and next start from.
-    frmHaitou* w = open();
+    PrizeAmountsWindow* w = open();
     showDraw(w, QStringLiteral("66"));
     for (const QString& typed : {QStringLiteral("100"), QStringLiteral("-5")}) {
         box(w, 0)->setText(typed);
@@ -226,7 +226,7 @@ void TstFrmHaitou::refusesDrawsOutsideTheTable_data() {
 
 void TstFrmHaitou::refusesDrawsOutsideTheTable() {
     QFETCH(QString, draw);
-    frmHaitou* w = open();
+    PrizeAmountsWindow* w = open();
 
     // Before any show the window stays small.
     env->fakes.messageBox->expect(Range66);
@@ -251,7 +251,7 @@ void TstFrmHaitou::refusesDrawsOutsideTheTable() {
 }
 
 void TstFrmHaitou::emptyNumberAsksForOne() {
-    frmHaitou* w = open();
+    PrizeAmountsWindow* w = open();
     showDraw(w, QStringLiteral("30"));
     env->fakes.messageBox->expect(QStringLiteral("抽選回数を入力してください。"));
     showDraw(w, QString());
@@ -262,7 +262,7 @@ void TstFrmHaitou::emptyNumberAsksForOne() {
 }
 
 void TstFrmHaitou::missingFileRefusesEveryDraw() {
-    frmHaitou* w = env->windows().get<frmHaitou>(); // no box at load
+    PrizeAmountsWindow* w = env->windows().get<PrizeAmountsWindow>(); // no box at load
     QCOMPARE(env->fakes.messageBox->shown.size(), 0);
     env->fakes.messageBox->expect(
         QStringLiteral("選択できる抽選回数は「 1 から 0 まで」の数字です"));
@@ -273,7 +273,7 @@ void TstFrmHaitou::missingFileRefusesEveryDraw() {
 void TstFrmHaitou::damagedFileIsReportedAndItsCompleteDrawsShown() {
     env->writeFile(QStringLiteral("HitData2.dat"), prizeFile(3) + "4,0,1,2,3\r\n");
     env->fakes.messageBox->expect(QStringLiteral("HitData2.dat"));
-    frmHaitou* w = env->windows().get<frmHaitou>();
+    PrizeAmountsWindow* w = env->windows().get<PrizeAmountsWindow>();
     QCOMPARE(env->fakes.messageBox->shown.value(0).text,
              QStringLiteral("「HitData2.dat」を正しく読み込めませんでした。\n"
                             "最後のデータが途中で切れています。\n"
@@ -296,7 +296,7 @@ void TstFrmHaitou::acceptsNumbersOnly_data() {
 void TstFrmHaitou::acceptsNumbersOnly() {
     QFETCH(QString, typed);
     QFETCH(bool, accepted);
-    frmHaitou* w = open();
+    PrizeAmountsWindow* w = open();
     if (!accepted)
         env->fakes.messageBox->expect(NumbersOnly);
     for (QChar c : typed) // typed one character at a time
@@ -314,21 +314,21 @@ void TstFrmHaitou::acceptsNumbersOnly() {
 
 void TstFrmHaitou::openedForADrawShowsItEnlarged() {
     env->writeFile(QStringLiteral("HitData2.dat"), prizeFile(66));
-    frmHaitou* w = frmHaitou::showDraw(env->windows(), QStringLiteral("12"));
-    QCOMPARE(w, env->windows().loaded<frmHaitou>());
+    PrizeAmountsWindow* w = PrizeAmountsWindow::showDraw(env->windows(), QStringLiteral("12"));
+    QCOMPARE(w, env->windows().loaded<PrizeAmountsWindow>());
     QVERIFY(w->isVisible());
     QVERIFY(enlarged(w));
     QCOMPARE(box(w, 0)->text(), QStringLiteral("12"));
     QCOMPARE(values(w).value(1), QStringLiteral("123,456,789"));
 
     // Opened again for another draw while it is open: the same window moves to that draw.
-    QCOMPARE(frmHaitou::showDraw(env->windows(), QStringLiteral("7")), w);
+    QCOMPARE(PrizeAmountsWindow::showDraw(env->windows(), QStringLiteral("7")), w);
     QCOMPARE(values(w).value(0), QStringLiteral("該当なし"));
 }
 
 void TstFrmHaitou::closeAndDoubleClickUnload() {
-    frmHaitou* w = open();
-    QPointer<frmHaitou> p = w;
+    PrizeAmountsWindow* w = open();
+    QPointer<PrizeAmountsWindow> p = w;
     // A double click on a caption is not one on the window.
     auto* caption = w->findChild<QLabel*>(QStringLiteral("Label8"));
     QTest::mouseDClick(caption, Qt::LeftButton, {}, caption->rect().center());
@@ -336,7 +336,7 @@ void TstFrmHaitou::closeAndDoubleClickUnload() {
     QVERIFY(p);
     QTest::mouseDClick(w, Qt::LeftButton, {}, QPoint(w->width() - 3, w->height() - 3));
     QTRY_VERIFY(!p);
-    QVERIFY(!env->windows().loaded<frmHaitou>());
+    QVERIFY(!env->windows().loaded<PrizeAmountsWindow>());
 
     p = open();
     p->findChild<QPushButton*>(QStringLiteral("CmdClose"))->click();
@@ -349,7 +349,7 @@ void TstFrmHaitou::realPrizeFile() {
     if (qEnvironmentVariableIsEmpty("KAZUNA_SHARED_DATA") || !QFile::exists(source))
         QSKIP("The real prize amounts (shared/data/HitData2.dat) are not beside the project.");
     QVERIFY(QFile::copy(source, env->path(QStringLiteral("HitData2.dat"))));
-    frmHaitou* w = env->windows().get<frmHaitou>();
+    PrizeAmountsWindow* w = env->windows().get<PrizeAmountsWindow>();
     QCOMPARE(w->count(), 2130);
 
     showDraw(w, QStringLiteral("1588"));

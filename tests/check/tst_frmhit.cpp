@@ -1,12 +1,12 @@
-#include "dedi6main.h"
-#include "frmhaitou.h"
-#include "frmhit.h"
+#include "amountdetailswindow.h"
+#include "drawresultswindow.h"
 #include "lockablecombobox.h"
-#include "mydata.h"
-#include "mydata2.h"
-#include "olddata.h"
+#include "mainwindow.h"
+#include "prizeamountswindow.h"
+#include "purchasecardwindow.h"
 #include "testenv.h"
 #include "twips.h"
+#include "winningcheckwindow.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -127,19 +127,19 @@ private Q_SLOTS:
     void closingUnloads();
 
 private:
-    frmHit* open() { return env->windows().get<frmHit>(); }
+    WinningCheckWindow* open() { return env->windows().get<WinningCheckWindow>(); }
     // The winning check in history mode beside the purchase window on the given cards.
-    frmHit* openHistory(const QByteArray& cards, const QByteArray& results = {}) {
+    WinningCheckWindow* openHistory(const QByteArray& cards, const QByteArray& results = {}) {
         env->writeFile(QStringLiteral("MyData.txt"), cards);
         if (!results.isEmpty())
             env->writeFile(QStringLiteral("MyData2.txt"), results);
         env->settings().save(QStringLiteral("CheckList"), QStringLiteral("HitCheck1"),
                              QStringLiteral("1"));
-        frmHit* hit = open();
+        WinningCheckWindow* hit = open();
         hit->show();
         return hit;
     }
-    MyData* card() { return env->windows().loaded<MyData>(); }
+    PurchaseCardWindow* card() { return env->windows().loaded<PurchaseCardWindow>(); }
     // A closed window goes once the event loop gets to it.
     static void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
     QStringList boxTexts() const {
@@ -155,13 +155,13 @@ private:
     QString setting() const {
         return env->settings().read(QStringLiteral("CheckList"), QStringLiteral("HitCheck1"));
     }
-    bool inHistoryMode(frmHit* hit) {
+    bool inHistoryMode(WinningCheckWindow* hit) {
         return hit->Check1->isChecked() && !hit->Text1->isVisibleTo(hit) &&
                hit->Label7->isVisibleTo(hit) && !hit->Text2[0]->isEnabled() &&
                !hit->Text2[5]->isEnabled() &&
                hit->Check1->palette().color(QPalette::WindowText) == QColor(0xFF, 0, 0);
     }
-    bool inManualMode(frmHit* hit) {
+    bool inManualMode(WinningCheckWindow* hit) {
         return !hit->Check1->isChecked() && hit->Text1->isVisibleTo(hit) &&
                !hit->Label7->isVisibleTo(hit) && hit->Text2[0]->isEnabled() &&
                hit->Text2[5]->isEnabled() &&
@@ -172,7 +172,7 @@ private:
 };
 
 void TstFrmHit::loadsInManualMode() {
-    frmHit* hit = open();
+    WinningCheckWindow* hit = open();
     QVERIFY(!hit->isVisible());
     QCOMPARE(hit->windowTitle(), QStringLiteral("当選番号照合"));
     QCOMPARE(hit->size(), QSize(twipsToPixelsX(4770), twipsToPixelsY(5400)));
@@ -181,7 +181,7 @@ void TstFrmHit::loadsInManualMode() {
     QCOMPARE(hit->HitNewKai, 97);
     QCOMPARE(hit->count(), 5);
     QVERIFY(inManualMode(hit));
-    QVERIFY(!env->windows().loaded<MyData>());
+    QVERIFY(!env->windows().loaded<PurchaseCardWindow>());
     QCOMPARE(hit->Label1->text(), QStringLiteral("　当選番号照合"));
     QCOMPARE(hit->Label5->text(), QStringLiteral("回　の照合"));
     QCOMPARE(hit->Label9->text(), QStringLiteral("購入番号："));
@@ -225,8 +225,8 @@ void TstFrmHit::startMode() {
     if (!stored.isEmpty())
         env->settings().save(QStringLiteral("CheckList"), QStringLiteral("HitCheck1"), stored);
     if (purchaseWindowOpen)
-        env->windows().get<MyData>()->show();
-    frmHit* hit = open();
+        env->windows().get<PurchaseCardWindow>()->show();
+    WinningCheckWindow* hit = open();
     QCOMPARE(inHistoryMode(hit), history);
     QCOMPARE(inManualMode(hit), !history);
     QCOMPARE(hit->MyDataOpen, history ? 1 : 0);
@@ -238,7 +238,7 @@ void TstFrmHit::startMode() {
 }
 
 void TstFrmHit::modeSwitchFollowsThePurchaseWindow() {
-    frmHit* hit = open();
+    WinningCheckWindow* hit = open();
     hit->Text1->setText(QStringLiteral("3"));
     hit->Text2[0]->setText(QStringLiteral("12"));
     hit->Label2[1]->setText(QStringLiteral("old"));
@@ -341,7 +341,7 @@ void TstFrmHit::manualCheck() {
     QFETCH(MsgIcon, icon);
     QFETCH(QString, drawn);
     QFETCH(int, rank);
-    frmHit* hit = open();
+    WinningCheckWindow* hit = open();
     hit->show();
     hit->Label2[1]->setText(QStringLiteral("old"));
     hit->Text1->setText(draw);
@@ -367,7 +367,7 @@ void TstFrmHit::manualCheck() {
         QCOMPARE(hit->Label6->palette().color(QPalette::WindowText), expected);
     }
     // The draw results window comes up, widened, only for a held draw the history lacks.
-    OldData* old = env->windows().loaded<OldData>();
+    DrawResultsWindow* old = env->windows().loaded<DrawResultsWindow>();
     QCOMPARE(old != nullptr, text == NoDataAfter5);
     if (old) {
         QVERIFY(old->isVisible());
@@ -401,7 +401,7 @@ void TstFrmHit::numbersOnly() {
     QFETCH(int, box);
     QFETCH(QString, typed);
     QFETCH(QString, kept);
-    frmHit* hit = open();
+    WinningCheckWindow* hit = open();
     QLineEdit* edit = box < 0 ? hit->Text1 : hit->Text2[box];
     if (kept.isEmpty())
         expectBoxes({NumbersOnly});
@@ -436,7 +436,7 @@ void TstFrmHit::singleDrawCard() {
     QFETCH(Lines, lines);
     QFETCH(QStringList, boxes);
     QFETCH(QList<int>, codes);
-    frmHit* hit = openHistory(cardLine(1, 1, lines));
+    WinningCheckWindow* hit = openHistory(cardLine(1, 1, lines));
     QVERIFY(inHistoryMode(hit));
     expectBoxes(boxes);
     hit->Hit->click();
@@ -451,7 +451,7 @@ void TstFrmHit::singleDrawCard() {
     QCOMPARE(hit->Label2[1]->text(), QStringLiteral(" 1 , 2 , 3 , 4 , 5 , 6"));
     QCOMPARE(hit->Label3[1]->text(), QStringLiteral(" 7"));
     QCOMPARE(env->readFile(QStringLiteral("MyData2.txt")), resultLine(1, 1, 1, codes));
-    MyData* w = card();
+    PurchaseCardWindow* w = card();
     QCOMPARE(w->PType, 1);
     QCOMPARE(w->Result1, QString::number(codes[0]));
     QCOMPARE(w->Result5, QString::number(codes[4]));
@@ -463,10 +463,10 @@ void TstFrmHit::singleDrawCard() {
 void TstFrmHit::continuousCardOverThreeDraws() {
     // Card 1: one draw, five lines; card 2: line A over draws 2..4, holding results for its
     // slots 4 and 5 from before.
-    frmHit* hit = openHistory(cardLine(1, 1, {First, Second, Third, Fourth, Fifth}) +
-                                  cardLine(2, 2, {First}, 1, 2),
-                              resultLine(1, 0, 0, {}) + resultLine(2, 1, 1, {0, 0, 0, 6, 3}));
-    MyData* w = card();
+    WinningCheckWindow* hit = openHistory(
+        cardLine(1, 1, {First, Second, Third, Fourth, Fifth}) + cardLine(2, 2, {First}, 1, 2),
+        resultLine(1, 0, 0, {}) + resultLine(2, 1, 1, {0, 0, 0, 6, 3}));
+    PurchaseCardWindow* w = card();
     QCOMPARE(w->Store.index, 2);
 
     w->Rew1->click();
@@ -495,7 +495,7 @@ void TstFrmHit::resultsFileIsWrittenOnceAfterTheLastDraw() {
     const QString unwritable = QStringLiteral("「MyData2.txt」に書き込めませんでした。");
     expectBoxes({unreadable});
     // Line B is hidden on a continuous card, but it was bought and is judged all the same.
-    frmHit* hit = openHistory(cardLine(1, 1, {First, Second}, 1, 1));
+    WinningCheckWindow* hit = openHistory(cardLine(1, 1, {First, Second}, 1, 1));
     const QStringList boxes{drawBox(1, 1), drawBox(1, 2), drawBox(2, 2), drawBox(2, 3)};
     expectBoxes(boxes + QStringList{unwritable});
     hit->Hit->click();
@@ -527,7 +527,7 @@ void TstFrmHit::continuousCardStopsAtAMissingDraw() {
     QFETCH(MsgIcon, icon);
     env->fakes.clock->date = today;
     // Line A over draws 3..7; 6 and 7 are missing.
-    frmHit* hit = openHistory(cardLine(1, 3, {First}, 1, 4));
+    WinningCheckWindow* hit = openHistory(cardLine(1, 3, {First}, 1, 4));
     const bool stored = icon == MsgIcon::Critical;
     const QStringList boxes{drawBox(3, 4), drawBox(4, 5), drawBox(5, 6), message};
     expectBoxes(boxes);
@@ -537,7 +537,7 @@ void TstFrmHit::continuousCardStopsAtAMissingDraw() {
     QCOMPARE(hit->Label7->text(), QStringLiteral("6"));
     QVERIFY(hit->Label2[1]->text().isEmpty());
     QVERIFY(hit->Label3[1]->text().isEmpty());
-    QCOMPARE(env->windows().loaded<OldData>() != nullptr, stored);
+    QCOMPARE(env->windows().loaded<DrawResultsWindow>() != nullptr, stored);
     // The draws judged are handed over, but nothing is saved yet.
     const CardResult& r = card()->Store.currentResult();
     QCOMPARE(r.code(1), 4);
@@ -550,7 +550,7 @@ void TstFrmHit::continuousCardStopsAtAMissingDraw() {
 void TstFrmHit::drawRegisteredSinceLoadIsJudged() {
     // The purchase window loads the check unseen, so the check's copy of the history may be older
     // than a draw the user registered afterwards.
-    frmHit* hit = openHistory(cardLine(1, 6, {First}));
+    WinningCheckWindow* hit = openHistory(cardLine(1, 6, {First}));
     QCOMPARE(hit->count(), 5);
     env->writeFile(QStringLiteral("OldData.dat"), Draws + "6,0,1,2,3,4,5,6,7\r\n");
     const QStringList boxes{lineBox(6, "Ａ", 1)};
@@ -573,7 +573,7 @@ void TstFrmHit::cardWithoutAUsableDrawNumber_data() {
 void TstFrmHit::cardWithoutAUsableDrawNumber() {
     QFETCH(QByteArray, cards);
     QFETCH(bool, newCard);
-    frmHit* hit = openHistory(cards);
+    WinningCheckWindow* hit = openHistory(cards);
     QCOMPARE(card()->Text1[0]->text().isEmpty(), newCard);
     expectBoxes({NoCard});
     hit->Hit->click();
@@ -583,13 +583,13 @@ void TstFrmHit::cardWithoutAUsableDrawNumber() {
 }
 
 void TstFrmHit::checkClosesTheAmountDetails() {
-    frmHit* hit = openHistory(cardLine(1, 1, {First}));
+    WinningCheckWindow* hit = openHistory(cardLine(1, 1, {First}));
     card()->ComMoney->click();
-    QVERIFY(env->windows().loaded<MyData2>());
+    QVERIFY(env->windows().loaded<AmountDetailsWindow>());
     expectBoxes({lineBox(1, "Ａ", 1)});
     hit->Hit->click();
     settle();
-    QVERIFY(!env->windows().loaded<MyData2>());
+    QVERIFY(!env->windows().loaded<AmountDetailsWindow>());
 }
 
 void TstFrmHit::prizeAmountsForTheDraw() {
@@ -598,10 +598,10 @@ void TstFrmHit::prizeAmountsForTheDraw() {
         prizes += QByteArray::number(i) + ",0,1,100,2,200,3,300,4,400,5,500,0,0\r\n";
     env->writeFile(QStringLiteral("HitData2.dat"), prizes);
 
-    frmHit* hit = open();
+    WinningCheckWindow* hit = open();
     hit->Text1->setText(QStringLiteral("3"));
     hit->Haitou->click();
-    frmHaitou* yen = env->windows().loaded<frmHaitou>();
+    PrizeAmountsWindow* yen = env->windows().loaded<PrizeAmountsWindow>();
     QVERIFY(yen && yen->isVisible());
     QCOMPARE(yen->Text1[0]->text(), QStringLiteral("3"));
     QCOMPARE(yen->Text1[1]->text(), QStringLiteral("1"));
@@ -610,33 +610,33 @@ void TstFrmHit::prizeAmountsForTheDraw() {
     env->writeFile(QStringLiteral("MyData.txt"), cardLine(1, 4, {First}));
     hit->Check1->setChecked(true);
     hit->Haitou->click();
-    QCOMPARE(env->windows().loaded<frmHaitou>(), yen);
+    QCOMPARE(env->windows().loaded<PrizeAmountsWindow>(), yen);
     QCOMPARE(yen->Text1[0]->text(), QStringLiteral("4"));
 }
 
 void TstFrmHit::damagedDrawFileIsReported() {
     env->writeFile(QStringLiteral("OldData.dat"), Draws + "6,0,1,2");
     expectBoxes({QStringLiteral("「OldData.dat」を正しく読み込めませんでした。")});
-    frmHit* hit = open();
+    WinningCheckWindow* hit = open();
     QCOMPARE(hit->count(), 5);
     QVERIFY(env->fakes.messageBox->shown.value(0).text.endsWith(
         QStringLiteral("\n第5回までの当選番号で照合します。")));
 }
 
 void TstFrmHit::closingUnloads() {
-    frmHit* hit = openHistory(cardLine(1, 1, {First}));
-    QPointer<frmHit> alive(hit);
+    WinningCheckWindow* hit = openHistory(cardLine(1, 1, {First}));
+    QPointer<WinningCheckWindow> alive(hit);
     hit->Comd1->click();
     settle();
     QVERIFY(!alive);
-    QVERIFY(!env->windows().loaded<frmHit>());
+    QVERIFY(!env->windows().loaded<WinningCheckWindow>());
     // The purchase window stays, and closing it later leaves the setting alone.
     QVERIFY(card());
     card()->close();
     settle();
     QVERIFY(!card());
     QCOMPARE(setting(), QStringLiteral("1"));
-    QVERIFY(!env->windows().loaded<frmHit>());
+    QVERIFY(!env->windows().loaded<WinningCheckWindow>());
 }
 
 QTEST_MAIN(TstFrmHit)

@@ -1,6 +1,6 @@
-#include "dedi6main.h"
+#include "drawresultswindow.h"
 #include "filesizelimit.h"
-#include "olddata.h"
+#include "mainwindow.h"
 #include "testenv.h"
 #include "twips.h"
 
@@ -28,7 +28,7 @@ QByteArray drawLines(int count) {
     return out;
 }
 
-QStringList listRow(OldData* w, int row) {
+QStringList listRow(DrawResultsWindow* w, int row) {
     QStringList cells{w->Label11[row]->text()};
     for (QLabel* const* column :
          {w->Label13, w->Label14, w->Label15, w->Label16, w->Label17, w->Label18, w->Label19})
@@ -36,7 +36,7 @@ QStringList listRow(OldData* w, int row) {
     return cells;
 }
 
-QStringList listedDraws(OldData* w) {
+QStringList listedDraws(DrawResultsWindow* w) {
     QStringList draws;
     for (int r = 0; r < 5; ++r)
         draws << w->Label11[r]->text();
@@ -55,14 +55,14 @@ void loseFocus(QLineEdit* edit) {
     QApplication::sendEvent(edit, &out);
 }
 
-void type(OldData* w, const QStringList& seven) {
+void type(DrawResultsWindow* w, const QStringList& seven) {
     QLineEdit* fields[] = {w->LuckyNumber1, w->LuckyNumber2, w->LuckyNumber3, w->LuckyNumber4,
                            w->LuckyNumber5, w->LuckyNumber6, w->BonusNumber};
     for (int i = 0; i < 7; ++i)
         fields[i]->setText(seven.value(i));
 }
 
-QStringList typed(OldData* w) {
+QStringList typed(DrawResultsWindow* w) {
     return {w->LuckyNumber1->text(), w->LuckyNumber2->text(), w->LuckyNumber3->text(),
             w->LuckyNumber4->text(), w->LuckyNumber5->text(), w->LuckyNumber6->text(),
             w->BonusNumber->text()};
@@ -102,11 +102,11 @@ private Q_SLOTS:
     void realHistory();
 
 private:
-    OldData* open(int draws) {
+    DrawResultsWindow* open(int draws) {
         env->writeFile(QStringLiteral("OldData.dat"), drawLines(draws));
-        return env->windows().get<OldData>();
+        return env->windows().get<DrawResultsWindow>();
     }
-    void startEntry(OldData* w) {
+    void startEntry(DrawResultsWindow* w) {
         env->fakes.messageBox->expect(QStringLiteral("ホームページよりダウンロードしますか？"),
                                       MsgAnswer::No);
         w->Check3->setChecked(true);
@@ -115,7 +115,7 @@ private:
 };
 
 void TstOldData::loadShowsNewestDrawsAndEntry() {
-    OldData* w = open(66);
+    DrawResultsWindow* w = open(66);
     QVERIFY(!w->isVisible()); // touching loads without showing
     QCOMPARE(w->windowTitle(), QStringLiteral("過去データ倉庫"));
     QCOMPARE(w->RecMax, 66);
@@ -135,7 +135,7 @@ void TstOldData::loadShowsNewestDrawsAndEntry() {
 }
 
 void TstOldData::listMovesOneDrawAndStopsAtEnds() {
-    OldData* w = open(66);
+    DrawResultsWindow* w = open(66);
     w->Next5->click();
     QCOMPARE(listedDraws(w), drawRange(62, 66));
     w->Rew5->click();
@@ -151,7 +151,7 @@ void TstOldData::listMovesOneDrawAndStopsAtEnds() {
 }
 
 void TstOldData::addDataOpensBlankEntryForNextDraw() {
-    OldData* w = open(66);
+    DrawResultsWindow* w = open(66);
     startEntry(w);
     QCOMPARE(w->Label_Times->text(), QStringLiteral("67"));
     QCOMPARE(typed(w), QStringList({"", "", "", "", "", "", ""}));
@@ -170,7 +170,7 @@ void TstOldData::addDataOpensBlankEntryForNextDraw() {
 }
 
 void TstOldData::addDataYesDownloadsAndEnds() {
-    OldData* w = open(66);
+    DrawResultsWindow* w = open(66);
     env->settings().save(QStringLiteral("Settings"), QStringLiteral("StandardBrowDir"),
                          QStringLiteral("/usr/bin/browser"));
     QSignalSpy ended(&env->windows(), &Windows::programEnded);
@@ -187,7 +187,7 @@ void TstOldData::addDataYesDownloadsAndEnds() {
 }
 
 void TstOldData::stepThroughEntries() {
-    OldData* w = open(66);
+    DrawResultsWindow* w = open(66);
     startEntry(w);
     w->Next1->click(); // already at the blank entry
     QCOMPARE(w->entryCursor(), 67);
@@ -225,7 +225,7 @@ void TstOldData::entryCheckOnLosingFocus_data() {
 void TstOldData::entryCheckOnLosingFocus() {
     QFETCH(QString, input);
     QFETCH(QString, kept);
-    OldData* w = open(66);
+    DrawResultsWindow* w = open(66);
     startEntry(w);
     for (QLineEdit* edit : {w->LuckyNumber4, w->BonusNumber}) {
         edit->setText(input);
@@ -235,7 +235,7 @@ void TstOldData::entryCheckOnLosingFocus() {
 }
 
 void TstOldData::registerNewDraw() {
-    OldData* w = open(66);
+    DrawResultsWindow* w = open(66);
     const QByteArray before = env->readFile(QStringLiteral("OldData.dat"));
     startEntry(w);
     type(w, {"１", "7", "13", "22", "35", "43", "０９"});
@@ -267,7 +267,7 @@ void TstOldData::registerNewDraw() {
 }
 
 void TstOldData::replaceStoredDraw() {
-    OldData* w = open(66);
+    DrawResultsWindow* w = open(66);
     for (int i = 0; i < 56; ++i)
         w->Rew5->click();
     QCOMPARE(listRow(w, 4).value(1), QStringLiteral("11"));
@@ -325,7 +325,7 @@ void TstOldData::refusedEntries_data() {
 void TstOldData::refusedEntries() {
     QFETCH(QStringList, entry);
     QFETCH(QString, message);
-    OldData* w = open(66);
+    DrawResultsWindow* w = open(66);
     const QByteArray before = env->readFile(QStringLiteral("OldData.dat"));
     startEntry(w);
     type(w, entry);
@@ -343,7 +343,7 @@ void TstOldData::refusedEntries() {
 }
 
 void TstOldData::failedWriteKeepsFileAndEntry() {
-    OldData* w = open(66);
+    DrawResultsWindow* w = open(66);
     const QByteArray before = env->readFile(QStringLiteral("OldData.dat"));
     startEntry(w);
     for (int i = 0; i < 57; ++i)
@@ -379,7 +379,7 @@ void TstOldData::emptyOrMissingFileStartsNewHistory() {
     QFETCH(bool, fileExists);
     if (fileExists)
         env->writeFile(QStringLiteral("OldData.dat"), "\r\n");
-    OldData* w = env->windows().get<OldData>();
+    DrawResultsWindow* w = env->windows().get<DrawResultsWindow>();
     QCOMPARE(w->RecMax, 0);
     QCOMPARE(w->Label_Rec->text(), QStringLiteral("過去データ新規登録"));
     QCOMPARE(w->Label_Times->text(), QStringLiteral("1"));
@@ -419,7 +419,7 @@ void TstOldData::fewerThanFiveDraws() {
     const ShownBox box = env->fakes.messageBox->shown.value(0);
     QCOMPARE(box.icon, MsgIcon::Warning);
     QCOMPARE(box.buttons, MsgButtons::YesNo);
-    OldData* w = env->windows().loaded<OldData>();
+    DrawResultsWindow* w = env->windows().loaded<DrawResultsWindow>();
     QCOMPARE(ended.size(), download ? 1 : 0);
     QCOMPARE(w->isVisible(), !download);
     if (download)
@@ -437,7 +437,7 @@ void TstOldData::damagedFileIsReportedAndNotRewritten() {
         QStringLiteral("「OldData.dat」を読み込めませんでした。\n"
                        "最後のデータが途中で切れています。\n"
                        "ファイルを確かめるまで、データの登録はできません。"));
-    OldData* w = env->windows().get<OldData>();
+    DrawResultsWindow* w = env->windows().get<DrawResultsWindow>();
     QCOMPARE(w->RecMax, 6);
     QCOMPARE(listedDraws(w), drawRange(2, 6));
     QVERIFY(!w->Check3->isEnabled());
@@ -447,7 +447,7 @@ void TstOldData::damagedFileIsReportedAndNotRewritten() {
 }
 
 void TstOldData::pendingButtonsAndHiddenOptions() {
-    OldData* w = open(66);
+    DrawResultsWindow* w = open(66);
     const QList<std::pair<QPushButton*, QString>> captions = {
         {w->Rew5, "<<戻る"},         {w->Next5, "次へ>>"},        {w->ALL_Data, "出現回数"},
         {w->DataSpace, "出現間隔"},  {w->DataSpace2, "番号一覧"}, {w->Haitou, "当選金額"},
@@ -474,7 +474,7 @@ void TstOldData::pendingButtonsAndHiddenOptions() {
 }
 
 void TstOldData::closeUnloads() {
-    OldData* w = open(66);
+    DrawResultsWindow* w = open(66);
     w->show();
     w->Close->click();
     QTRY_VERIFY(!env->windows().isLoaded(QStringLiteral("OldData")));
@@ -488,7 +488,7 @@ void TstOldData::realHistory() {
     QVERIFY(source.open(QIODevice::ReadOnly));
     const QByteArray history = source.readAll();
     env->writeFile(QStringLiteral("OldData.dat"), history);
-    OldData* w = env->windows().get<OldData>();
+    DrawResultsWindow* w = env->windows().get<DrawResultsWindow>();
     const int count = static_cast<int>(history.count('\n'));
     QCOMPARE(w->RecMax, count);
     QCOMPARE(listedDraws(w), drawRange(count - 4, count));

@@ -8,21 +8,21 @@
 // The stages run in order on one installation folder; once a stage fails the later ones are
 // skipped, since they build on what it should have left.
 
-#include "dedi6main.h"
-#include "frmhaitou.h"
-#include "frmhit.h"
-#include "frmprintoption.h"
-#include "frmspace.h"
-#include "frmspace2.h"
-#include "frmsplash.h"
-#include "frmsuma.h"
-#include "frmsumb.h"
+#include "amountdetailswindow.h"
+#include "appearancecountssecondpage.h"
+#include "appearancecountswindow.h"
+#include "drawresultswindow.h"
+#include "intervalswindow.h"
 #include "lockablecombobox.h"
-#include "mydata.h"
-#include "mydata2.h"
-#include "olddata.h"
+#include "mainwindow.h"
+#include "pastdatawindow.h"
+#include "printoptionsdialog.h"
+#include "prizeamountswindow.h"
+#include "purchasecardwindow.h"
+#include "splashwindow.h"
 #include "testenv.h"
 #include "webdefaults.h"
+#include "winningcheckwindow.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -243,7 +243,7 @@ void click(QWidget* window, const QString& name) {
     button->click();
 }
 
-void trigger(dedi6Main* main, const QString& item) {
+void trigger(MainWindow* main, const QString& item) {
     auto* action = control<QAction>(main, item);
     QVERIFY2(action->isEnabled(), qPrintable(item + " is disabled"));
     action->trigger();
@@ -318,17 +318,17 @@ private:
         W* w = env->windows().loaded<W>();
         return w && w->isVisible() ? w : nullptr;
     }
-    dedi6Main* main() { return env->windows().main(); }
+    MainWindow* main() { return env->windows().main(); }
     void answer(const QString& textContains, MsgAnswer a) {
         env->fakes.messageBox->expect(textContains, a);
     }
     // Splash, then the main window, as the program starts.
     void launch();
-    void registerDraw(OldData* old, int draw, const QStringList& typed);
-    void enterCard(MyData* card, const Card& c);
+    void registerDraw(DrawResultsWindow* old, int draw, const QStringList& typed);
+    void enterCard(PurchaseCardWindow* card, const Card& c);
     // Runs the winning check on the card shown and answers each result box.
-    void checkShownCard(frmHit* hit, const QStringList& results);
-    void compareTally(MyData2* details);
+    void checkShownCard(WinningCheckWindow* hit, const QStringList& results);
+    void compareTally(AmountDetailsWindow* details);
     QMap<QString, QString> storedSettings() const;
 
     std::unique_ptr<TestEnv> env;
@@ -355,14 +355,14 @@ void TstJourney::cleanup() {
 }
 
 void TstJourney::launch() {
-    frmSplash* splash = env->windows().splash();
+    SplashWindow* splash = env->windows().splash();
     splash->show();
     QTest::keyClick(splash, Qt::Key_Space);
     QVERIFY(main()->isVisible());
     QVERIFY(!env->windows().isLoaded(QStringLiteral("frmSplash")));
 }
 
-void TstJourney::registerDraw(OldData* old, int draw, const QStringList& typed) {
+void TstJourney::registerDraw(DrawResultsWindow* old, int draw, const QStringList& typed) {
     QCOMPARE(text(old, "Label_Times"), QString::number(draw));
     QCOMPARE(text(old, "Label_Rec"), QStringLiteral(" 第 %1回を登録").arg(draw));
     const QString boxes[] = {"LuckyNumber1", "LuckyNumber2", "LuckyNumber3", "LuckyNumber4",
@@ -383,7 +383,7 @@ void TstJourney::registerDraw(OldData* old, int draw, const QStringList& typed) 
     STEP(click(old, "Next1"));
 }
 
-void TstJourney::enterCard(MyData* card, const Card& c) {
+void TstJourney::enterCard(PurchaseCardWindow* card, const Card& c) {
     STEP(pick(card, "Combo7(0)", c.year));
     STEP(pick(card, "Combo7(1)", c.month));
     STEP(pick(card, "Combo7(2)", c.day));
@@ -408,7 +408,7 @@ void TstJourney::enterCard(MyData* card, const Card& c) {
     QVERIFY(control<LockableComboBox>(card, "Combo1(0)")->isLocked());
 }
 
-void TstJourney::checkShownCard(frmHit* hit, const QStringList& results) {
+void TstJourney::checkShownCard(WinningCheckWindow* hit, const QStringList& results) {
     const qsizetype before = env->fakes.messageBox->shown.size();
     for (const QString& r : results)
         answer(r, MsgAnswer::Ok);
@@ -424,7 +424,7 @@ void TstJourney::checkShownCard(frmHit* hit, const QStringList& results) {
     QCOMPARE(texts, results);
 }
 
-void TstJourney::compareTally(MyData2* details) {
+void TstJourney::compareTally(AmountDetailsWindow* details) {
     const QStringList tally = {"1", "1", "1", "0", "0"}; // 1st, 2nd, 3rd; no 4th or 5th
     for (int n = 0; n < 5; ++n)
         QCOMPARE(text(details, QStringLiteral("Label3(%1)").arg(9 + n)), tally[n]);
@@ -450,7 +450,7 @@ void TstJourney::launchOnAFreshFolder() {
 
 void TstJourney::registerSixDraws() {
     STEP(click(main(), "Oldwin"));
-    OldData* old = shown<OldData>();
+    DrawResultsWindow* old = shown<DrawResultsWindow>();
     QVERIFY(old);
     QCOMPARE(text(old, "Label_Rec"), QStringLiteral("過去データ新規登録"));
     QVERIFY(!shows(old, "Frame3"));
@@ -469,7 +469,7 @@ void TstJourney::registerSixDraws() {
 
 void TstJourney::enterTwoCards() {
     STEP(click(main(), "Mywin"));
-    MyData* card = shown<MyData>();
+    PurchaseCardWindow* card = shown<PurchaseCardWindow>();
     QVERIFY(card);
     QCOMPARE(env->settings().read(SettingsStore::CheckList, QStringLiteral("HitCheck1")),
              QStringLiteral("1"));
@@ -509,10 +509,10 @@ void TstJourney::enterTwoCards() {
 }
 
 void TstJourney::checkBothCards() {
-    MyData* card = shown<MyData>();
+    PurchaseCardWindow* card = shown<PurchaseCardWindow>();
     QVERIFY(card);
     STEP(click(main(), "HitData"));
-    frmHit* hit = shown<frmHit>();
+    WinningCheckWindow* hit = shown<WinningCheckWindow>();
     QVERIFY(hit);
     // The purchase window is open, so the check works on its card.
     QVERIFY(checked(hit, "Check1"));
@@ -537,10 +537,10 @@ void TstJourney::checkBothCards() {
 }
 
 void TstJourney::amountDetailsShowRanksAndTally() {
-    MyData* card = shown<MyData>();
+    PurchaseCardWindow* card = shown<PurchaseCardWindow>();
     QVERIFY(card);
     STEP(click(card, "ComMoney"));
-    MyData2* details = shown<MyData2>();
+    AmountDetailsWindow* details = shown<AmountDetailsWindow>();
     QVERIFY(details);
     QCOMPARE(text(details, "Label8"), QStringLiteral("　【 No.　1 】"));
     QCOMPARE(text(details, "Label3(0)"), QStringLiteral(" 3"));
@@ -576,9 +576,9 @@ void TstJourney::amountDetailsShowRanksAndTally() {
 void TstJourney::statisticsShowTheNewDraws() {
     // Appearance counts. The draw results window comes back, loaded afresh with the new draws.
     STEP(trigger(main(), "sum"));
-    OldData* old = shown<OldData>();
-    frmsumA* countsA = shown<frmsumA>();
-    frmsumB* countsB = shown<frmsumB>();
+    DrawResultsWindow* old = shown<DrawResultsWindow>();
+    AppearanceCountsWindow* countsA = shown<AppearanceCountsWindow>();
+    AppearanceCountsSecondPage* countsB = shown<AppearanceCountsSecondPage>();
     QVERIFY(old && countsA && countsB);
     QCOMPARE(text(old, "Label_Rec"), QStringLiteral(" 第 6回まで登録済"));
     for (int r = 0; r < 5; ++r)
@@ -600,7 +600,7 @@ void TstJourney::statisticsShowTheNewDraws() {
     QCOMPARE(text(countsA, "Label2(18)"), QStringLiteral("5/6回"));
     QCOMPARE(text(countsA, "Label2(6)"), QStringLiteral("2/6回"));  // 7: draw 1, bonus of 3
     QCOMPARE(text(countsA, "Label2(12)"), QStringLiteral("0/6回")); // 13: never
-    QCOMPARE(text(countsB, QStringLiteral("Label2(%1)").arg(frmsumB::rowOf(25))),
+    QCOMPARE(text(countsB, QStringLiteral("Label2(%1)").arg(AppearanceCountsSecondPage::rowOf(25))),
              QStringLiteral("4/6回"));
     // The most frequent number fills 91 % of its box.
     QCOMPARE(control(countsA, "ShapeScale(18)")->width(),
@@ -608,7 +608,7 @@ void TstJourney::statisticsShowTheNewDraws() {
 
     // Appearance intervals, in weeks, the bonus counting.
     STEP(trigger(main(), "space"));
-    frmSpace* intervals = shown<frmSpace>();
+    IntervalsWindow* intervals = shown<IntervalsWindow>();
     QVERIFY(intervals);
     const struct {
         int number;
@@ -629,7 +629,7 @@ void TstJourney::statisticsShowTheNewDraws() {
 
     // The list, newest first, numbers as stored; then the matrix, then oldest first.
     STEP(trigger(main(), "DataAll"));
-    frmSpace2* list = shown<frmSpace2>();
+    PastDataWindow* list = shown<PastDataWindow>();
     QVERIFY(list);
     const QAbstractItemModel* grid = control<QTableView>(list, "MSFlexGrid1")->model();
     QCOMPARE(grid->rowCount(), 6);
@@ -651,14 +651,14 @@ void TstJourney::statisticsShowTheNewDraws() {
 }
 
 void TstJourney::previewBothPrintouts() {
-    OldData* old = shown<OldData>();
-    MyData* card = shown<MyData>();
+    DrawResultsWindow* old = shown<DrawResultsWindow>();
+    PurchaseCardWindow* card = shown<PurchaseCardWindow>();
     QVERIFY(old && card);
 
     STEP(click(old, "PrintOld"));
-    frmPrintOption* options = shown<frmPrintOption>();
+    PrintOptionsDialog* options = shown<PrintOptionsDialog>();
     QVERIFY(options);
-    QVERIFY(shown<frmHaitou>());
+    QVERIFY(shown<PrizeAmountsWindow>());
     QCOMPARE(text(options, "Label8"), QStringLiteral("　過去当選データ印刷"));
     STEP(click(options, "Option1(1)")); // すべて
     QVERIFY(checked(options, "Option2(0)"));
@@ -669,7 +669,7 @@ void TstJourney::previewBothPrintouts() {
     QVERIFY(!env->windows().isLoaded(QStringLiteral("frmHaitou")));
 
     STEP(click(card, "PrintMyData"));
-    options = shown<frmPrintOption>();
+    options = shown<PrintOptionsDialog>();
     QVERIFY(options);
     QCOMPARE(text(options, "Label8"), QStringLiteral("　購入履歴カード印刷"));
     STEP(click(options, "Option1(1)"));
@@ -707,13 +707,13 @@ void TstJourney::restartFindsEverythingAsItWas() {
 
     // The version box counts this launch.
     STEP(trigger(main(), "version"));
-    frmSplash* splash = shown<frmSplash>();
+    SplashWindow* splash = shown<SplashWindow>();
     QVERIFY(splash);
     QCOMPARE(text(splash, "lblOpen2"), QStringLiteral("2"));
     QTest::keyClick(splash, Qt::Key_Space);
 
     STEP(click(main(), "Oldwin"));
-    OldData* old = shown<OldData>();
+    DrawResultsWindow* old = shown<DrawResultsWindow>();
     QVERIFY(old);
     QCOMPARE(text(old, "Label_Rec"), QStringLiteral(" 第 6回まで登録済"));
     QCOMPARE(text(old, "Label11(4)"), QStringLiteral("6"));
@@ -722,8 +722,8 @@ void TstJourney::restartFindsEverythingAsItWas() {
     // The winning check was left comparing the purchase history, so it opens the purchase window
     // again, on the newest card.
     STEP(click(main(), "HitData"));
-    frmHit* hit = shown<frmHit>();
-    MyData* card = shown<MyData>();
+    WinningCheckWindow* hit = shown<WinningCheckWindow>();
+    PurchaseCardWindow* card = shown<PurchaseCardWindow>();
     QVERIFY(hit && card);
     QVERIFY(checked(hit, "Check1"));
     QCOMPARE(text(card, "Card(0)"), QStringLiteral("No.　2"));
@@ -734,7 +734,7 @@ void TstJourney::restartFindsEverythingAsItWas() {
     QCOMPARE(text(card, "Text2"), QStringLiteral("￥400.-"));
 
     STEP(trigger(main(), "kojinMoney"));
-    MyData2* details = shown<MyData2>();
+    AmountDetailsWindow* details = shown<AmountDetailsWindow>();
     QVERIFY(details);
     QCOMPARE(text(details, "Label3(3)"), QStringLiteral("２　等"));
     QCOMPARE(text(details, "Label3(4)"), QStringLiteral("ハズレ"));
@@ -742,16 +742,16 @@ void TstJourney::restartFindsEverythingAsItWas() {
 
     // The statistics windows come back with the options last chosen.
     STEP(trigger(main(), "DataAll"));
-    frmSpace2* list = shown<frmSpace2>();
+    PastDataWindow* list = shown<PastDataWindow>();
     QVERIFY(list);
     QVERIFY(checked(list, "Option1(1)"));
     QVERIFY(!checked(list, "Check10"));
     QCOMPARE(control<QTableView>(list, "MSFlexGrid1")->model()->headerData(0, Qt::Vertical),
              QVariant(QStringLiteral("第 1 回")));
     STEP(trigger(main(), "sum"));
-    frmsumA* countsA = shown<frmsumA>();
-    QVERIFY(countsA && shown<frmsumB>());
-    QVERIFY(!checked(shown<frmsumB>(), "Check2"));
+    AppearanceCountsWindow* countsA = shown<AppearanceCountsWindow>();
+    QVERIFY(countsA && shown<AppearanceCountsSecondPage>());
+    QVERIFY(!checked(shown<AppearanceCountsSecondPage>(), "Check2"));
     QCOMPARE(text(countsA, "Label2(18)"), QStringLiteral("5/6回"));
 
     // Looking around changed no file.

@@ -1,7 +1,7 @@
-#include "frmhaitou.h"
-#include "frmprintoption.h"
-#include "mydata.h"
-#include "olddata.h"
+#include "drawresultswindow.h"
+#include "printoptionsdialog.h"
+#include "prizeamountswindow.h"
+#include "purchasecardwindow.h"
 #include "testenv.h"
 #include "twips.h"
 
@@ -80,27 +80,27 @@ private Q_SLOTS:
     void purchasePrintoutOfTheShownCard();
 
 private:
-    OldData* openDraws(int draws = 66) {
+    DrawResultsWindow* openDraws(int draws = 66) {
         env->writeFile(QStringLiteral("OldData.dat"), drawLines(draws));
         env->writeFile(QStringLiteral("HitData2.dat"), prizeLines(10));
-        OldData* w = env->windows().get<OldData>();
+        DrawResultsWindow* w = env->windows().get<DrawResultsWindow>();
         w->show();
         return w;
     }
-    frmPrintOption* printOptionsForDraws() {
+    PrintOptionsDialog* printOptionsForDraws() {
         openDraws()->PrintOld->click();
-        return env->windows().loaded<frmPrintOption>();
+        return env->windows().loaded<PrintOptionsDialog>();
     }
-    MyData* openCards(int cards) {
+    PurchaseCardWindow* openCards(int cards) {
         QByteArray file;
         for (int i = 1; i <= cards; ++i)
             file += cardLine(i, 96 + i);
         env->writeFile(QStringLiteral("MyData.txt"), file);
-        MyData* w = env->windows().get<MyData>();
+        PurchaseCardWindow* w = env->windows().get<PurchaseCardWindow>();
         w->show();
         return w;
     }
-    void chooseRange(frmPrintOption* w, const QString& from, const QString& to) {
+    void chooseRange(PrintOptionsDialog* w, const QString& from, const QString& to) {
         w->Option1[2]->setChecked(true);
         w->Text1[0]->setText(from);
         w->Text1[1]->setText(to);
@@ -110,9 +110,9 @@ private:
 };
 
 void TstPrintOption::drawResultsOpenTheOptionsWithThePrizes() {
-    frmPrintOption* w = printOptionsForDraws();
+    PrintOptionsDialog* w = printOptionsForDraws();
     QVERIFY(w && w->isVisible());
-    QVERIFY(env->windows().loaded<frmHaitou>()->isVisible());
+    QVERIFY(env->windows().loaded<PrizeAmountsWindow>()->isVisible());
     QCOMPARE(w->windowTitle(), QStringLiteral("印刷"));
     QCOMPARE(w->height(), twipsToPixelsY(2565));
     QCOMPARE(w->Label8->text(), QStringLiteral("　過去当選データ印刷"));
@@ -143,10 +143,10 @@ void TstPrintOption::drawResultsOpenTheOptionsWithThePrizes() {
 }
 
 void TstPrintOption::purchaseCardOpensTheOptions() {
-    MyData* cards = openCards(2);
+    PurchaseCardWindow* cards = openCards(2);
     QVERIFY(cards->PrintMyData->isEnabled());
     cards->PrintMyData->click();
-    frmPrintOption* w = env->windows().loaded<frmPrintOption>();
+    PrintOptionsDialog* w = env->windows().loaded<PrintOptionsDialog>();
     QVERIFY(w && w->isVisible());
     QVERIFY(!env->windows().isLoaded(QStringLiteral("frmHaitou")));
     QCOMPARE(w->Label8->text(), QStringLiteral("　購入履歴カード印刷"));
@@ -194,7 +194,7 @@ void TstPrintOption::rangeIsChecked() {
     QFETCH(QString, message);
     QFETCH(int, first);
     QFETCH(int, last);
-    frmPrintOption* w = printOptionsForDraws();
+    PrintOptionsDialog* w = printOptionsForDraws();
     chooseRange(w, from, to);
     if (!message.isEmpty())
         env->fakes.messageBox->expect(message);
@@ -220,7 +220,7 @@ void TstPrintOption::rangeIsChecked() {
 
 void TstPrintOption::purchaseRangeEndsAtTheLastCard() {
     openCards(2)->PrintMyData->click();
-    frmPrintOption* w = env->windows().loaded<frmPrintOption>();
+    PrintOptionsDialog* w = env->windows().loaded<PrintOptionsDialog>();
     chooseRange(w, "1", "3");
     env->fakes.messageBox->expect(QStringLiteral("選択できるのは「 1 から 2 まで」の数字です"));
     w->preview->click();
@@ -228,7 +228,7 @@ void TstPrintOption::purchaseRangeEndsAtTheLastCard() {
 }
 
 void TstPrintOption::reopeningKeepsChoicesButNotBoxesOrMargin() {
-    frmPrintOption* w = printOptionsForDraws();
+    PrintOptionsDialog* w = printOptionsForDraws();
     chooseRange(w, "7", "12");
     w->Option2[1]->setChecked(true);
     w->HScroll1->setValue(12);
@@ -240,7 +240,7 @@ void TstPrintOption::reopeningKeepsChoicesButNotBoxesOrMargin() {
     QTRY_VERIFY(!env->windows().isLoaded(QStringLiteral("frmPrintOption")));
 
     // Opened straight away, as any touch of the window does.
-    w = env->windows().get<frmPrintOption>();
+    w = env->windows().get<PrintOptionsDialog>();
     QVERIFY(w->Option1[2]->isChecked());
     QVERIFY(w->Text1[0]->isEnabled());
     QVERIFY(w->Text1[0]->text().isEmpty() && w->Text1[1]->text().isEmpty());
@@ -256,14 +256,14 @@ void TstPrintOption::reopeningKeepsChoicesButNotBoxesOrMargin() {
     QTRY_VERIFY(!env->windows().isLoaded(QStringLiteral("frmPrintOption")));
 
     // The draw results window selects its own target again.
-    env->windows().get<OldData>()->PrintOld->click();
-    w = env->windows().loaded<frmPrintOption>();
+    env->windows().get<DrawResultsWindow>()->PrintOld->click();
+    w = env->windows().loaded<PrintOptionsDialog>();
     QVERIFY(w->Option1[2]->isChecked());
     QVERIFY(w->Option2[0]->isChecked());
 }
 
 void TstPrintOption::previewGrowsTheWindowAndFollowsTheMargin() {
-    frmPrintOption* w = printOptionsForDraws();
+    PrintOptionsDialog* w = printOptionsForDraws();
     // Before the first preview the margin only changes the label.
     w->HScroll1->setValue(8);
     QCOMPARE(w->Label2->text(), QStringLiteral("左の余白： 8"));
@@ -293,7 +293,7 @@ void TstPrintOption::previewGrowsTheWindowAndFollowsTheMargin() {
 }
 
 void TstPrintOption::twoCopiesOfAChosenRangeWithPrizes() {
-    frmPrintOption* w = printOptionsForDraws();
+    PrintOptionsDialog* w = printOptionsForDraws();
     chooseRange(w, "7", "12");
     w->Option2[1]->setChecked(true);
     env->fakes.printing->copiesAnswer = 2;
@@ -324,7 +324,7 @@ void TstPrintOption::twoCopiesOfAChosenRangeWithPrizes() {
 }
 
 void TstPrintOption::cancelledPrinterDialogKeepsTheWindow() {
-    frmPrintOption* w = printOptionsForDraws();
+    PrintOptionsDialog* w = printOptionsForDraws();
     env->fakes.printing->copiesAnswer.reset();
     w->OK->click();
     QCOMPARE(env->fakes.printing->dialogsShown, 1);
@@ -338,7 +338,7 @@ void TstPrintOption::cancelledPrinterDialogKeepsTheWindow() {
 }
 
 void TstPrintOption::failedJobIsReported() {
-    frmPrintOption* w = printOptionsForDraws();
+    PrintOptionsDialog* w = printOptionsForDraws();
     env->fakes.printing->copiesAnswer = 3;
     env->fakes.printing->failPrint = true;
     env->fakes.messageBox->expect(QStringLiteral("印刷できませんでした。"));
@@ -350,7 +350,7 @@ void TstPrintOption::failedJobIsReported() {
 }
 
 void TstPrintOption::shownRowsPrintAsTheListShowsThem() {
-    frmPrintOption* w = printOptionsForDraws();
+    PrintOptionsDialog* w = printOptionsForDraws();
     w->OK->click();
     const QStringList lines = env->fakes.printing->jobs.value(0).lines();
     QCOMPARE(
@@ -364,7 +364,7 @@ void TstPrintOption::shownRowsPrintAsTheListShowsThem() {
 }
 
 void TstPrintOption::chosenFontReachesFieldsPreviewAndPrinter() {
-    frmPrintOption* w = printOptionsForDraws();
+    PrintOptionsDialog* w = printOptionsForDraws();
     // Cancelled: nothing changes.
     w->Setup->click();
     QCOMPARE(env->fakes.dialogs->fontDialogs, 1);
@@ -392,7 +392,7 @@ void TstPrintOption::chosenFontReachesFieldsPreviewAndPrinter() {
 }
 
 void TstPrintOption::cancelClosesOptionsAndPrizeWindows() {
-    frmPrintOption* w = printOptionsForDraws();
+    PrintOptionsDialog* w = printOptionsForDraws();
     w->cancel->click();
     QTRY_VERIFY(!env->windows().isLoaded(QStringLiteral("frmPrintOption")));
     QVERIFY(!env->windows().isLoaded(QStringLiteral("frmHaitou")));
@@ -400,10 +400,10 @@ void TstPrintOption::cancelClosesOptionsAndPrizeWindows() {
 }
 
 void TstPrintOption::purchasePrintoutOfTheShownCard() {
-    MyData* cards = openCards(3);
+    PurchaseCardWindow* cards = openCards(3);
     cards->Rew1->click();
     cards->PrintMyData->click();
-    frmPrintOption* w = env->windows().loaded<frmPrintOption>();
+    PrintOptionsDialog* w = env->windows().loaded<PrintOptionsDialog>();
     w->Option1[0]->setChecked(true);
     w->Option2[3]->setChecked(true);
     w->OK->click();

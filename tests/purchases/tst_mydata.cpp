@@ -1,6 +1,6 @@
+#include "amountdetailswindow.h"
 #include "lockablecombobox.h"
-#include "mydata.h"
-#include "mydata2.h"
+#include "purchasecardwindow.h"
 #include "testenv.h"
 
 #include "cardfixtures.h"
@@ -67,8 +67,8 @@ private Q_SLOTS:
     void detailsTallyAndPaging();
 
 private:
-    MyData* open() { return env->windows().get<MyData>(); }
-    void enterLine(MyData* w, int k, const QList<int>& numbers) {
+    PurchaseCardWindow* open() { return env->windows().get<PurchaseCardWindow>(); }
+    void enterLine(PurchaseCardWindow* w, int k, const QList<int>& numbers) {
         for (int i = 0; i < 6; ++i)
             w->lineLists(k)[i]->setCurrentIndex(numbers[i]);
     }
@@ -79,7 +79,7 @@ private:
     }
     // Controls by state: CmdAdd, ComChg, ComDel visible; ComMoney enabled; Check1 enabled;
     // entries locked.
-    QString state(MyData* w) {
+    QString state(PurchaseCardWindow* w) {
         QString s;
         s += w->CmdAdd->isVisibleTo(w) ? "add " : "";
         s += w->ComChg->isVisibleTo(w) ? "chg " : "";
@@ -94,7 +94,7 @@ private:
 };
 
 void TstMyData::emptyFolderStartsOnANewCard() {
-    MyData* w = open();
+    PurchaseCardWindow* w = open();
     QVERIFY(!w->isVisible());
     QCOMPARE(w->windowTitle(), QStringLiteral("購入履歴"));
     QCOMPARE(w->Card[0]->text(), QStringLiteral("No.　新規登録"));
@@ -121,7 +121,7 @@ void TstMyData::emptyFolderStartsOnANewCard() {
 
 void TstMyData::yearListReachesTheComingYear() {
     env->fakes.clock->date = QDate(2025, 3, 1);
-    MyData* w = open();
+    PurchaseCardWindow* w = open();
     QCOMPARE(w->Combo7[0]->itemText(0), QStringLiteral("2000"));
     QCOMPARE(w->Combo7[0]->itemText(w->Combo7[0]->count() - 1), QStringLiteral("2026"));
     QCOMPARE(w->Combo7[0]->currentText(), QStringLiteral("2025"));
@@ -137,7 +137,7 @@ void TstMyData::yearListReachesTheComingYear() {
 void TstMyData::loadShowsTheNewestCard() {
     env->writeFile(QStringLiteral("MyData.txt"),
                    cardLine(1, 97, {A}) + cardLine(2, 98, {A, B}, 0, 1, 0));
-    MyData* w = open();
+    PurchaseCardWindow* w = open();
     QCOMPARE(w->Store.MyMaxRec, 2);
     QCOMPARE(w->Card[0]->text(), QStringLiteral("No.　2"));
     QCOMPARE(w->Card[1]->text(), QStringLiteral("（登録件数：　2　）"));
@@ -157,7 +157,7 @@ void TstMyData::loadShowsTheNewestCard() {
 }
 
 void TstMyData::registeringAFirstCard() {
-    MyData* w = open();
+    PurchaseCardWindow* w = open();
     w->Text1[0]->setText(QStringLiteral("98"));
     enterLine(w, 1, {41, 3, 22, 15, 37, 11});
     enterLine(w, 2, {0, 10, 0, 5, 0, 0}); // an unfinished line B is stored as it is
@@ -202,7 +202,7 @@ void TstMyData::registrationChecks() {
     QFETCH(QString, draw);
     QFETCH(Lines, lines);
     QFETCH(QString, message);
-    MyData* w = open();
+    PurchaseCardWindow* w = open();
     w->Text1[0]->setText(draw);
     for (int k = 0; k < lines.size(); ++k)
         enterLine(w, k + 1, lines[k]);
@@ -222,7 +222,7 @@ void TstMyData::registrationChecks() {
 }
 
 void TstMyData::secondClickDuringTheCheckIsIgnored() {
-    MyData* w = open();
+    PurchaseCardWindow* w = open();
     w->Text1[0]->setText(QStringLiteral("98"));
     enterLine(w, 1, A);
     // The duplicate check lets pending events through; a click waiting there must not start
@@ -242,7 +242,7 @@ void TstMyData::answeringNoKeepsTheCardFile() {
     const QByteArray cards = cardLine(1, 97, {A});
     env->writeFile(QStringLiteral("MyData.txt"), cards);
     env->writeFile(QStringLiteral("MyData2.txt"), resultLine(1, 1, {6}));
-    MyData* w = open();
+    PurchaseCardWindow* w = open();
     w->Next1->click();
     QCOMPARE(w->Card[0]->text(), QStringLiteral("新　規"));
     w->Text1[0]->setText(QStringLiteral("98"));
@@ -254,7 +254,7 @@ void TstMyData::answeringNoKeepsTheCardFile() {
     QCOMPARE(state(w), QStringLiteral("chg money locked"));
 
     w->Close->click();
-    QTRY_VERIFY(!env->windows().loaded<MyData>());
+    QTRY_VERIFY(!env->windows().loaded<PurchaseCardWindow>());
     QCOMPARE(env->readFile(QStringLiteral("MyData.txt")), cards);
     QCOMPARE(env->readFile(QStringLiteral("MyData2.txt")), resultLine(1, 1, {6}) + ZeroResult);
 }
@@ -262,11 +262,11 @@ void TstMyData::answeringNoKeepsTheCardFile() {
 void TstMyData::correctingResetsTheResults() {
     env->writeFile(QStringLiteral("MyData.txt"), cardLine(1, 97, {A}) + cardLine(2, 98, {A}));
     env->writeFile(QStringLiteral("MyData2.txt"), resultLine(1, 1, {6}) + resultLine(2, 1, {5}));
-    MyData* w = open();
+    PurchaseCardWindow* w = open();
     w->ComMoney->click();
-    QVERIFY(env->windows().loaded<MyData2>());
+    QVERIFY(env->windows().loaded<AmountDetailsWindow>());
     w->ComChg->click();
-    QTRY_VERIFY(!env->windows().loaded<MyData2>());
+    QTRY_VERIFY(!env->windows().loaded<AmountDetailsWindow>());
     QCOMPARE(state(w), QStringLiteral("add del check editable"));
     QVERIFY(w->Combo5[0]->isEnabled());
     enterLine(w, 1, {43, 42, 41, 40, 39, 38});
@@ -295,7 +295,7 @@ void TstMyData::drawNumberTakesDigitsOnly_data() {
 void TstMyData::drawNumberTakesDigitsOnly() {
     QFETCH(QString, typed);
     QFETCH(QString, kept);
-    MyData* w = open();
+    PurchaseCardWindow* w = open();
     if (kept.isEmpty())
         env->fakes.messageBox->expect(QStringLiteral("数字のみ入力してください"));
     w->Text1[0]->insert(typed); // as typed, or committed by an input method
@@ -306,7 +306,7 @@ void TstMyData::drawNumberTakesDigitsOnly() {
 
 void TstMyData::storedCardLocksItsLines() {
     env->writeFile(QStringLiteral("MyData.txt"), cardLine(1, 97, {A, Empty, B}));
-    MyData* w = open();
+    PurchaseCardWindow* w = open();
     QVERIFY(!w->Combo2[0]->isEnabled());
     QVERIFY(w->Combo4[0]->isEnabled());
     QVERIFY(w->Combo4[3]->isLocked());
@@ -326,7 +326,7 @@ void TstMyData::deletingTheLastOfThreeCards() {
                    cardLine(1, 97, {A}) + cardLine(2, 98, {A}) + cardLine(3, 99, {B}));
     env->writeFile(QStringLiteral("MyData2.txt"),
                    resultLine(1, 1, {6}) + resultLine(2, 1, {5}) + resultLine(3, 1, {4}));
-    MyData* w = open();
+    PurchaseCardWindow* w = open();
     w->ComChg->click();
     env->fakes.messageBox->expect(DeleteQuestion, MsgAnswer::Cancel);
     w->ComDel->click();
@@ -360,7 +360,7 @@ void TstMyData::noDeletingWhileResultsAreUnreadable() {
     env->writeFile(QStringLiteral("MyData.txt"), cards);
     QVERIFY(QDir(env->dir()).mkdir(QStringLiteral("MyData2.txt")));
     env->fakes.messageBox->expect(QStringLiteral("「MyData2.txt」を読み込めませんでした。"));
-    MyData* w = open();
+    PurchaseCardWindow* w = open();
     w->ComChg->click();
     // Removing a card would shift every later card away from its stored results.
     env->fakes.messageBox->expect(
@@ -374,7 +374,7 @@ void TstMyData::noDeletingWhileResultsAreUnreadable() {
 void TstMyData::deletingTheMiddleOfThreeCards() {
     env->writeFile(QStringLiteral("MyData.txt"),
                    cardLine(1, 97, {A}) + cardLine(2, 98, {A}) + cardLine(3, 99, {B}));
-    MyData* w = open();
+    PurchaseCardWindow* w = open();
     w->Rew1->click();
     QCOMPARE(w->Card[0]->text(), QStringLiteral("No.　2"));
     w->ComChg->click();
@@ -392,7 +392,7 @@ void TstMyData::deletingTheMiddleOfThreeCards() {
 void TstMyData::deletingTheOnlyCard() {
     env->writeFile(QStringLiteral("MyData.txt"), cardLine(1, 97, {A}));
     env->writeFile(QStringLiteral("MyData2.txt"), resultLine(1, 1, {6}));
-    MyData* w = open();
+    PurchaseCardWindow* w = open();
     w->ComChg->click();
     env->fakes.messageBox->expect(DeleteQuestion, MsgAnswer::Ok);
     w->ComDel->click();
@@ -406,12 +406,12 @@ void TstMyData::deletingTheOnlyCard() {
 
 void TstMyData::pagingStopsAtBothEnds() {
     env->writeFile(QStringLiteral("MyData.txt"), cardLine(1, 97, {A}) + cardLine(2, 98, {B}));
-    MyData* w = open();
+    PurchaseCardWindow* w = open();
     w->Rew1->click();
     QCOMPARE(w->Store.index, 1);
     QCOMPARE(w->Text1[0]->text(), QStringLiteral("97"));
     // Paging refreshes the details, creating them hidden.
-    MyData2* details = env->windows().loaded<MyData2>();
+    AmountDetailsWindow* details = env->windows().loaded<AmountDetailsWindow>();
     QVERIFY(details);
     QVERIFY(!details->isVisible());
     QCOMPARE(details->Label8->text(), QStringLiteral("　【 No.　1 】"));
@@ -424,7 +424,7 @@ void TstMyData::pagingStopsAtBothEnds() {
     w->Next1->click();
     QCOMPARE(w->Card[0]->text(), QStringLiteral("新　規"));
     QCOMPARE(w->Store.index, 3);
-    QTRY_VERIFY(!env->windows().loaded<MyData2>());
+    QTRY_VERIFY(!env->windows().loaded<AmountDetailsWindow>());
     QCOMPARE(w->Text1[0]->text(), QString());
     QCOMPARE(w->Text2->text(), QStringLiteral("0.-"));
     w->Text1[0]->setText(QStringLiteral("99"));
@@ -434,7 +434,7 @@ void TstMyData::pagingStopsAtBothEnds() {
 }
 
 void TstMyData::continuousPurchaseHidesLinesBtoE() {
-    MyData* w = open();
+    PurchaseCardWindow* w = open();
     w->Text1[0]->setText(QStringLiteral("45"));
     w->Combo3[1]->setCurrentIndex(2);
     w->Check1->setChecked(true);
@@ -460,7 +460,7 @@ void TstMyData::continuousPurchaseHidesLinesBtoE() {
 
 void TstMyData::amountFollowsTheStoredCard() {
     env->writeFile(QStringLiteral("MyData.txt"), cardLine(1, 97, {A, B, A}, 1, 1, 2));
-    MyData* w = open();
+    PurchaseCardWindow* w = open();
     QCOMPARE(w->Text2->text(), QStringLiteral("￥3,600.-"));
     QCOMPARE(w->Label2->text(), QStringLiteral("回から 99回まで"));
     w->ComChg->click();
@@ -477,7 +477,7 @@ void TstMyData::amountFollowsTheStoredCard() {
 
 void TstMyData::failedWriteKeepsTheFiles() {
     env->writeFile(QStringLiteral("MyData2.txt"), resultLine(1, 1, {6}));
-    MyData* w = open();
+    PurchaseCardWindow* w = open();
     // A folder standing where the card file goes cannot be replaced.
     QVERIFY(QDir(env->dir()).mkdir(QStringLiteral("MyData.txt")));
     w->Text1[0]->setText(QStringLiteral("98"));
@@ -498,7 +498,7 @@ void TstMyData::unreadableFileIsReportedAndKept() {
     env->fakes.messageBox->expect(QStringLiteral("「MyData.txt」を読み込めませんでした。\n"
                                                  "データファイルの形式ではありません。\n"
                                                  "このファイルは書き換えません。"));
-    MyData* w = open();
+    PurchaseCardWindow* w = open();
     KAZUNA_VERIFY_BOXES(*env);
     QCOMPARE(w->Store.MyMaxRec, 0);
     w->Text1[0]->setText(QStringLiteral("98"));
@@ -511,7 +511,7 @@ void TstMyData::unreadableFileIsReportedAndKept() {
 
 void TstMyData::checkResultsAreStored() {
     env->writeFile(QStringLiteral("MyData.txt"), cardLine(1, 98, {A}));
-    MyData* w = open();
+    PurchaseCardWindow* w = open();
     w->PType = 1;
     w->Result1 = QStringLiteral("6");
     w->SetData2();
@@ -521,10 +521,10 @@ void TstMyData::checkResultsAreStored() {
 
 void TstMyData::detailsForTwoLines() {
     env->writeFile(QStringLiteral("MyData.txt"), cardLine(1, 98, {A, B}, 0, 1, 0));
-    MyData* w = open();
+    PurchaseCardWindow* w = open();
     w->show();
     w->ComMoney->click();
-    MyData2* d = env->windows().loaded<MyData2>();
+    AmountDetailsWindow* d = env->windows().loaded<AmountDetailsWindow>();
     QVERIFY(d && d->isVisible());
     QCOMPARE(d->windowTitle(), QStringLiteral("購入金額詳細"));
     QCOMPARE(d->Label8->text(), QStringLiteral("　【 No.　1 】"));
@@ -552,9 +552,9 @@ void TstMyData::detailsForTwoLines() {
 
 void TstMyData::detailsForAContinuousPurchase() {
     env->writeFile(QStringLiteral("MyData.txt"), cardLine(1, 45, {A, B, A, B, A}, 1, 0, 2));
-    MyData* w = open();
+    PurchaseCardWindow* w = open();
     w->ComMoney->click();
-    MyData2* d = env->windows().loaded<MyData2>();
+    AmountDetailsWindow* d = env->windows().loaded<AmountDetailsWindow>();
     QCOMPARE(d->Label1[3]->text(), QStringLiteral("第 45回："));
     QCOMPARE(d->Label1[4]->text(), QStringLiteral("第 46回："));
     QCOMPARE(d->Label1[5]->text(), QStringLiteral("第 47回："));
@@ -570,9 +570,9 @@ void TstMyData::detailsTallyAndPaging() {
                    cardLine(1, 97, {A, B}) + cardLine(2, 98, {A}) + cardLine(3, 99, {A}));
     env->writeFile(QStringLiteral("MyData2.txt"),
                    resultLine(1, 1, {5, 6}) + resultLine(2, 1, {4}) + resultLine(3, 0, {1}));
-    MyData* w = open();
+    PurchaseCardWindow* w = open();
     w->ComMoney->click();
-    MyData2* d = env->windows().loaded<MyData2>();
+    AmountDetailsWindow* d = env->windows().loaded<AmountDetailsWindow>();
     // Card 3 shows its stored code, but an unchecked card does not count in the tally.
     QCOMPARE(d->Label3[3]->text(), QStringLiteral("１　等"));
     QCOMPARE(d->Label3[9]->text(), QStringLiteral("0"));
@@ -590,7 +590,7 @@ void TstMyData::detailsTallyAndPaging() {
     QVERIFY(!d->Label3[5]->isVisibleTo(d));
 
     w->close();
-    QTRY_VERIFY(!env->windows().loaded<MyData2>());
+    QTRY_VERIFY(!env->windows().loaded<AmountDetailsWindow>());
 }
 
 QTEST_MAIN(TstMyData)

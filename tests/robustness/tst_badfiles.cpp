@@ -3,18 +3,18 @@
 // onto a full disk. Whatever happens, the program runs on, says so in a box titled "Kazuna" where
 // the user must know, writes no partial file and keeps what was stored before.
 
-#include "dedi6main.h"
+#include "drawresultswindow.h"
 #include "faults.h"
 #include "filesizelimit.h"
-#include "frmhaitou.h"
-#include "frmhit.h"
-#include "frmspace2.h"
-#include "frmtip.h"
 #include "lockablecombobox.h"
-#include "mydata.h"
-#include "olddata.h"
+#include "mainwindow.h"
+#include "pastdatawindow.h"
+#include "prizeamountswindow.h"
+#include "purchasecardwindow.h"
 #include "settingsstore.h"
 #include "testenv.h"
+#include "tipdialog.h"
+#include "winningcheckwindow.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -192,7 +192,7 @@ void TstBadFiles::drawFile() {
         user.emplace();
     if (user && !user->ok())
         QSKIP("Running as root without the means to let file permissions bind.");
-    dedi6Main* main = env->windows().main();
+    MainWindow* main = env->windows().main();
 
     const bool damaged = !problem.isEmpty();
     if (damaged) {
@@ -203,7 +203,7 @@ void TstBadFiles::drawFile() {
     QElapsedTimer clock;
     clock.start();
     main->Oldwin->click();
-    OldData* old = env->windows().loaded<OldData>();
+    DrawResultsWindow* old = env->windows().loaded<DrawResultsWindow>();
     QVERIFY(old && old->isVisible());
     QCOMPARE(old->RecMax, held);
     QVERIFY2(clock.elapsed() < 10000, "loading the draw results window took too long");
@@ -217,7 +217,7 @@ void TstBadFiles::drawFile() {
             (held ? QStringLiteral("\n第%1回までの当選番号で照合します。").arg(held) : QString()));
     }
     main->HitData->click();
-    frmHit* hit = env->windows().loaded<frmHit>();
+    WinningCheckWindow* hit = env->windows().loaded<WinningCheckWindow>();
     QVERIFY(hit && hit->isVisible());
     if (held > 0) {
         hit->Text1->setText(QString::number(held));
@@ -233,7 +233,7 @@ void TstBadFiles::drawFile() {
             (held ? QStringLiteral("\n第%1回までの当選番号を表示します。").arg(held) : QString()));
     }
     command(QStringLiteral("DataAll"))->trigger();
-    auto* list = env->windows().loaded<frmSpace2>();
+    auto* list = env->windows().loaded<PastDataWindow>();
     QVERIFY(list && list->isVisible());
     QCOMPARE(list->MSFlexGrid1->model()->rowCount(), held);
     list->Option1[1]->setChecked(true); // the matrix marks only numbers 1..43
@@ -332,7 +332,7 @@ void TstBadFiles::prizeFile() {
             (held ? QStringLiteral("\n第%1回までの当選金額を表示します。").arg(held) : QString()));
     }
     command(QStringLiteral("Yen"))->trigger();
-    auto* w = env->windows().loaded<frmHaitou>();
+    auto* w = env->windows().loaded<PrizeAmountsWindow>();
     QVERIFY(w && w->isVisible());
 
     if (held == 0) {
@@ -442,7 +442,7 @@ void TstBadFiles::cardFile() {
     if (!loadBox.isEmpty())
         env->fakes.messageBox->expect(loadBox);
     env->windows().main()->Mywin->click();
-    auto* w = env->windows().loaded<MyData>();
+    auto* w = env->windows().loaded<PurchaseCardWindow>();
     QVERIFY(w && w->isVisible());
     QCOMPARE(int(w->Store.MyMaxRec), held);
     KAZUNA_VERIFY_BOXES(*env);
@@ -554,7 +554,7 @@ void TstBadFiles::resultFile() {
     if (!loadBox.isEmpty())
         env->fakes.messageBox->expect(loadBox);
     env->windows().main()->Mywin->click();
-    auto* w = env->windows().loaded<MyData>();
+    auto* w = env->windows().loaded<PurchaseCardWindow>();
     QVERIFY(w && w->isVisible());
     KAZUNA_VERIFY_BOXES(*env);
     w->ComMoney->click();
@@ -569,7 +569,7 @@ void TstBadFiles::resultFile() {
     env->fakes.messageBox->expect(QStringLiteral("【第 5 回 Ａ 枠目の結果】"));
     if (fails)
         env->fakes.messageBox->expect(notWritten);
-    frmHit* hit = env->windows().loaded<frmHit>();
+    WinningCheckWindow* hit = env->windows().loaded<WinningCheckWindow>();
     withFault(fault, env->dir(), [&] { hit->Hit->click(); });
     if (fails)
         env->fakes.messageBox->expect(notWritten);
@@ -672,7 +672,7 @@ void TstBadFiles::importFiles() {
             QStringLiteral("取込ファイル「%1」を取り込めませんでした。\n%2\n「%3」は元のままです。")
                 .arg(importName, problem, targetName));
     }
-    dedi6Main* main = nullptr;
+    MainWindow* main = nullptr;
     withFault(fault, env->dir(), [&] { main = env->windows().main(); });
     QVERIFY(main);
     QCOMPARE(main->DataFile, env->path(QStringLiteral("OldData.dat")));
@@ -730,7 +730,7 @@ void TstBadFiles::tipFile() {
                     Windows::Config{env->dir(), programDir.path()});
     QElapsedTimer clock;
     clock.start();
-    auto* w = windows.get<frmTip>();
+    auto* w = windows.get<TipDialog>();
     w->show();
     QCOMPARE(w->lblTipText->text(), shown);
     // Every tip shows in turn, however long, and the last one leads back to the first.
@@ -804,7 +804,7 @@ void TstBadFiles::settingsFile() {
 
     std::optional<SettingsStore> settings;
     std::optional<Windows> windows;
-    dedi6Main* main = nullptr;
+    MainWindow* main = nullptr;
     withFault(fault, settingsDir.path(), [&] {
         settings.emplace(path);
         windows.emplace(env->fakes.services(), *settings, Windows::Config{env->dir()});
@@ -814,7 +814,7 @@ void TstBadFiles::settingsFile() {
     QCOMPARE(main->InstallPath, env->dir());
     QCOMPARE(int(main->OpenCount), openCount);
     // Windows that remember their options run on.
-    auto* list = windows->get<frmSpace2>();
+    auto* list = windows->get<PastDataWindow>();
     withFault(fault, settingsDir.path(), [&] { list->Option1[1]->setChecked(true); });
     QCOMPARE(list->MSFlexGrid1->model()->columnCount(), 43);
     verifyTitles();

@@ -1,4 +1,4 @@
-#include "frmsetoptions.h"
+#include "optionsdialog.h"
 #include "testenv.h"
 #include "webdefaults.h"
 
@@ -37,15 +37,15 @@ private Q_SLOTS:
     void unwritableStoreIsReported();
 
 private:
-    frmSetOptions* open() {
-        frmSetOptions* w = env->windows().get<frmSetOptions>();
+    OptionsDialog* open() {
+        OptionsDialog* w = env->windows().get<OptionsDialog>();
         w->show();
         return w;
     }
     QString stored(const QString& key) {
         return env->settings().read(SettingsStore::Settings, key, Absent);
     }
-    bool locked(frmSetOptions* w) {
+    bool locked(OptionsDialog* w) {
         const QColor light = w->palette().color(QPalette::Midlight);
         return w->Text2->isReadOnly() && w->Text3->isReadOnly() && !w->ComRst->isEnabled() &&
                w->Text2->palette().color(QPalette::Base) == light &&
@@ -55,7 +55,7 @@ private:
 };
 
 void TstOptions::freshInstallationShowsDefaultsAndOkStoresAllFour() {
-    frmSetOptions* w = open();
+    OptionsDialog* w = open();
     QCOMPARE(w->windowTitle(), QStringLiteral("【Kazuna】 - ｵﾌﾟｼｮﾝ"));
     QCOMPARE(w->SSTab1->count(), 1);
     QCOMPARE(w->SSTab1->tabText(0), QStringLiteral("Webﾍﾟｰｼﾞ"));
@@ -79,7 +79,7 @@ void TstOptions::storedValuesAreShown() {
     env->settings().save(SettingsStore::Settings, QStringLiteral("URLMyHomePage"),
                          QStringLiteral("http://h.example.org/"));
     env->settings().save(SettingsStore::Settings, QStringLiteral("URLMizuhoBank"), QString());
-    frmSetOptions* w = open();
+    OptionsDialog* w = open();
     QCOMPARE(w->Text1->text(), QStringLiteral("/usr/bin/firefox"));
     QCOMPARE(w->Text2->text(), QStringLiteral("http://h.example.org/"));
     QCOMPARE(w->Text3->text(), QString()); // stored empty is not absent
@@ -106,7 +106,7 @@ void TstOptions::browse() {
     QFETCH(QString, text1);
     QFETCH(bool, refused);
     QFETCH(QString, fileName);
-    frmSetOptions* w = open();
+    OptionsDialog* w = open();
     env->fakes.dialogs->fileAnswer = chosen;
     if (refused)
         env->fakes.messageBox->expect(Refused);
@@ -129,7 +129,7 @@ void TstOptions::browse() {
 }
 
 void TstOptions::chosenNameOutlivesTheWindow() {
-    frmSetOptions* w = open();
+    OptionsDialog* w = open();
     env->fakes.dialogs->fileAnswer = QStringLiteral("D:\\Net\\netscape.exe");
     w->ComWeb->click();
     QCOMPARE(w->Text1->text(), QStringLiteral("d:\\net\\netscape.exe"));
@@ -151,7 +151,7 @@ void TstOptions::chosenNameOutlivesTheWindow() {
 }
 
 void TstOptions::unlockRestoreAndLock() {
-    frmSetOptions* w = open();
+    OptionsDialog* w = open();
     w->Command3->click();
     QVERIFY(!w->Text2->isReadOnly());
     QVERIFY(!w->Text3->isReadOnly());
@@ -173,7 +173,7 @@ void TstOptions::unlockRestoreAndLock() {
 }
 
 void TstOptions::cancelSavesNothing() {
-    frmSetOptions* w = open();
+    OptionsDialog* w = open();
     w->Text1->setText(QStringLiteral("/usr/bin/b"));
     w->Command3->click();
     w->Text2->setText(QStringLiteral("http://other.example.net/"));
@@ -187,7 +187,7 @@ void TstOptions::unwritableStoreIsReported() {
     // A folder where the settings file should be: nothing can be written.
     SettingsStore blocked(env->dir());
     Windows windows(env->fakes.services(), blocked, Windows::Config{env->dir()});
-    frmSetOptions* w = windows.get<frmSetOptions>();
+    OptionsDialog* w = windows.get<OptionsDialog>();
     w->show();
     env->fakes.messageBox->expect(QStringLiteral("設定を保存できませんでした。"));
     w->ComOK->click();

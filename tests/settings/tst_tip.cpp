@@ -1,5 +1,5 @@
-#include "frmtip.h"
 #include "testenv.h"
+#include "tipdialog.h"
 #include "tipfile.h"
 
 #include <QCheckBox>
@@ -58,12 +58,12 @@ private:
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(bytes);
     }
-    frmTip* open() {
-        frmTip* w = windows->get<frmTip>();
+    TipDialog* open() {
+        TipDialog* w = windows->get<TipDialog>();
         w->show();
         return w;
     }
-    QString shown(frmTip* w) { return w->lblTipText->text(); }
+    QString shown(TipDialog* w) { return w->lblTipText->text(); }
 
     std::unique_ptr<TestEnv> env;
     std::unique_ptr<QTemporaryDir> programDir;
@@ -72,7 +72,7 @@ private:
 
 void TstTip::tipsInOrderThenBackToTheFirst() {
     writeTips("one\r\ntwo\r\nthree\r\n");
-    frmTip* w = open();
+    TipDialog* w = open();
     QCOMPARE(w->windowTitle(), QStringLiteral("ﾜﾝﾎﾟｲﾝﾄ"));
     QCOMPARE(w->Label1->text(), QStringLiteral("初めての人へ"));
     QCOMPARE(shown(w), QStringLiteral("one"));
@@ -102,7 +102,7 @@ void TstTip::tipsInOrderThenBackToTheFirst() {
 
 void TstTip::noKeepsTheLastTipAndNextShowsTheSecond() {
     writeTips("one\r\ntwo\r\nthree");
-    frmTip* w = open();
+    TipDialog* w = open();
     w->cmdNextTip->click();
     w->cmdNextTip->click();
     env->fakes.messageBox->expect(Again, MsgAnswer::No);
@@ -114,7 +114,7 @@ void TstTip::noKeepsTheLastTipAndNextShowsTheSecond() {
 
 void TstTip::emptyLineIsAnEmptyTip() {
     writeTips("one\r\n\r\nthree\r\n");
-    frmTip* w = open();
+    TipDialog* w = open();
     w->cmdNextTip->click();
     QCOMPARE(shown(w), QString());
     w->cmdNextTip->click();
@@ -131,7 +131,7 @@ void TstTip::missingFileShowsTheMessage() {
     QFETCH(bool, inInstallationFolder);
     if (inInstallationFolder)
         env->writeFile(QStringLiteral("tipofday.txt"), "one\r\n");
-    frmTip* w = open();
+    TipDialog* w = open();
     QCOMPARE(shown(w), Missing);
     // No tips: the button has nothing to show and nothing to go back to.
     w->cmdNextTip->click();
@@ -143,7 +143,7 @@ void TstTip::readsShiftJis() {
     if (!canDecodeShiftJis())
         QSKIP("this Qt has no Shift_JIS converter");
     writeTips(QByteArray::fromHex("838d83678255") + "\r\n" + QByteArray::fromHex("dcddcedfb2ddc4"));
-    frmTip* w = open();
+    TipDialog* w = open();
     QCOMPARE(shown(w), QStringLiteral("ロト６"));
     w->cmdNextTip->click();
     QCOMPARE(shown(w), QStringLiteral("ﾜﾝﾎﾟｲﾝﾄ"));
@@ -151,10 +151,10 @@ void TstTip::readsShiftJis() {
 
 void TstTip::startupChoiceIsRemembered() {
     writeTips("one\r\n");
-    frmTip::showAtStartup(*windows);
+    TipDialog::showAtStartup(*windows);
     QVERIFY(!windows->isLoaded(QStringLiteral("frmTip"))); // unticked at first
 
-    frmTip* w = open();
+    TipDialog* w = open();
     QVERIFY(!w->chkLoadTipsAtStartup->isChecked());
     QCOMPARE(w->chkLoadTipsAtStartup->text(), QStringLiteral("起動時にﾜﾝﾎﾟｲﾝﾄを表示する(&S)"));
     w->chkLoadTipsAtStartup->click();
@@ -162,8 +162,8 @@ void TstTip::startupChoiceIsRemembered() {
              QStringLiteral("1"));
 
     startRun();
-    frmTip::showAtStartup(*windows);
-    w = windows->loaded<frmTip>();
+    TipDialog::showAtStartup(*windows);
+    w = windows->loaded<TipDialog>();
     QVERIFY(w && w->isVisible());
     QVERIFY(w->chkLoadTipsAtStartup->isChecked());
     QCOMPARE(shown(w), QStringLiteral("one"));

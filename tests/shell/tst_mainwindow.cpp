@@ -1,9 +1,9 @@
-#include "dedi6main.h"
-#include "frmhit.h"
-#include "frmsplash.h"
-#include "mydata.h"
-#include "olddata.h"
+#include "drawresultswindow.h"
+#include "mainwindow.h"
+#include "purchasecardwindow.h"
+#include "splashwindow.h"
 #include "testenv.h"
+#include "winningcheckwindow.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -56,7 +56,7 @@ private:
 
 void TstMainWindow::loadShowsCalendarAndPublishesFields() {
     env->fakes.clock->date = QDate(2002, 8, 22);
-    dedi6Main* main = env->windows().main();
+    MainWindow* main = env->windows().main();
     QVERIFY(!main->isVisible()); // touching loads without showing
     QCOMPARE(main->windowTitle(), QStringLiteral("【Kazuna】"));
     QCOMPARE(main->findChild<QLabel*>(QStringLiteral("Label2"))->text(),
@@ -140,7 +140,7 @@ void TstMainWindow::quitQuestion_data() {
 void TstMainWindow::quitQuestion() {
     QFETCH(QString, how);
     QFETCH(bool, yes);
-    dedi6Main* main = env->windows().main();
+    MainWindow* main = env->windows().main();
     main->show();
     QSignalSpy ended(&env->windows(), &Windows::programEnded);
     env->fakes.messageBox->expect(QStringLiteral("終了しますか？"),
@@ -163,9 +163,9 @@ void TstMainWindow::quitQuestion() {
 void TstMainWindow::splashHidesCountFirstThenShowsIt() {
     env->settings().save(QStringLiteral("Settings"), QStringLiteral("TnuocNepo"),
                          QStringLiteral("AC1A"));
-    frmSplash* splash = env->windows().splash();
+    SplashWindow* splash = env->windows().splash();
     QCOMPARE(splash->lblProductName->text(), QStringLiteral("Kazuna"));
-    QCOMPARE(splash->lblVersion->text(), frmSplash::versionText());
+    QCOMPARE(splash->lblVersion->text(), SplashWindow::versionText());
     QVERIFY(splash->lblVersion->text().startsWith(QStringLiteral("ﾊﾞｰｼﾞｮﾝ ")));
     QVERIFY(splash->lblOpen2->isHidden());
     QCOMPARE(splash->lblOpen2->text(), QString());
@@ -183,7 +183,7 @@ void TstMainWindow::splashHidesCountFirstThenShowsIt() {
 }
 
 void TstMainWindow::splashClosesAfterTwentyFiveTicks() {
-    frmSplash* splash = env->windows().splash();
+    SplashWindow* splash = env->windows().splash();
     splash->show();
     QVERIFY(splash->Timer1->isActive());
     QCOMPARE(splash->Timer1->interval(), 100);
@@ -226,7 +226,7 @@ QStringList menuTree(const QList<QAction*>& actions, int depth = 0) {
 } // namespace
 
 void TstMainWindow::menuBarHoldsEveryItemInOrder() {
-    dedi6Main* main = env->windows().main();
+    MainWindow* main = env->windows().main();
     const QStringList expected = {
         "0 Main_menu ﾒﾆｭｰ",
         "1 syougou 当選番号照合",
@@ -276,7 +276,7 @@ void TstMainWindow::menuBarHoldsEveryItemInOrder() {
 }
 
 void TstMainWindow::commandsWithoutTheirWindowAreDisabled() {
-    dedi6Main* main = env->windows().main();
+    MainWindow* main = env->windows().main();
     const QStringList enabled = {"Main_menu",  "kako",      "kojin",      "lukyNum", "url",
                                  "Help_menu",  "Data",      "add",        "end",     "version",
                                  "bar0",       "bar1",      "bar2",       "bar3",    "bar4",
@@ -305,33 +305,33 @@ void TstMainWindow::commandsWithoutTheirWindowAreDisabled() {
 
 void TstMainWindow::drawResultsOpenOnceAndComeForward() {
     env->writeFile(QStringLiteral("OldData.dat"), Draw + Draw + Draw + Draw + Draw);
-    dedi6Main* main = env->windows().main();
+    MainWindow* main = env->windows().main();
     main->Oldwin->click();
-    OldData* old = env->windows().loaded<OldData>();
+    DrawResultsWindow* old = env->windows().loaded<DrawResultsWindow>();
     QVERIFY(old);
     QVERIFY(old->isVisible());
     old->showMinimized();
     main->action(QStringLiteral("Data"))->trigger();
-    QCOMPARE(env->windows().loaded<OldData>(), old);
+    QCOMPARE(env->windows().loaded<DrawResultsWindow>(), old);
     QVERIFY(old->isVisible());
     QVERIFY(!old->isMinimized());
 }
 
 void TstMainWindow::purchaseCardStoresHistoryCheck() {
-    dedi6Main* main = env->windows().main();
+    MainWindow* main = env->windows().main();
     QCOMPARE(env->settings().read(QStringLiteral("CheckList"), QStringLiteral("HitCheck1")),
              QString());
     main->Mywin_Click();
     QCOMPARE(env->settings().read(QStringLiteral("CheckList"), QStringLiteral("HitCheck1")),
              QStringLiteral("1"));
     // The winning check is loaded unseen, in history mode, beside the shown purchase window.
-    frmHit* hit = env->windows().loaded<frmHit>();
+    WinningCheckWindow* hit = env->windows().loaded<WinningCheckWindow>();
     QVERIFY(hit);
     QVERIFY(!hit->isVisible());
     QVERIFY(hit->Check1->isChecked());
-    QVERIFY(env->windows().loaded<MyData>()->isVisible());
+    QVERIFY(env->windows().loaded<PurchaseCardWindow>()->isVisible());
     main->action(QStringLiteral("syougou"))->trigger();
-    QCOMPARE(env->windows().loaded<frmHit>(), hit);
+    QCOMPARE(env->windows().loaded<WinningCheckWindow>(), hit);
     QVERIFY(hit->isVisible());
 }
 
@@ -345,7 +345,7 @@ void TstMainWindow::addPointsToTheAddDataBox_data() {
 void TstMainWindow::addPointsToTheAddDataBox() {
     QFETCH(MsgAnswer, answer);
     env->writeFile(QStringLiteral("OldData.dat"), Draw + Draw + Draw + Draw + Draw);
-    dedi6Main* main = env->windows().main();
+    MainWindow* main = env->windows().main();
     const QString text = QStringLiteral("登録するには、「データ追加」ボタンを押してください");
     env->fakes.messageBox->expect(text, answer);
     main->action(QStringLiteral("add"))->trigger();
@@ -354,14 +354,14 @@ void TstMainWindow::addPointsToTheAddDataBox() {
     QCOMPARE(box.title, QStringLiteral("Kazuna"));
     QCOMPARE(box.icon, MsgIcon::Question);
     QCOMPARE(box.buttons, MsgButtons::CancelTryContinue);
-    OldData* old = env->windows().loaded<OldData>();
+    DrawResultsWindow* old = env->windows().loaded<DrawResultsWindow>();
     QVERIFY(old && old->isVisible());
     QVERIFY(!old->Check3->isChecked());
     QCOMPARE(env->fakes.messageBox->shown.size(), 1);
 }
 
 void TstMainWindow::keyboardReachesMenusAndButtons() {
-    dedi6Main* main = env->windows().main();
+    MainWindow* main = env->windows().main();
     main->show();
     QMenuBar* bar = main->menuBar();
     // Alt alone selects the first menu, the arrow keys move along the bar and open a menu.
@@ -389,19 +389,19 @@ void TstMainWindow::keyboardReachesMenusAndButtons() {
 }
 
 void TstMainWindow::closedWindowIsForgottenAtOnce() {
-    frmSplash* first = env->windows().splash();
-    QPointer<frmSplash> firstAlive(first);
+    SplashWindow* first = env->windows().splash();
+    QPointer<SplashWindow> firstAlive(first);
     first->close();
     // Before the deferred delete runs, touching the window again loads a new one.
     QVERIFY(!env->windows().isLoaded(QStringLiteral("frmSplash")));
-    frmSplash* second = env->windows().splash();
+    SplashWindow* second = env->windows().splash();
     QVERIFY(second != first);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!firstAlive);
     QCOMPARE(env->windows().splash(), second);
 
     // A refused close keeps the window registered.
-    dedi6Main* main = env->windows().main();
+    MainWindow* main = env->windows().main();
     main->show();
     env->fakes.messageBox->expect(QStringLiteral("終了しますか？"), MsgAnswer::No);
     QVERIFY(!main->close());

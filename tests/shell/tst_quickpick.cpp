@@ -1,4 +1,4 @@
-#include "dedi6main.h"
+#include "mainwindow.h"
 #include "quickpick.h"
 #include "testenv.h"
 
@@ -63,12 +63,12 @@ private Q_SLOTS:
     void endingTheProgramStopsADraw();
 
 private:
-    dedi6Main* mainWindow() {
-        dedi6Main* main = env->windows().main();
+    MainWindow* mainWindow() {
+        MainWindow* main = env->windows().main();
         main->Timer1->setInterval(1);
         return main;
     }
-    QStringList labels(dedi6Main* main) {
+    QStringList labels(MainWindow* main) {
         QStringList out;
         for (QLabel* l : main->Lucky1)
             out << l->text();
@@ -155,7 +155,7 @@ void TstQuickPick::sheetListsTheCollectedPatterns() {
 }
 
 void TstQuickPick::pressDrawsOneNumberAtATime() {
-    dedi6Main* main = mainWindow();
+    MainWindow* main = mainWindow();
     main->show();
     QVERIFY(main->slot->isEnabled());
     QVERIFY(!main->PrintX->isEnabled());
@@ -195,7 +195,7 @@ void TstQuickPick::pressDrawsOneNumberAtATime() {
 }
 
 void TstQuickPick::sixthPressOverwritesTheFirstPattern() {
-    dedi6Main* main = mainWindow();
+    MainWindow* main = mainWindow();
     for (int p = 1; p <= 6; ++p) {
         env->fakes.random->values = script({p, 11, 22, 33, 40, 41});
         main->slot->click();
@@ -220,7 +220,7 @@ void TstQuickPick::nothingDrawnYet_data() {
 
 void TstQuickPick::nothingDrawnYet() {
     QFETCH(QString, command);
-    dedi6Main* main = mainWindow();
+    MainWindow* main = mainWindow();
     QVERIFY(main->action(command)->isEnabled());
     env->fakes.messageBox->expect(QStringLiteral("クイックピックデータがありません！"),
                                   MsgAnswer::TryAgain);
@@ -234,7 +234,7 @@ void TstQuickPick::nothingDrawnYet() {
 }
 
 void TstQuickPick::printingAfterOnePress() {
-    dedi6Main* main = mainWindow();
+    MainWindow* main = mainWindow();
     env->fakes.random->values = script({12, 3, 43, 7, 25, 31});
     main->slot->click();
     env->fakes.printing->copiesAnswer = 3;
@@ -257,7 +257,7 @@ void TstQuickPick::printingAfterOnePress() {
 }
 
 void TstQuickPick::textOutputSavesThePatterns() {
-    dedi6Main* main = mainWindow();
+    MainWindow* main = mainWindow();
     env->fakes.random->values = script({12, 3, 43, 7, 25, 31});
     main->slot->click();
     env->fakes.random->values = script({2, 4, 6, 8, 10, 42});
@@ -280,7 +280,7 @@ void TstQuickPick::textOutputSavesThePatterns() {
 }
 
 void TstQuickPick::endingTheProgramStopsADraw() {
-    dedi6Main* main = mainWindow();
+    MainWindow* main = mainWindow();
     env->fakes.random->values = script({12, 3, 43, 7, 25, 31});
     QTimer::singleShot(0, this, [this] { env->windows().endProgram(); });
     main->slot->click();

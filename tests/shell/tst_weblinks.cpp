@@ -1,5 +1,5 @@
-#include "dedi6main.h"
-#include "frmsetoptions.h"
+#include "mainwindow.h"
+#include "optionsdialog.h"
 #include "testenv.h"
 #include "webaddress.h"
 #include "webdefaults.h"
@@ -181,7 +181,7 @@ void TstWebLinks::noBrowserOpensTheOptions_data() {
 
 void TstWebLinks::noBrowserOpensTheOptions() {
     QFETCH(QString, command);
-    dedi6Main* main = env->windows().main();
+    MainWindow* main = env->windows().main();
     WebLinks links(env->windows(), main);
     env->fakes.messageBox->expect(Warning);
     run(links, command);
@@ -190,7 +190,7 @@ void TstWebLinks::noBrowserOpensTheOptions() {
     QCOMPARE(box.text, Warning);
     QCOMPARE(box.icon, MsgIcon::Warning);
     QCOMPARE(box.buttons, MsgButtons::Ok);
-    frmSetOptions* options = env->windows().loaded<frmSetOptions>();
+    OptionsDialog* options = env->windows().loaded<OptionsDialog>();
     QVERIFY(options && options->isVisible());
     QVERIFY(env->fakes.launcher->calls.isEmpty());
 

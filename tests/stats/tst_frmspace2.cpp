@@ -1,5 +1,5 @@
-#include "frmhaitou.h"
-#include "frmspace2.h"
+#include "pastdatawindow.h"
+#include "prizeamountswindow.h"
 #include "testenv.h"
 #include "twips.h"
 
@@ -65,27 +65,28 @@ private Q_SLOTS:
     void cannotShrinkBelowTheMinimum();
 
 private:
-    frmSpace2* open(const QByteArray& draws) {
+    PastDataWindow* open(const QByteArray& draws) {
         env->writeFile(QStringLiteral("OldData.dat"), draws);
-        frmSpace2* w = static_cast<frmSpace2*>(env->windows().window(QStringLiteral("frmSpace2")));
+        PastDataWindow* w =
+            static_cast<PastDataWindow*>(env->windows().window(QStringLiteral("frmSpace2")));
         w->show();
         return w;
     }
-    QAbstractItemModel* grid(frmSpace2* w) { return w->MSFlexGrid1->model(); }
-    QStringList rowHeaders(frmSpace2* w) {
+    QAbstractItemModel* grid(PastDataWindow* w) { return w->MSFlexGrid1->model(); }
+    QStringList rowHeaders(PastDataWindow* w) {
         QStringList out;
         for (int r = 0; r < grid(w)->rowCount(); ++r)
             out << grid(w)->headerData(r, Qt::Vertical).toString();
         return out;
     }
-    QStringList columnHeaders(frmSpace2* w) {
+    QStringList columnHeaders(PastDataWindow* w) {
         QStringList out;
         for (int c = 0; c < grid(w)->columnCount(); ++c)
             out << grid(w)->headerData(c, Qt::Horizontal).toString();
         return out;
     }
     // A row's cells as text and background: "◎|#ff0000".
-    QStringList cells(frmSpace2* w, int row) {
+    QStringList cells(PastDataWindow* w, int row) {
         QStringList out;
         for (int c = 0; c < grid(w)->columnCount(); ++c) {
             const QModelIndex i = grid(w)->index(row, c);
@@ -109,7 +110,7 @@ void TstFrmSpace2::rowHeadersFollowTheOrder() {
     QFETCH(QString, stored);
     QFETCH(QStringList, headers);
     env->settings().save(SettingsStore::CheckList, QStringLiteral("UpDownCheck10"), stored);
-    frmSpace2* w = open(plainDraws(3));
+    PastDataWindow* w = open(plainDraws(3));
     QCOMPARE(w->windowTitle(), QStringLiteral("過去データ一覧"));
     QCOMPARE(w->Label8->text(), QStringLiteral("　過去データ一覧"));
     QCOMPARE(w->Check10->isChecked(), stored == QLatin1String("1"));
@@ -147,7 +148,7 @@ void TstFrmSpace2::listAndMatrixOfADraw() {
     QFETCH(QStringList, list);
     QFETCH(QList<int>, mains);
     QFETCH(int, bonus);
-    frmSpace2* w = open(draw);
+    PastDataWindow* w = open(draw);
     QVERIFY(w->Option1[0]->isChecked());
     QCOMPARE(columnHeaders(w),
              (QStringList{"　1　", "　2　", "　3　", "　4　", "　5　", "　6　", "BONUS"}));
@@ -170,7 +171,7 @@ void TstFrmSpace2::listAndMatrixOfADraw() {
 }
 
 void TstFrmSpace2::viewIsRememberedAndLegendOnlyInTheMatrix() {
-    frmSpace2* w = open(plainDraws(3));
+    PastDataWindow* w = open(plainDraws(3));
     QCOMPARE(w->Label1->text(), QStringLiteral("注）◎は本数字・Ｂはボーナス数字"));
     QVERIFY(!w->Label1->isVisible());
     w->Option1[1]->setChecked(true);
@@ -193,7 +194,8 @@ void TstFrmSpace2::viewIsRememberedAndLegendOnlyInTheMatrix() {
 }
 
 void TstFrmSpace2::missingFileGivesAnEmptyGrid() {
-    frmSpace2* w = static_cast<frmSpace2*>(env->windows().window(QStringLiteral("frmSpace2")));
+    PastDataWindow* w =
+        static_cast<PastDataWindow*>(env->windows().window(QStringLiteral("frmSpace2")));
     QCOMPARE(grid(w)->rowCount(), 0);
     QCOMPARE(grid(w)->columnCount(), 7);
     // With no draw there is nothing to open.
@@ -219,7 +221,7 @@ void TstFrmSpace2::doubleClickOpensThePrizes() {
     QFETCH(bool, onHeader);
     env->settings().save(SettingsStore::CheckList, QStringLiteral("UpDownCheck10"), order);
     env->writeFile(QStringLiteral("HitData2.dat"), prizeFile(100));
-    frmSpace2* w = open(plainDraws(100));
+    PastDataWindow* w = open(plainDraws(100));
     w->Option1[matrix ? 1 : 0]->setChecked(true);
     QTableView* view = w->MSFlexGrid1;
     QVERIFY(QTest::qWaitForWindowExposed(w));
@@ -228,14 +230,14 @@ void TstFrmSpace2::doubleClickOpensThePrizes() {
         doubleClick(view->verticalHeader()->viewport(), QPoint(5, top.center().y()));
     else
         doubleClick(view->viewport(), top.center());
-    frmHaitou* prizes = env->windows().loaded<frmHaitou>();
+    PrizeAmountsWindow* prizes = env->windows().loaded<PrizeAmountsWindow>();
     QVERIFY(prizes && prizes->isVisible());
     QTEST(prizes->Text1[0]->text(), "draw");
     QCOMPARE(prizes->Text1[2]->text(), QStringLiteral("1,000"));
 }
 
 void TstFrmSpace2::doubleClickOutsideTheGridCloses() {
-    frmSpace2* w = open(plainDraws(3));
+    PastDataWindow* w = open(plainDraws(3));
     // Below the grid's last row the grid keeps the double click.
     doubleClick(w->MSFlexGrid1->viewport(), QPoint(5, w->MSFlexGrid1->viewport()->height() - 5));
     QVERIFY(env->windows().isLoaded(QStringLiteral("frmSpace2")));
@@ -245,7 +247,7 @@ void TstFrmSpace2::doubleClickOutsideTheGridCloses() {
 }
 
 void TstFrmSpace2::cannotShrinkBelowTheMinimum() {
-    frmSpace2* w = open(plainDraws(3));
+    PastDataWindow* w = open(plainDraws(3));
     w->resize(10, 10);
     QCOMPARE(w->width(), twipsToPixelsX(5250));
     QCOMPARE(w->height(), twipsToPixelsY(3100));

@@ -1,9 +1,9 @@
-#include "dedi6main.h"
-#include "frmspace.h"
-#include "frmspace2.h"
-#include "frmsuma.h"
-#include "frmsumb.h"
-#include "olddata.h"
+#include "appearancecountssecondpage.h"
+#include "appearancecountswindow.h"
+#include "drawresultswindow.h"
+#include "intervalswindow.h"
+#include "mainwindow.h"
+#include "pastdatawindow.h"
 #include "testenv.h"
 
 #include <QAction>
@@ -101,10 +101,10 @@ private Q_SLOTS:
 
 private:
     // The appearance counts as the draw results window's button opens them.
-    frmsumB* openCounts(int draws) {
+    AppearanceCountsSecondPage* openCounts(int draws) {
         env->writeFile(QStringLiteral("OldData.dat"), countsFixture(draws));
-        env->windows().get<OldData>()->ALL_Data->click();
-        return env->windows().loaded<frmsumB>();
+        env->windows().get<DrawResultsWindow>()->ALL_Data->click();
+        return env->windows().loaded<AppearanceCountsSecondPage>();
     }
     void store(const char* key, const char* value) {
         env->settings().save(SettingsStore::CheckList, QLatin1String(key), QLatin1String(value));
@@ -120,11 +120,11 @@ private:
     };
     Row row(int n) {
         if (n <= 21) {
-            frmsumA* a = env->windows().loaded<frmsumA>();
+            AppearanceCountsWindow* a = env->windows().loaded<AppearanceCountsWindow>();
             return {a->ShapeBox[n - 1], a->ShapeScale[n - 1], a->Label2[n - 1]};
         }
-        frmsumB* b = env->windows().loaded<frmsumB>();
-        const int e = frmsumB::rowOf(n);
+        AppearanceCountsSecondPage* b = env->windows().loaded<AppearanceCountsSecondPage>();
+        const int e = AppearanceCountsSecondPage::rowOf(n);
         return {b->ShapeBox[e], b->ShapeScale[e], b->Label2[e]};
     }
     // The bar's share of its box; within a pixel of `expected`.
@@ -151,8 +151,8 @@ private:
 };
 
 void TstStatsWindows::recentCountsFromTheStoredPosition() {
-    frmsumB* b = openCounts(100);
-    frmsumA* a = env->windows().loaded<frmsumA>();
+    AppearanceCountsSecondPage* b = openCounts(100);
+    AppearanceCountsWindow* a = env->windows().loaded<AppearanceCountsWindow>();
     QVERIFY(a && b && a->isVisible() && b->isVisible());
     QCOMPARE(a->windowTitle(), QStringLiteral("出現回数(1/2)"));
     QCOMPARE(b->windowTitle(), QStringLiteral("出現回数(2/2)"));
@@ -173,7 +173,7 @@ void TstStatsWindows::recentCountsFromTheStoredPosition() {
     QCOMPARE(row(1).caption->text(), QStringLiteral("10/30回"));
     QCOMPARE(row(2).caption->text(), QStringLiteral("5/30回"));
 
-    const OldData* old = env->windows().loaded<OldData>();
+    const DrawResultsWindow* old = env->windows().loaded<DrawResultsWindow>();
     QVERIFY(old->Check1->isChecked() && old->Check2->isChecked());
     QCOMPARE(old->ALL[1], 10);
     QCOMPARE(old->LAST[1], 100);
@@ -186,7 +186,7 @@ void TstStatsWindows::recentCountsFromTheStoredPosition() {
 void TstStatsWindows::recentBarsScaleToTheHighestCount() {
     store("SumCheck1", "0");
     openCounts(100);
-    QCOMPARE(env->windows().loaded<OldData>()->MaxData, 10);
+    QCOMPARE(env->windows().loaded<DrawResultsWindow>()->MaxData, 10);
     verifyShare(1, 0.95);
     verifyShare(2, 0.475);
     verifyShare(10, 0);
@@ -198,9 +198,9 @@ void TstStatsWindows::allDrawsBarsScaleToTheHighestCount() {
     store("SumCheck1", "0");
     store("SumCheck2", "0");
     openCounts(100);
-    QCOMPARE(env->windows().loaded<frmsumA>()->Label8->text(), AllDrawsTitle);
+    QCOMPARE(env->windows().loaded<AppearanceCountsWindow>()->Label8->text(), AllDrawsTitle);
     verifyCaptionsEndIn(QStringLiteral("/100回"));
-    const OldData* old = env->windows().loaded<OldData>();
+    const DrawResultsWindow* old = env->windows().loaded<DrawResultsWindow>();
     const int highest =
         int(std::max_element(old->ALL.begin() + 1, old->ALL.end()) - old->ALL.begin());
     QVERIFY(old->MaxData > 10);
@@ -233,24 +233,24 @@ void TstStatsWindows::sizeListFollowsTheHistory() {
     QFETCH(QString, position);
     store("ListNum", position.toLatin1());
     QFETCH(int, draws);
-    frmsumB* b = openCounts(draws);
+    AppearanceCountsSecondPage* b = openCounts(draws);
     QTEST(b->Combo1->count(), "entries");
     QTEST(b->Combo1->currentIndex(), "selected");
     QTEST(b->Check2->text(), "caption");
-    QTEST(env->windows().loaded<frmsumA>()->Label8->text(), "title");
+    QTEST(env->windows().loaded<AppearanceCountsWindow>()->Label8->text(), "title");
     QTEST(stored("ListNum"), "storedPosition");
     const QString covered = QString::number(b->ListNum);
     verifyCaptionsEndIn(QLatin1Char('/') + covered + QStringLiteral("回"));
     if (b->ListNum == 0) {
-        QCOMPARE(env->windows().loaded<OldData>()->MaxData, 1);
+        QCOMPARE(env->windows().loaded<DrawResultsWindow>()->MaxData, 1);
         for (int n = 1; n <= 43; ++n)
             verifyShare(n, 0);
     }
 }
 
 void TstStatsWindows::choosingASize() {
-    frmsumB* b = openCounts(100);
-    frmsumA* a = env->windows().loaded<frmsumA>();
+    AppearanceCountsSecondPage* b = openCounts(100);
+    AppearanceCountsWindow* a = env->windows().loaded<AppearanceCountsWindow>();
     b->Combo1->setCurrentIndex(1);
     QCOMPARE(stored("ListNum"), QStringLiteral("1"));
     QCOMPARE(b->ListNum, 10);
@@ -261,7 +261,7 @@ void TstStatsWindows::choosingASize() {
 
     b->Check2->setChecked(false);
     QCOMPARE(stored("SumCheck2"), QStringLiteral("0"));
-    QVERIFY(!env->windows().loaded<OldData>()->Check2->isChecked());
+    QVERIFY(!env->windows().loaded<DrawResultsWindow>()->Check2->isChecked());
     QCOMPARE(a->Label8->text(), AllDrawsTitle);
     verifyCaptionsEndIn(QStringLiteral("/100回"));
     // With all draws counted only the option's caption shows the new size.
@@ -274,10 +274,10 @@ void TstStatsWindows::choosingASize() {
 }
 
 void TstStatsWindows::optionsPersist() {
-    frmsumB* b = openCounts(100);
+    AppearanceCountsSecondPage* b = openCounts(100);
     b->Check1->setChecked(false);
     QCOMPARE(stored("SumCheck1"), QStringLiteral("0"));
-    QVERIFY(!env->windows().loaded<OldData>()->Check1->isChecked());
+    QVERIFY(!env->windows().loaded<DrawResultsWindow>()->Check1->isChecked());
     QCOMPARE(row(19).caption->text(), QStringLiteral("0/30回"));
     b->Check2->setChecked(false);
     QCOMPARE(stored("SumCheck2"), QStringLiteral("0"));
@@ -286,7 +286,7 @@ void TstStatsWindows::optionsPersist() {
     b = openCounts(100);
     QVERIFY(!b->Check1->isChecked());
     QVERIFY(!b->Check2->isChecked());
-    QCOMPARE(env->windows().loaded<frmsumA>()->Label8->text(), AllDrawsTitle);
+    QCOMPARE(env->windows().loaded<AppearanceCountsWindow>()->Label8->text(), AllDrawsTitle);
     QCOMPARE(row(19).caption->text(), QStringLiteral("0/100回"));
     QCOMPARE(stored("SumCheck1"), QStringLiteral("0"));
     QCOMPARE(stored("SumCheck2"), QStringLiteral("0"));
@@ -325,12 +325,12 @@ void TstStatsWindows::commandsOpenTheWindows() {
     QFETCH(QString, command);
     QFETCH(QStringList, shown);
     env->writeFile(QStringLiteral("OldData.dat"), countsFixture(40));
-    dedi6Main* main = env->windows().main();
+    MainWindow* main = env->windows().main();
     if (QAction* a = main->action(command)) {
         QVERIFY(a->isEnabled());
         a->trigger();
     } else {
-        OldData* old = env->windows().get<OldData>();
+        DrawResultsWindow* old = env->windows().get<DrawResultsWindow>();
         old->show();
         auto* button = old->findChild<QPushButton*>(command);
         QVERIFY(button && button->isEnabled());
@@ -344,7 +344,7 @@ void TstStatsWindows::commandsOpenTheWindows() {
 
 void TstStatsWindows::registeredDrawIsNotCounted() {
     env->writeFile(QStringLiteral("OldData.dat"), drawsWith(5, {}));
-    OldData* old = env->windows().get<OldData>();
+    DrawResultsWindow* old = env->windows().get<DrawResultsWindow>();
     env->fakes.messageBox->expect(QStringLiteral("ホームページよりダウンロードしますか？"),
                                   MsgAnswer::No);
     old->Check3->setChecked(true);
@@ -367,7 +367,7 @@ void TstStatsWindows::registeredDrawIsNotCounted() {
     // Loaded again, the window counts the new draw.
     old->close();
     QTRY_VERIFY(!env->windows().isLoaded(QStringLiteral("OldData")));
-    old = env->windows().get<OldData>();
+    old = env->windows().get<DrawResultsWindow>();
     old->SUM_Data();
     QCOMPARE(old->ALL[2], 1);
     QCOMPARE(old->LAST[2], 6);
@@ -381,10 +381,10 @@ void TstStatsWindows::intervalCells() {
                                   {7, {3, 31, 32, 33, 34, 35, 36}},
                                   {5, {2, 31, 32, 33, 34, 35, 36}}}));
     // Left over from the appearance counts: the intervals count all draws regardless.
-    OldData* old = env->windows().get<OldData>();
+    DrawResultsWindow* old = env->windows().get<DrawResultsWindow>();
     old->Check2->setChecked(true);
     env->windows().window(QStringLiteral("frmSpace"))->show();
-    frmSpace* w = env->windows().loaded<frmSpace>();
+    IntervalsWindow* w = env->windows().loaded<IntervalsWindow>();
     QVERIFY(!old->Check2->isChecked());
     QVERIFY(w->Check1->isChecked() && w->Check2->isChecked());
     QCOMPARE(w->windowTitle(), QStringLiteral("前回出現／前々回出現"));
@@ -417,7 +417,7 @@ void TstStatsWindows::intervalCells() {
 
     env->restart();
     env->windows().window(QStringLiteral("frmSpace"));
-    w = env->windows().loaded<frmSpace>();
+    w = env->windows().loaded<IntervalsWindow>();
     QVERIFY(!w->Check1->isChecked() && !w->Check2->isChecked());
     QCOMPARE(cells(5), (QStringList{never("出現なし"), never("出現なし")}));
 }
@@ -427,7 +427,7 @@ void TstStatsWindows::intervalsDoubleClickCloses() {
     QWidget* w = env->windows().window(QStringLiteral("frmSpace"));
     w->show();
     // A cell keeps its double click; the window's own area closes it.
-    QTest::mouseDClick(env->windows().loaded<frmSpace>()->Text1[0], Qt::LeftButton);
+    QTest::mouseDClick(env->windows().loaded<IntervalsWindow>()->Text1[0], Qt::LeftButton);
     QVERIFY(env->windows().isLoaded(QStringLiteral("frmSpace")));
     QTest::mouseDClick(w, Qt::LeftButton, {}, QPoint(w->width() - 3, w->height() - 3));
     QTRY_VERIFY(!env->windows().isLoaded(QStringLiteral("frmSpace")));

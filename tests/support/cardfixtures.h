@@ -5,7 +5,7 @@
 
 namespace kazuna::test {
 
-// One line of MyData.txt: number, year position 2 (2002), draw, month position 7, day
+// One line of PurchaseCardWindow.txt: number, year position 2 (2002), draw, month position 7, day
 // position 21, lines A..E (missing lines are zeros), continuous, units position, draws position.
 inline QByteArray cardLine(int number, int draw, const QList<QList<int>>& lines, int continuous = 0,
                            int units = 0, int draws = 0) {
@@ -20,7 +20,8 @@ inline QByteArray cardLine(int number, int draw, const QList<QList<int>>& lines,
     return out + "\r\n";
 }
 
-// One line of MyData2.txt: number, checked flag, check type 1, five result codes, seven zeros.
+// One line of AmountDetailsWindow.txt: number, checked flag, check type 1, five result codes, seven
+// zeros.
 inline QByteArray resultLine(int number, int checked, const QList<int>& codes) {
     QByteArray out = QByteArray::number(number) + ',' + QByteArray::number(checked) + ",1";
     for (int k = 0; k < 5; ++k)

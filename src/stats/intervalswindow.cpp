@@ -1,7 +1,7 @@
-#include "frmspace.h"
+#include "intervalswindow.h"
 
+#include "drawresultswindow.h"
 #include "intervalcells.h"
-#include "olddata.h"
 #include "settingsstore.h"
 #include "textrules.h"
 #include "twips.h"
@@ -75,7 +75,7 @@ QString stateText(const QCheckBox* box) {
 }
 } // namespace
 
-frmSpace::frmSpace(Windows& windows) : m_windows(windows) {
+IntervalsWindow::IntervalsWindow(Windows& windows) : m_windows(windows) {
     setObjectName(QStringLiteral("frmSpace"));
     setWindowTitle(QStringLiteral("前回出現／前々回出現"));
 
@@ -128,11 +128,11 @@ frmSpace::frmSpace(Windows& windows) : m_windows(windows) {
     Check2->setObjectName(QStringLiteral("Check2"));
     place(Check1, GroupLefts[2] + Text1Offset, RowsTop + RowStep * 13, 2000, BoxHeight);
     place(Check2, GroupLefts[2] + Text1Offset, RowsTop + RowStep * 14, 2000, BoxHeight);
-    connect(Check1, &QCheckBox::toggled, this, &frmSpace::Check1_Click);
-    connect(Check2, &QCheckBox::toggled, this, &frmSpace::Check2_Click);
+    connect(Check1, &QCheckBox::toggled, this, &IntervalsWindow::Check1_Click);
+    connect(Check2, &QCheckBox::toggled, this, &IntervalsWindow::Check2_Click);
 }
 
-void frmSpace::load() {
+void IntervalsWindow::load() {
     resize(twipsToPixelsX(WindowWidth), twipsToPixelsY(WindowHeight));
     const SettingsStore& settings = m_windows.settings();
     Check1->setChecked(leadingInteger(settings.read(SettingsStore::CheckList, SpaceCheck1,
@@ -143,16 +143,16 @@ void frmSpace::load() {
     Refresh_T();
 }
 
-void frmSpace::Load_Data() {
-    OldData* old = m_windows.get<OldData>();
+void IntervalsWindow::Load_Data() {
+    DrawResultsWindow* old = m_windows.get<DrawResultsWindow>();
     old->Check1->setChecked(Check1->isChecked());
     // Intervals are always taken over all draws.
     old->Check2->setChecked(false);
     old->SUM_Data();
 }
 
-void frmSpace::Refresh_T() {
-    const OldData* old = m_windows.get<OldData>();
+void IntervalsWindow::Refresh_T() {
+    const DrawResultsWindow* old = m_windows.get<DrawResultsWindow>();
     m_last = old->LAST;
     m_before = old->LAST2_;
     const int latest = old->ALLRec;
@@ -163,19 +163,19 @@ void frmSpace::Refresh_T() {
     }
 }
 
-void frmSpace::Check1_Click() {
+void IntervalsWindow::Check1_Click() {
     m_windows.settings().save(SettingsStore::CheckList, SpaceCheck1, stateText(Check1));
     Load_Data();
     Refresh_T();
 }
 
-void frmSpace::Check2_Click() {
+void IntervalsWindow::Check2_Click() {
     m_windows.settings().save(SettingsStore::CheckList, SpaceCheck2, stateText(Check2));
     Load_Data();
     Refresh_T();
 }
 
-void frmSpace::mouseDoubleClickEvent(QMouseEvent* event) {
+void IntervalsWindow::mouseDoubleClickEvent(QMouseEvent* event) {
     if (childAt(event->position().toPoint())) {
         QWidget::mouseDoubleClickEvent(event);
         return;

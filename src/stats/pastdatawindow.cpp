@@ -1,7 +1,7 @@
-#include "frmspace2.h"
+#include "pastdatawindow.h"
 
-#include "dedi6main.h"
-#include "frmhaitou.h"
+#include "mainwindow.h"
+#include "prizeamountswindow.h"
 #include "settingsstore.h"
 #include "textrules.h"
 #include "twips.h"
@@ -50,7 +50,8 @@ bool storedTruth(const QString& text) {
 }
 } // namespace
 
-frmSpace2::frmSpace2(Windows& windows) : m_windows(windows), m_model(new PastDataModel(this)) {
+PastDataWindow::PastDataWindow(Windows& windows)
+    : m_windows(windows), m_model(new PastDataModel(this)) {
     setObjectName(QStringLiteral("frmSpace2"));
     setWindowTitle(QStringLiteral("過去データ一覧"));
     setMinimumSize(twipsToPixelsX(MinWidth), twipsToPixelsY(MinHeight));
@@ -98,8 +99,8 @@ frmSpace2::frmSpace2(Windows& windows) : m_windows(windows), m_model(new PastDat
     place(Check10, 3840, 480, 1200, 300);
     Label1->raise();
 
-    connect(Option1[0], &QRadioButton::toggled, this, &frmSpace2::Option1_Click);
-    connect(Check10, &QCheckBox::toggled, this, &frmSpace2::Check10_Click);
+    connect(Option1[0], &QRadioButton::toggled, this, &PastDataWindow::Option1_Click);
+    connect(Check10, &QCheckBox::toggled, this, &PastDataWindow::Check10_Click);
     connect(MSFlexGrid1, &QTableView::doubleClicked, this,
             [this](const QModelIndex& index) { MSFlexGrid1_DblClick(index.row() + 1); });
     // A row's header names its draw, so it opens that draw as well.
@@ -107,7 +108,7 @@ frmSpace2::frmSpace2(Windows& windows) : m_windows(windows), m_model(new PastDat
             [this](int section) { MSFlexGrid1_DblClick(section + 1); });
 }
 
-void frmSpace2::load() {
+void PastDataWindow::load() {
     const SettingsStore& settings = m_windows.settings();
     const bool list =
         storedTruth(settings.read(SettingsStore::CheckList, SpaceOption1, QStringLiteral("True")));
@@ -124,7 +125,7 @@ void frmSpace2::load() {
     Cols_SetUp();
 }
 
-void frmSpace2::DataLoad() {
+void PastDataWindow::DataLoad() {
     // The list shows every draw in the file, also those registered since the draw results
     // window loaded. A damaged file shows its complete draws, and says so: a list that silently
     // stops short would pass for the whole history.
@@ -141,19 +142,19 @@ void frmSpace2::DataLoad() {
     m_windows.ask(this, text, MsgIcon::Critical);
 }
 
-void frmSpace2::Rows_SetUp() {
+void PastDataWindow::Rows_SetUp() {
     // The rows and their labels come from the model; they follow the order set here.
     m_newestFirst = Check10->isChecked();
 }
 
-void frmSpace2::Cols_SetUp() {
+void PastDataWindow::Cols_SetUp() {
     const bool list = Option1[0]->isChecked();
     Label1->setVisible(!list);
     m_model->arrange(list ? PastDataModel::View::List : PastDataModel::View::Matrix, m_newestFirst);
     sizeColumns();
 }
 
-void frmSpace2::sizeColumns() {
+void PastDataWindow::sizeColumns() {
     QHeaderView* header = MSFlexGrid1->horizontalHeader();
     const QFontMetrics metrics(header->font());
     // Room for the header's own margins, and never narrower than a mark.
@@ -166,7 +167,7 @@ void frmSpace2::sizeColumns() {
     }
 }
 
-void frmSpace2::FrmResize() {
+void PastDataWindow::FrmResize() {
     const int width = pixelsToTwipsX(this->width());
     const int height = pixelsToTwipsY(this->height());
     place(Label8, 0, 60, width + 100, 360);
@@ -176,32 +177,32 @@ void frmSpace2::FrmResize() {
           std::max(height - GridTop - GridLeft, 1));
 }
 
-void frmSpace2::resizeEvent(QResizeEvent* event) {
+void PastDataWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     FrmResize();
 }
 
-void frmSpace2::Option1_Click() {
+void PastDataWindow::Option1_Click() {
     m_windows.settings().save(SettingsStore::CheckList, SpaceOption1,
                               Option1[0]->isChecked() ? QStringLiteral("True")
                                                       : QStringLiteral("False"));
     Cols_SetUp();
 }
 
-void frmSpace2::Check10_Click() {
+void PastDataWindow::Check10_Click() {
     m_windows.settings().save(SettingsStore::CheckList, UpDownCheck10,
                               Check10->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
     Rows_SetUp();
     Cols_SetUp();
 }
 
-void frmSpace2::MSFlexGrid1_DblClick(int row) {
+void PastDataWindow::MSFlexGrid1_DblClick(int row) {
     if (row < 1 || row > m_model->drawCount())
         return;
-    frmHaitou::showDraw(m_windows, QString::number(m_model->drawAtRow(row - 1)));
+    PrizeAmountsWindow::showDraw(m_windows, QString::number(m_model->drawAtRow(row - 1)));
 }
 
-void frmSpace2::mouseDoubleClickEvent(QMouseEvent* event) {
+void PastDataWindow::mouseDoubleClickEvent(QMouseEvent* event) {
     // Outside the grid and the options: the window's own area closes it.
     if (childAt(event->position().toPoint())) {
         QWidget::mouseDoubleClickEvent(event);

@@ -10,13 +10,14 @@ namespace kazuna {
 class Windows;
 
 // Page 1 of the appearance counts: the chart title and the bars of the numbers 1..21. It holds
-// controls only; its companion frmsumB fills them.
-class frmsumA : public QWidget {
+// controls only; its companion AppearanceCountsSecondPage fills them.
+class AppearanceCountsWindow : public QWidget {
     Q_OBJECT
+    Q_CLASSINFO("FormName", "frmsumA")
 public:
     static constexpr int Rows = 21;
 
-    explicit frmsumA(Windows& windows);
+    explicit AppearanceCountsWindow(Windows& windows);
     void load();
 
     QLabel* Label8;

@@ -14,12 +14,13 @@ class Windows;
 
 // The appearance intervals: for every number its last appearance and the one before, as draw
 // numbers or as weeks ago, coloured to mark numbers of the latest draw and numbers never drawn.
-class frmSpace : public QWidget {
+class IntervalsWindow : public QWidget {
     Q_OBJECT
+    Q_CLASSINFO("FormName", "frmSpace")
 public:
     static constexpr int Numbers = 43;
 
-    explicit frmSpace(Windows& windows);
+    explicit IntervalsWindow(Windows& windows);
     void load();
 
     void Load_Data();

@@ -1,13 +1,13 @@
-#include "mydata.h"
+#include "purchasecardwindow.h"
 
+#include "amountdetailswindow.h"
 #include "controls.h"
-#include "dedi6main.h"
-#include "frmhit.h"
 #include "lockablecombobox.h"
-#include "mydata2.h"
+#include "mainwindow.h"
 #include "textrules.h"
 #include "twips.h"
 #include "windows.h"
+#include "winningcheckwindow.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -94,15 +94,15 @@ private:
 
 } // namespace
 
-MyData::MyData(Windows& windows) : m_windows(windows) {
+PurchaseCardWindow::PurchaseCardWindow(Windows& windows) : m_windows(windows) {
     setObjectName(QStringLiteral("MyData"));
     setWindowTitle(QStringLiteral("購入履歴"));
     buildControls();
 }
 
-MyData::~MyData() = default;
+PurchaseCardWindow::~PurchaseCardWindow() = default;
 
-void MyData::buildControls() {
+void PurchaseCardWindow::buildControls() {
     Label8 = makeLabel(this, QStringLiteral("Label8"), QStringLiteral("　購入履歴"));
     QFont titleFont = Label8->font();
     titleFont.setBold(true);
@@ -219,20 +219,20 @@ void MyData::buildControls() {
     layout->addWidget(Frame1, 1);
     layout->addWidget(buttons);
 
-    connect(CmdAdd, &QPushButton::clicked, this, &MyData::CmdAdd_Click);
-    connect(ComChg, &QPushButton::clicked, this, &MyData::ComChg_Click);
-    connect(ComDel, &QPushButton::clicked, this, &MyData::ComDel_Click);
-    connect(ComMoney, &QPushButton::clicked, this, &MyData::ComMoney_Click);
-    connect(PrintMyData, &QPushButton::clicked, this, &MyData::PrintMyData_Click);
-    connect(Rew1, &QPushButton::clicked, this, &MyData::Rew1_Click);
-    connect(Next1, &QPushButton::clicked, this, &MyData::Next1_Click);
-    connect(Close, &QPushButton::clicked, this, &MyData::Close_Click);
-    connect(Check1, &QCheckBox::toggled, this, &MyData::Check1_Click);
-    connect(Text1[0], &QLineEdit::textChanged, this, &MyData::Text1_Change);
+    connect(CmdAdd, &QPushButton::clicked, this, &PurchaseCardWindow::CmdAdd_Click);
+    connect(ComChg, &QPushButton::clicked, this, &PurchaseCardWindow::ComChg_Click);
+    connect(ComDel, &QPushButton::clicked, this, &PurchaseCardWindow::ComDel_Click);
+    connect(ComMoney, &QPushButton::clicked, this, &PurchaseCardWindow::ComMoney_Click);
+    connect(PrintMyData, &QPushButton::clicked, this, &PurchaseCardWindow::PrintMyData_Click);
+    connect(Rew1, &QPushButton::clicked, this, &PurchaseCardWindow::Rew1_Click);
+    connect(Next1, &QPushButton::clicked, this, &PurchaseCardWindow::Next1_Click);
+    connect(Close, &QPushButton::clicked, this, &PurchaseCardWindow::Close_Click);
+    connect(Check1, &QCheckBox::toggled, this, &PurchaseCardWindow::Check1_Click);
+    connect(Text1[0], &QLineEdit::textChanged, this, &PurchaseCardWindow::Text1_Change);
     // ComMyTable ("購入一覧") has never had an action.
 }
 
-LockableComboBox* const* MyData::lineLists(int k) const {
+LockableComboBox* const* PurchaseCardWindow::lineLists(int k) const {
     switch (k) {
     case 1:
         return Combo1;
@@ -247,17 +247,17 @@ LockableComboBox* const* MyData::lineLists(int k) const {
     }
 }
 
-QString MyData::counterText(int count) {
+QString PurchaseCardWindow::counterText(int count) {
     return QStringLiteral("（登録件数：　") + QString::number(count) + QStringLiteral("　）");
 }
 
-QString MyData::cardNumberText(int index) {
+QString PurchaseCardWindow::cardNumberText(int index) {
     return QStringLiteral("No.　") + QString::number(index);
 }
 
-void MyData::load() {
+void PurchaseCardWindow::load() {
     Store.setFolder(m_windows.main()->InstallPath);
-    if (frmHit* hit = m_windows.loaded<frmHit>())
+    if (WinningCheckWindow* hit = m_windows.loaded<WinningCheckWindow>())
         hit->MyDataOpen = 1;
     resize(twipsToPixelsX(5745), twipsToPixelsY(5400));
     Shape1->setVisible(false);
@@ -299,7 +299,7 @@ void MyData::load() {
     reportLoad(report);
 }
 
-void MyData::reportLoad(const CardStore::LoadReport& report) {
+void PurchaseCardWindow::reportLoad(const CardStore::LoadReport& report) {
     const auto one = [this](const CardStore::FileLoad& f, const QString& path) {
         const QString file = QFileInfo(path).fileName();
         if (f.tooMany) {
@@ -331,28 +331,28 @@ void MyData::reportLoad(const CardStore::LoadReport& report) {
     one(report.results, Store.resultPath());
 }
 
-void MyData::reportWriteFailure(const QString& path) {
+void PurchaseCardWindow::reportWriteFailure(const QString& path) {
     m_windows.ask(this,
                   QStringLiteral("「%1」に書き込めませんでした。\nファイルは元のままです。")
                       .arg(QFileInfo(path).fileName()),
                   MsgIcon::Critical);
 }
 
-bool MyData::File1_Add() {
+bool PurchaseCardWindow::File1_Add() {
     if (Store.File1_Add())
         return true;
     reportWriteFailure(Store.cardPath());
     return false;
 }
 
-bool MyData::File2_Add() {
+bool PurchaseCardWindow::File2_Add() {
     if (Store.File2_Add())
         return true;
     reportWriteFailure(Store.resultPath());
     return false;
 }
 
-void MyData::Sub_ComboSetUp() {
+void PurchaseCardWindow::Sub_ComboSetUp() {
     // The year list reaches the coming year, however far that is from the first draw year.
     const int lastYear = std::max(2010, m_windows.services().clock->today().year() + 1);
     for (int y = 2000; y <= lastYear; ++y)
@@ -371,12 +371,12 @@ void MyData::Sub_ComboSetUp() {
                 lineLists(k)[i]->addItem(twoDigitList(n));
 }
 
-void MyData::setLineEnabled(int k, bool enabled) {
+void PurchaseCardWindow::setLineEnabled(int k, bool enabled) {
     for (int i = 0; i < LineNumberCount; ++i)
         lineLists(k)[i]->setEnabled(enabled);
 }
 
-void MyData::setEntriesLocked(bool locked) {
+void PurchaseCardWindow::setEntriesLocked(bool locked) {
     for (auto* c : Combo7)
         c->setLocked(locked);
     Text1[0]->setReadOnly(locked);
@@ -387,16 +387,16 @@ void MyData::setEntriesLocked(bool locked) {
         c->setLocked(locked);
 }
 
-void MyData::ALL_EnTrue() {
+void PurchaseCardWindow::ALL_EnTrue() {
     for (int k = 2; k <= CardLineCount; ++k)
         setLineEnabled(k, true);
 }
 
-void MyData::ALL_LockedTrue() {
+void PurchaseCardWindow::ALL_LockedTrue() {
     setEntriesLocked(false);
 }
 
-void MyData::Zero_EnFalse() {
+void PurchaseCardWindow::Zero_EnFalse() {
     setEntriesLocked(true);
     CombLockEn = 0;
     for (int k = 2; k <= CardLineCount; ++k) {
@@ -407,12 +407,12 @@ void MyData::Zero_EnFalse() {
     }
 }
 
-void MyData::setPrintAndMoneyEnabled(bool enabled) {
+void PurchaseCardWindow::setPrintAndMoneyEnabled(bool enabled) {
     ComMoney->setEnabled(enabled);
     PrintMyData->setEnabled(enabled && PrintOptionsAvailable);
 }
 
-void MyData::setShowingState() {
+void PurchaseCardWindow::setShowingState() {
     Check1->setEnabled(false);
     CmdAdd->setVisible(false);
     ComChg->setVisible(true);
@@ -420,7 +420,7 @@ void MyData::setShowingState() {
     setPrintAndMoneyEnabled(true);
 }
 
-void MyData::newData() {
+void PurchaseCardWindow::newData() {
     const QDate today = m_windows.services().clock->today();
     choose(Combo7[0], today.year() - 2000);
     choose(Combo7[1], today.month() - 1);
@@ -445,7 +445,7 @@ void MyData::newData() {
     Text2->setText(QStringLiteral("0.-"));
 }
 
-void MyData::GetData() {
+void PurchaseCardWindow::GetData() {
     const PurchaseCard& c = Store.current();
     choose(Combo7[0], c.field(PurchaseCard::YearPos));
     choose(Combo7[1], c.field(PurchaseCard::MonthPos));
@@ -469,7 +469,7 @@ void MyData::GetData() {
     setShowingState();
 }
 
-void MyData::SetData() {
+void PurchaseCardWindow::SetData() {
     PurchaseCard c;
     c.field(PurchaseCard::YearPos) = chosen(Combo7[0]);
     c.field(PurchaseCard::MonthPos) = chosen(Combo7[1]);
@@ -484,7 +484,7 @@ void MyData::SetData() {
     Store.SetData(c);
 }
 
-void MyData::Keizoku() {
+void PurchaseCardWindow::Keizoku() {
     const int c = chosen(Combo3[1]);
     const QString typed = Text1[0]->text();
     if (c == 0) {
@@ -507,7 +507,7 @@ void MyData::Keizoku() {
     }
 }
 
-void MyData::Check1_Click() {
+void PurchaseCardWindow::Check1_Click() {
     const bool continuous = Check1->isChecked();
     Label1[2]->setVisible(continuous);
     Combo3[1]->setVisible(continuous);
@@ -522,7 +522,7 @@ void MyData::Check1_Click() {
             lineLists(k)[i]->setVisible(!continuous);
 }
 
-void MyData::Text1_Change() {
+void PurchaseCardWindow::Text1_Change() {
     QLineEdit* box = Text1[0];
     const QString text = box->text();
     if (text.isEmpty())
@@ -539,7 +539,7 @@ void MyData::Text1_Change() {
     }
 }
 
-std::array<int, 30> MyData::Chg_Combo() const {
+std::array<int, 30> PurchaseCardWindow::Chg_Combo() const {
     std::array<int, 30> p{};
     for (int k = 1; k <= CardLineCount; ++k)
         for (int i = 0; i < LineNumberCount; ++i)
@@ -547,7 +547,7 @@ std::array<int, 30> MyData::Chg_Combo() const {
     return p;
 }
 
-int MyData::Check_Text(const std::array<int, 30>& positions) {
+int PurchaseCardWindow::Check_Text(const std::array<int, 30>& positions) {
     for (int k = 0; k < CardLineCount; ++k) {
         const int* line = positions.data() + k * LineNumberCount;
         if (std::find(line, line + LineNumberCount, 0) != line + LineNumberCount)
@@ -563,10 +563,10 @@ int MyData::Check_Text(const std::array<int, 30>& positions) {
     return 0;
 }
 
-void MyData::CmdAdd_Click() {
+void PurchaseCardWindow::CmdAdd_Click() {
     if (m_busy)
         return;
-    const QPointer<MyData> alive(this);
+    const QPointer<PurchaseCardWindow> alive(this);
     BusyGuard busy(m_busy);
 
     if (!Store.currentIsStored() && Store.full()) {
@@ -604,7 +604,7 @@ void MyData::CmdAdd_Click() {
     GetData();
 }
 
-void MyData::DataFile_Add() {
+void PurchaseCardWindow::DataFile_Add() {
     if (m_windows.ask(this, QStringLiteral("データを登録しますか？"), MsgIcon::Question,
                       MsgButtons::YesNo) != MsgAnswer::Yes)
         return;
@@ -616,7 +616,7 @@ void MyData::DataFile_Add() {
     File2_Add();
 }
 
-void MyData::ComChg_Click() {
+void PurchaseCardWindow::ComChg_Click() {
     if (m_busy)
         return;
     closeAmountDetails();
@@ -629,7 +629,7 @@ void MyData::ComChg_Click() {
     setPrintAndMoneyEnabled(false);
 }
 
-void MyData::ComDel_Click() {
+void PurchaseCardWindow::ComDel_Click() {
     // A card that is no longer stored (just deleted) cannot be deleted again: that would take
     // away the last stored card instead.
     if (m_busy || !Store.currentIsStored())
@@ -659,12 +659,12 @@ void MyData::ComDel_Click() {
     Next1_Click();
 }
 
-void MyData::showCardHeader() {
+void PurchaseCardWindow::showCardHeader() {
     Card[0]->setText(cardNumberText(Store.index));
     Card[1]->setText(counterText(Store.MyMaxRec));
 }
 
-void MyData::Rew1_Click() {
+void PurchaseCardWindow::Rew1_Click() {
     if (m_busy || Store.index <= 1)
         return;
     --Store.index;
@@ -674,7 +674,7 @@ void MyData::Rew1_Click() {
     refreshAmountDetails();
 }
 
-void MyData::Next1_Click() {
+void PurchaseCardWindow::Next1_Click() {
     if (m_busy || Store.index > Store.MyMaxRec)
         return;
     if (Store.index == Store.MyMaxRec) {
@@ -694,10 +694,10 @@ void MyData::Next1_Click() {
     refreshAmountDetails();
 }
 
-void MyData::ComMoney_Click() {
+void PurchaseCardWindow::ComMoney_Click() {
     if (m_busy)
         return;
-    MyData2* details = m_windows.get<MyData2>();
+    AmountDetailsWindow* details = m_windows.get<AmountDetailsWindow>();
     details->show();
     details->raise();
     details->MyData_Refresh();
@@ -705,38 +705,38 @@ void MyData::ComMoney_Click() {
 
 // PrintMyData_Click, PrintOut and PrintPreview are in src/print/mydataprint.cpp.
 
-void MyData::Close_Click() {
+void PurchaseCardWindow::Close_Click() {
     // Closing saves the results (see closeEvent).
     close();
 }
 
-void MyData::WinClose() {
+void PurchaseCardWindow::WinClose() {
     close();
 }
 
-void MyData::refreshAmountDetails() {
-    m_windows.get<MyData2>()->MyData_Refresh();
+void PurchaseCardWindow::refreshAmountDetails() {
+    m_windows.get<AmountDetailsWindow>()->MyData_Refresh();
 }
 
-void MyData::closeAmountDetails() {
-    if (MyData2* details = m_windows.loaded<MyData2>())
+void PurchaseCardWindow::closeAmountDetails() {
+    if (AmountDetailsWindow* details = m_windows.loaded<AmountDetailsWindow>())
         details->close();
 }
 
-void MyData::SetData2() {
+void PurchaseCardWindow::SetData2() {
     Store.SetData2(PType,
                    {leadingInteger(Result1), leadingInteger(Result2), leadingInteger(Result3),
                     leadingInteger(Result4), leadingInteger(Result5)});
 }
 
-void MyData::GetData2() {
-    MyData2* details = m_windows.get<MyData2>();
+void PurchaseCardWindow::GetData2() {
+    AmountDetailsWindow* details = m_windows.get<AmountDetailsWindow>();
     const CardResult& r = Store.currentResult();
     for (int k = 1; k <= ResultSlotCount; ++k)
         details->showResult(k, resultLook(r.code(k)));
 }
 
-void MyData::GetLoto() {
+void PurchaseCardWindow::GetLoto() {
     const CardStore::Tally t = Store.GetLoto();
     loto1 = t.loto[0];
     loto2 = t.loto[1];
@@ -746,12 +746,12 @@ void MyData::GetLoto() {
     dedi6 = t.dedi6;
 }
 
-void MyData::closeEvent(QCloseEvent* event) {
+void PurchaseCardWindow::closeEvent(QCloseEvent* event) {
     if (m_busy) {
         event->ignore();
         return;
     }
-    frmHit* hit = m_windows.loaded<frmHit>();
+    WinningCheckWindow* hit = m_windows.loaded<WinningCheckWindow>();
     if (hit)
         hit->MyDataOpen = 0;
     File2_Add();
@@ -762,7 +762,7 @@ void MyData::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
-void MyData::placeShape1() {
+void PurchaseCardWindow::placeShape1() {
     // As wide as a line with its caption; the winning check moves it to the line's top.
     const QRect first = Label1[10]->geometry();
     const QRect last = Combo1[LineNumberCount - 1]->geometry();
@@ -772,14 +772,14 @@ void MyData::placeShape1() {
     Shape1->raise();
 }
 
-void MyData::showEvent(QShowEvent* event) {
+void PurchaseCardWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (layout())
         layout()->activate();
     placeShape1();
 }
 
-void MyData::resizeEvent(QResizeEvent* event) {
+void PurchaseCardWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     placeShape1();
 }

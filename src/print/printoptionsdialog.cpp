@@ -1,9 +1,9 @@
-#include "frmprintoption.h"
+#include "printoptionsdialog.h"
 
 #include "controls.h"
-#include "frmhaitou.h"
-#include "mydata.h"
-#include "olddata.h"
+#include "drawresultswindow.h"
+#include "prizeamountswindow.h"
+#include "purchasecardwindow.h"
 #include "services.h"
 #include "textrules.h"
 #include "twips.h"
@@ -49,7 +49,7 @@ QString flagText(bool on) {
 }
 } // namespace
 
-frmPrintOption::frmPrintOption(Windows& windows) : m_windows(windows) {
+PrintOptionsDialog::PrintOptionsDialog(Windows& windows) : m_windows(windows) {
     setObjectName(QStringLiteral("frmPrintOption"));
     setWindowTitle(QStringLiteral("印刷"));
 
@@ -110,7 +110,7 @@ frmPrintOption::frmPrintOption(Windows& windows) : m_windows(windows) {
     HScroll1->setRange(0, 30);
     HScroll1->setValue(5);
     place(HScroll1, 1440, 1770, 1560, 255);
-    connect(HScroll1, &QScrollBar::valueChanged, this, &frmPrintOption::HScroll1_Change);
+    connect(HScroll1, &QScrollBar::valueChanged, this, &PrintOptionsDialog::HScroll1_Change);
 
     Setup = named(new QPushButton(QStringLiteral("ﾌｫﾝﾄ"), this), QStringLiteral("Setup"));
     OK = named(new QPushButton(QStringLiteral("OK"), this), QStringLiteral("OK"));
@@ -121,10 +121,10 @@ frmPrintOption::frmPrintOption(Windows& windows) : m_windows(windows) {
         place(b, left, 1720, 810, 360);
         left += 850;
     }
-    connect(Setup, &QPushButton::clicked, this, &frmPrintOption::Setup_Click);
-    connect(OK, &QPushButton::clicked, this, &frmPrintOption::OK_Click);
-    connect(preview, &QPushButton::clicked, this, &frmPrintOption::preview_Click);
-    connect(cancel, &QPushButton::clicked, this, &frmPrintOption::cancel_Click);
+    connect(Setup, &QPushButton::clicked, this, &PrintOptionsDialog::Setup_Click);
+    connect(OK, &QPushButton::clicked, this, &PrintOptionsDialog::OK_Click);
+    connect(preview, &QPushButton::clicked, this, &PrintOptionsDialog::preview_Click);
+    connect(cancel, &QPushButton::clicked, this, &PrintOptionsDialog::cancel_Click);
 
     Text2 = named(new QPlainTextEdit(this), QStringLiteral("Text2"));
     Text2->setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -150,13 +150,13 @@ frmPrintOption::frmPrintOption(Windows& windows) : m_windows(windows) {
     applyPreviewFont();
 }
 
-frmPrintOption::~frmPrintOption() {
+PrintOptionsDialog::~PrintOptionsDialog() {
     remember();
 }
 
 // The choices outlive the window: they are kept when it closes (the next opening may come before
 // this instance is deleted) and again when it is deleted without closing.
-void frmPrintOption::remember() {
+void PrintOptionsDialog::remember() {
     PrintOptionMemory& memory = memoryOf(m_windows);
     memory.rangeChoice = m_rangeChoice;
     memory.targetChoice = m_targetChoice;
@@ -172,7 +172,7 @@ void frmPrintOption::remember() {
     memory.PForeColor = PForeColor;
 }
 
-void frmPrintOption::load() {
+void PrintOptionsDialog::load() {
     resize(twipsToPixelsX(WindowWidth), twipsToPixelsY(WindowHeight));
     FrmPResize();
 
@@ -205,7 +205,7 @@ void frmPrintOption::load() {
     Label2->setText(QStringLiteral("左の余白： ") + HScroll_L);
 }
 
-void frmPrintOption::configureFor(Source source) {
+void PrintOptionsDialog::configureFor(Source source) {
     const bool purchases = source == Source::Purchases;
     PrintCheck1->setChecked(purchases);
     if (purchases) {
@@ -230,7 +230,7 @@ void frmPrintOption::configureFor(Source source) {
     Option2[purchases ? 2 : 0]->setChecked(true);
 }
 
-void frmPrintOption::Option1_Click(int index) {
+void PrintOptionsDialog::Option1_Click(int index) {
     m_rangeChoice = index;
     if (index == 2)
         Text1_ET();
@@ -238,18 +238,18 @@ void frmPrintOption::Option1_Click(int index) {
         Text1_EF();
 }
 
-void frmPrintOption::Option2_Click(int index) {
+void PrintOptionsDialog::Option2_Click(int index) {
     m_targetChoice = index;
 }
 
-void frmPrintOption::Text1_ET() {
+void PrintOptionsDialog::Text1_ET() {
     for (QLineEdit* box : Text1) {
         box->setEnabled(true);
         box->setPalette(QPalette());
     }
 }
 
-void frmPrintOption::Text1_EF() {
+void PrintOptionsDialog::Text1_EF() {
     for (QLineEdit* box : Text1) {
         box->setEnabled(false);
         QPalette grey = box->palette();
@@ -258,7 +258,7 @@ void frmPrintOption::Text1_EF() {
     }
 }
 
-bool frmPrintOption::OptionACK() {
+bool PrintOptionsDialog::OptionACK() {
     m_error = false;
     if (Option1[0]->isChecked()) {
         m_rangeChoice = 0;
@@ -273,8 +273,9 @@ bool frmPrintOption::OptionACK() {
             return refuse(QStringLiteral("数字を再入力してください"));
         S = leadingInteger(toHalfWidth(Text1[0]->text()));
         E = leadingInteger(toHalfWidth(Text1[1]->text()));
-        const qint64 max = PrintCheck1->isChecked() ? m_windows.get<MyData>()->Store.MyMaxRec
-                                                    : m_windows.get<OldData>()->RecMax;
+        const qint64 max = PrintCheck1->isChecked()
+                               ? m_windows.get<PurchaseCardWindow>()->Store.MyMaxRec
+                               : m_windows.get<DrawResultsWindow>()->RecMax;
         if (S < 1 || E < 1 || E > max)
             return refuse(QStringLiteral("選択できるのは「 1 から %1 まで」の数字です").arg(max));
         if (E < S)
@@ -289,7 +290,7 @@ bool frmPrintOption::OptionACK() {
     return true;
 }
 
-PrintChoice frmPrintOption::choice() const {
+PrintChoice PrintOptionsDialog::choice() const {
     PrintChoice c;
     c.range = Option1[0]->isChecked()   ? PrintChoice::Shown
               : Option1[2]->isChecked() ? PrintChoice::Chosen
@@ -307,42 +308,42 @@ PrintChoice frmPrintOption::choice() const {
     return c;
 }
 
-void frmPrintOption::showPreview(const QString& text) {
+void PrintOptionsDialog::showPreview(const QString& text) {
     QString shown = text;
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     Text2->setPlainText(shown);
 }
 
-void frmPrintOption::OK_Click() {
+void PrintOptionsDialog::OK_Click() {
     if (!OptionACK())
         return;
     // A finished printout closes this window; a cancelled printer dialog leaves it open.
     if (PrintCheck1->isChecked())
-        m_windows.get<MyData>()->PrintOut();
+        m_windows.get<PurchaseCardWindow>()->PrintOut();
     else
-        m_windows.get<OldData>()->PrintOut();
+        m_windows.get<DrawResultsWindow>()->PrintOut();
     Label2->setEnabled(false);
     HScroll1->setEnabled(false);
 }
 
-void frmPrintOption::preview_Click() {
+void PrintOptionsDialog::preview_Click() {
     if (height() < twipsToPixelsY(PreviewHeight))
         resize(width(), twipsToPixelsY(PreviewHeight));
     PreView_Refresh();
 }
 
-void frmPrintOption::PreView_Refresh() {
+void PrintOptionsDialog::PreView_Refresh() {
     if (!OptionACK())
         return;
     if (PrintCheck1->isChecked())
-        m_windows.get<MyData>()->PrintPreview();
+        m_windows.get<PurchaseCardWindow>()->PrintPreview();
     else
-        m_windows.get<OldData>()->PrintPreview();
+        m_windows.get<DrawResultsWindow>()->PrintPreview();
     Label2->setEnabled(true);
     HScroll1->setEnabled(true);
 }
 
-void frmPrintOption::HScroll1_Change() {
+void PrintOptionsDialog::HScroll1_Change() {
     HScroll_L = QString::number(HScroll1->value());
     Label2->setText(QStringLiteral("左の余白： ") + HScroll_L);
     // The preview follows the margin while it shows a printout.
@@ -350,7 +351,7 @@ void frmPrintOption::HScroll1_Change() {
         PreView_Refresh();
 }
 
-void frmPrintOption::Setup_Click() {
+void PrintOptionsDialog::Setup_Click() {
     const std::optional<PrintFont> font = m_windows.services().dialogs->chooseFont(
         this, printerFont(PFontName, PFontSize, PFontBold, PFontItalic, PFontUnderline,
                           PFontStrikethru, PForeColor));
@@ -366,7 +367,7 @@ void frmPrintOption::Setup_Click() {
     applyPreviewFont();
 }
 
-void frmPrintOption::applyPreviewFont() {
+void PrintOptionsDialog::applyPreviewFont() {
     // The preview shows the printer's font: the chosen one, else the printouts' default.
     const PrintFont font = printerFont(PFontName, PFontSize, PFontBold, PFontItalic, PFontUnderline,
                                        PFontStrikethru, PForeColor);
@@ -376,26 +377,26 @@ void frmPrintOption::applyPreviewFont() {
     Text2->setPalette(palette);
 }
 
-void frmPrintOption::cancel_Click() {
+void PrintOptionsDialog::cancel_Click() {
     Label2->setEnabled(false);
     HScroll1->setEnabled(false);
     close();
 }
 
-void frmPrintOption::closeEvent(QCloseEvent* event) {
+void PrintOptionsDialog::closeEvent(QCloseEvent* event) {
     // The prize amounts window was opened for the printout and goes with it.
-    if (frmHaitou* prizes = m_windows.loaded<frmHaitou>())
+    if (PrizeAmountsWindow* prizes = m_windows.loaded<PrizeAmountsWindow>())
         prizes->close();
     remember();
     event->accept();
 }
 
-void frmPrintOption::resizeEvent(QResizeEvent* event) {
+void PrintOptionsDialog::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     FrmPResize();
 }
 
-void frmPrintOption::FrmPResize() {
+void PrintOptionsDialog::FrmPResize() {
     const int w = width();
     const int h = height();
     Label8->setGeometry(0, 0, w + twipsToPixelsX(100), twipsToPixelsY(400));

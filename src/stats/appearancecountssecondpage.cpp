@@ -1,8 +1,8 @@
-#include "frmsumb.h"
+#include "appearancecountssecondpage.h"
 
+#include "appearancecountswindow.h"
 #include "chartrules.h"
-#include "frmsuma.h"
-#include "olddata.h"
+#include "drawresultswindow.h"
 #include "settingsstore.h"
 #include "sumrows.h"
 #include "textrules.h"
@@ -33,7 +33,7 @@ QString stateText(const QCheckBox* box) {
 }
 } // namespace
 
-frmsumB::frmsumB(Windows& windows) : m_windows(windows) {
+AppearanceCountsSecondPage::AppearanceCountsSecondPage(Windows& windows) : m_windows(windows) {
     setObjectName(QStringLiteral("frmsumB"));
     setWindowTitle(QStringLiteral("出現回数(2/2)"));
 
@@ -64,15 +64,15 @@ frmsumB::frmsumB(Windows& windows) : m_windows(windows) {
     sumrows::placeTwips(Check2, 2640, 5520, 1800, 300);
     sumrows::placeTwips(Combo1, 4560, 5480, 1095, 360);
 
-    connect(Check1, &QCheckBox::toggled, this, &frmsumB::Check1_Click);
-    connect(Check2, &QCheckBox::toggled, this, &frmsumB::Check2_Click);
+    connect(Check1, &QCheckBox::toggled, this, &AppearanceCountsSecondPage::Check1_Click);
+    connect(Check2, &QCheckBox::toggled, this, &AppearanceCountsSecondPage::Check2_Click);
     connect(Combo1, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (index >= 0)
             Combo1_Click();
     });
 }
 
-void frmsumB::load() {
+void AppearanceCountsSecondPage::load() {
     resize(twipsToPixelsX(sumrows::WindowWidth), twipsToPixelsY(sumrows::WindowHeight));
     // Read before anything below writes them: the first computation stores the boxes' states of
     // that moment.
@@ -90,8 +90,8 @@ void frmsumB::load() {
     Check2_Click();
 }
 
-void frmsumB::Combo1_SetUp() {
-    const QStringList entries = recentSizeEntries(m_windows.get<OldData>()->ALLRec);
+void AppearanceCountsSecondPage::Combo1_SetUp() {
+    const QStringList entries = recentSizeEntries(m_windows.get<DrawResultsWindow>()->ALLRec);
     {
         // Filling selects nothing by itself; only the stored position is a choice.
         const QSignalBlocker quiet(Combo1);
@@ -103,7 +103,7 @@ void frmsumB::Combo1_SetUp() {
     Combo1->setCurrentIndex(selectablePosition(stored, Combo1->count()));
 }
 
-void frmsumB::Combo1_Click() {
+void AppearanceCountsSecondPage::Combo1_Click() {
     m_sizeText = Combo1->currentText().trimmed();
     m_windows.settings().save(SettingsStore::CheckList, ListNumKey,
                               QString::number(Combo1->currentIndex()));
@@ -111,29 +111,29 @@ void frmsumB::Combo1_Click() {
     Check2_Click();
 }
 
-void frmsumB::Check1_Click() {
-    m_windows.get<OldData>()->Check1->setChecked(Check1->isChecked());
+void AppearanceCountsSecondPage::Check1_Click() {
+    m_windows.get<DrawResultsWindow>()->Check1->setChecked(Check1->isChecked());
     m_windows.settings().save(SettingsStore::CheckList, SumCheck1, stateText(Check1));
     recompute();
 }
 
-void frmsumB::Check2_Click() {
-    m_windows.get<OldData>()->Check2->setChecked(Check2->isChecked());
+void AppearanceCountsSecondPage::Check2_Click() {
+    m_windows.get<DrawResultsWindow>()->Check2->setChecked(Check2->isChecked());
     m_windows.settings().save(SettingsStore::CheckList, SumCheck2, stateText(Check2));
     recompute();
 }
 
-void frmsumB::recompute() {
+void AppearanceCountsSecondPage::recompute() {
     // The window sizes are below the draw count, so they fit the 16-bit field.
     ListNum = static_cast<int>(std::clamp<qint64>(leadingInteger(m_sizeText), -32768, 32767));
-    m_windows.get<OldData>()->SUM_Data();
+    m_windows.get<DrawResultsWindow>()->SUM_Data();
     Sub_RecSum();
     Sum_ShowA();
     Sum_ShowB();
 }
 
-void frmsumB::Sub_RecSum() {
-    frmsumA* a = m_windows.get<frmsumA>();
+void AppearanceCountsSecondPage::Sub_RecSum() {
+    AppearanceCountsWindow* a = m_windows.get<AppearanceCountsWindow>();
     if (Check2->isChecked()) {
         m_drawsCovered = static_cast<int>(leadingInteger(m_sizeText));
         m_barFactor = RecentFactor;
@@ -141,15 +141,15 @@ void frmsumB::Sub_RecSum() {
                            fullWidthDigits(QString::number(m_drawsCovered)) +
                            QStringLiteral("回の当選番号）"));
     } else {
-        m_drawsCovered = m_windows.get<OldData>()->ALLRec;
+        m_drawsCovered = m_windows.get<DrawResultsWindow>()->ALLRec;
         m_barFactor = AllDrawsFactor;
         a->Label8->setText(QStringLiteral("　過去データ回数グラフ（過去全ての当選番号）"));
     }
 }
 
-void frmsumB::Sum_ShowA() {
-    const OldData* old = m_windows.get<OldData>();
-    frmsumA* a = m_windows.get<frmsumA>();
+void AppearanceCountsSecondPage::Sum_ShowA() {
+    const DrawResultsWindow* old = m_windows.get<DrawResultsWindow>();
+    AppearanceCountsWindow* a = m_windows.get<AppearanceCountsWindow>();
     for (int n = 1; n <= 21; ++n) {
         const int e = n - 1;
         sumrows::drawRow(sumrows::Row{a->Label1[e], a->ShapeBox[e], a->ShapeScale[e], a->Label2[e]},
@@ -157,8 +157,8 @@ void frmsumB::Sum_ShowA() {
     }
 }
 
-void frmsumB::Sum_ShowB() {
-    const OldData* old = m_windows.get<OldData>();
+void AppearanceCountsSecondPage::Sum_ShowB() {
+    const DrawResultsWindow* old = m_windows.get<DrawResultsWindow>();
     for (int n = 22; n <= 43; ++n) {
         const int e = rowOf(n);
         sumrows::drawRow(sumrows::Row{nullptr, ShapeBox[e], ShapeScale[e], Label2[e]}, old->ALL[n],
@@ -166,14 +166,14 @@ void frmsumB::Sum_ShowB() {
     }
 }
 
-void frmsumB::closeBoth(Windows& windows) {
-    if (frmsumA* a = windows.loaded<frmsumA>())
+void AppearanceCountsSecondPage::closeBoth(Windows& windows) {
+    if (AppearanceCountsWindow* a = windows.loaded<AppearanceCountsWindow>())
         a->close();
-    if (frmsumB* b = windows.loaded<frmsumB>())
+    if (AppearanceCountsSecondPage* b = windows.loaded<AppearanceCountsSecondPage>())
         b->close();
 }
 
-void frmsumB::mouseDoubleClickEvent(QMouseEvent* event) {
+void AppearanceCountsSecondPage::mouseDoubleClickEvent(QMouseEvent* event) {
     // The option controls take their own clicks; the rest of the page is the window's.
     if (childAt(event->position().toPoint())) {
         QWidget::mouseDoubleClickEvent(event);

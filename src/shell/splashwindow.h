@@ -12,10 +12,11 @@ class Windows;
 
 // The start-up splash, shown again from the Help menu as the version box (then with the launch
 // count). It closes itself after 25 ticks of 100 ms, or at a key press or a click.
-class frmSplash : public QWidget {
+class SplashWindow : public QWidget {
     Q_OBJECT
+    Q_CLASSINFO("FormName", "frmSplash")
 public:
-    explicit frmSplash(Windows& windows);
+    explicit SplashWindow(Windows& windows);
     void load();
 
     QFrame* Frame1;

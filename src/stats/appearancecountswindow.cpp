@@ -1,6 +1,6 @@
-#include "frmsuma.h"
+#include "appearancecountswindow.h"
 
-#include "frmsumb.h"
+#include "appearancecountssecondpage.h"
 #include "sumrows.h"
 #include "textrules.h"
 #include "twips.h"
@@ -10,7 +10,7 @@
 
 namespace kazuna {
 
-frmsumA::frmsumA(Windows& windows) : m_windows(windows) {
+AppearanceCountsWindow::AppearanceCountsWindow(Windows& windows) : m_windows(windows) {
     setObjectName(QStringLiteral("frmsumA"));
     setWindowTitle(QStringLiteral("出現回数(1/2)"));
 
@@ -32,16 +32,16 @@ frmsumA::frmsumA(Windows& windows) : m_windows(windows) {
     }
 }
 
-void frmsumA::load() {
+void AppearanceCountsWindow::load() {
     resize(twipsToPixelsX(sumrows::WindowWidth), twipsToPixelsY(sumrows::WindowHeight));
 }
 
-void frmsumA::mouseDoubleClickEvent(QMouseEvent* event) {
+void AppearanceCountsWindow::mouseDoubleClickEvent(QMouseEvent* event) {
     if (childAt(event->position().toPoint())) {
         QWidget::mouseDoubleClickEvent(event);
         return;
     }
-    frmsumB::closeBoth(m_windows);
+    AppearanceCountsSecondPage::closeBoth(m_windows);
 }
 
 } // namespace kazuna

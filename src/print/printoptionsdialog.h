@@ -23,11 +23,12 @@ class Windows;
 // or of the purchase history, with a preview box in its lower part. The window opened from the
 // draw results window prints through it, the one opened from the purchase card window through
 // that; the hidden PrintCheck1 tells which.
-class frmPrintOption : public QWidget {
+class PrintOptionsDialog : public QWidget {
     Q_OBJECT
+    Q_CLASSINFO("FormName", "frmPrintOption")
 public:
-    explicit frmPrintOption(Windows& windows);
-    ~frmPrintOption() override;
+    explicit PrintOptionsDialog(Windows& windows);
+    ~PrintOptionsDialog() override;
     void load();
 
     enum class Source { Draws, Purchases };

@@ -14,10 +14,11 @@ class Windows;
 
 // The options window: the browser program the web commands start, and the two web addresses.
 // Everything is read from the settings when the window loads and written only by OK.
-class frmSetOptions : public QWidget {
+class OptionsDialog : public QWidget {
     Q_OBJECT
+    Q_CLASSINFO("FormName", "frmSetOptions")
 public:
-    explicit frmSetOptions(Windows& windows);
+    explicit OptionsDialog(Windows& windows);
     void load();
 
     // Makes the two address boxes read-only (they are changed only after "変　更").

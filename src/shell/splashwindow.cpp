@@ -1,8 +1,8 @@
-#include "frmsplash.h"
+#include "splashwindow.h"
 
-#include "dedi6main.h"
-#include "frmtip.h"
 #include "logo.h"
+#include "mainwindow.h"
+#include "tipdialog.h"
 #include "twips.h"
 #include "windows.h"
 
@@ -16,7 +16,7 @@
 
 namespace kazuna {
 
-frmSplash::frmSplash(Windows& windows) : m_windows(windows) {
+SplashWindow::SplashWindow(Windows& windows) : m_windows(windows) {
     setObjectName(QStringLiteral("frmSplash"));
     setWindowTitle(QStringLiteral("Kazuna"));
     setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint);
@@ -50,7 +50,7 @@ frmSplash::frmSplash(Windows& windows) : m_windows(windows) {
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(100);
-    connect(Timer1, &QTimer::timeout, this, &frmSplash::Timer1_Timer);
+    connect(Timer1, &QTimer::timeout, this, &SplashWindow::Timer1_Timer);
 
     auto* top = new QHBoxLayout;
     top->addWidget(imgLogo);
@@ -72,13 +72,13 @@ frmSplash::frmSplash(Windows& windows) : m_windows(windows) {
     outer->addWidget(Frame1);
 }
 
-QString frmSplash::versionText() {
+QString SplashWindow::versionText() {
     return QStringLiteral("ﾊﾞｰｼﾞｮﾝ ") + QString::number(KAZUNA_VERSION_MAJOR) + QLatin1Char('.') +
            QString::number(KAZUNA_VERSION_MINOR) + QLatin1Char('.') +
            QString::number(KAZUNA_VERSION_PATCH);
 }
 
-void frmSplash::load() {
+void SplashWindow::load() {
     resize(twipsToPixelsX(4380), twipsToPixelsY(2580));
     lblVersion->setText(versionText());
     lblProductName->setText(QStringLiteral("Kazuna"));
@@ -95,7 +95,7 @@ void frmSplash::load() {
     Timer1->start();
 }
 
-void frmSplash::Timer1_Timer() {
+void SplashWindow::Timer1_Timer() {
     ++m_windows.splashTicks;
     if (m_windows.splashTicks < 25)
         return;
@@ -104,24 +104,24 @@ void frmSplash::Timer1_Timer() {
     finish();
 }
 
-void frmSplash::finish() {
+void SplashWindow::finish() {
     Timer1->stop();
-    dedi6Main* main = m_windows.main();
+    MainWindow* main = m_windows.main();
     // Only the start-up splash leads on to the tip of the day; the version box does not.
     const bool starting = !main->isVisible();
     main->show();
     main->raise();
     close();
     if (starting)
-        frmTip::showAtStartup(m_windows);
+        TipDialog::showAtStartup(m_windows);
 }
 
-void frmSplash::keyPressEvent(QKeyEvent* event) {
+void SplashWindow::keyPressEvent(QKeyEvent* event) {
     event->accept();
     finish();
 }
 
-bool frmSplash::eventFilter(QObject* watched, QEvent* event) {
+bool SplashWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == Frame1 && event->type() == QEvent::MouseButtonRelease) {
         finish();
         return true;

@@ -13,10 +13,11 @@ namespace kazuna {
 class Windows;
 
 // Short hints for new players, one at a time, from "tipofday.txt" in the program's own folder.
-class frmTip : public QWidget {
+class TipDialog : public QWidget {
     Q_OBJECT
+    Q_CLASSINFO("FormName", "frmTip")
 public:
-    explicit frmTip(Windows& windows);
+    explicit TipDialog(Windows& windows);
     void load();
 
     // Reads the tips of the file at `path` and shows the first; false when there is no file.

@@ -1,4 +1,4 @@
-#include "frmsetoptions.h"
+#include "optionsdialog.h"
 
 #include "controls.h"
 #include "settingsstore.h"
@@ -37,7 +37,7 @@ QString fileNameOf(const QString& path) {
 }
 } // namespace
 
-frmSetOptions::frmSetOptions(Windows& windows) : m_windows(windows) {
+OptionsDialog::OptionsDialog(Windows& windows) : m_windows(windows) {
     setObjectName(QStringLiteral("frmSetOptions"));
     setWindowTitle(QStringLiteral("【Kazuna】 - ｵﾌﾟｼｮﾝ"));
 
@@ -94,14 +94,14 @@ frmSetOptions::frmSetOptions(Windows& windows) : m_windows(windows) {
     layout->addWidget(SSTab1, 1);
     layout->addLayout(buttons);
 
-    connect(ComWeb, &QPushButton::clicked, this, &frmSetOptions::ComWeb_Click);
-    connect(Command3, &QPushButton::clicked, this, &frmSetOptions::Command3_Click);
-    connect(ComRst, &QPushButton::clicked, this, &frmSetOptions::ComRst_Click);
-    connect(ComOK, &QPushButton::clicked, this, &frmSetOptions::ComOK_Click);
+    connect(ComWeb, &QPushButton::clicked, this, &OptionsDialog::ComWeb_Click);
+    connect(Command3, &QPushButton::clicked, this, &OptionsDialog::Command3_Click);
+    connect(ComRst, &QPushButton::clicked, this, &OptionsDialog::ComRst_Click);
+    connect(ComOK, &QPushButton::clicked, this, &OptionsDialog::ComOK_Click);
     connect(ComCancel, &QPushButton::clicked, this, &QWidget::close);
 }
 
-void frmSetOptions::load() {
+void OptionsDialog::load() {
     resize(twipsToPixelsX(6600), twipsToPixelsY(4200));
     const SettingsStore& settings = m_windows.settings();
     Text1->setText(settings.read(SettingsStore::Settings, WebSettings::BrowserKey,
@@ -116,7 +116,7 @@ void frmSetOptions::load() {
     TextLocked();
 }
 
-void frmSetOptions::setAddressesEditable(bool editable) {
+void OptionsDialog::setAddressesEditable(bool editable) {
     // Locked boxes take the light 3-D colour so that they read as not for typing.
     const QPalette::ColorRole background = editable ? QPalette::Base : QPalette::Midlight;
     for (QLineEdit* t : {Text2, Text3}) {
@@ -128,21 +128,21 @@ void frmSetOptions::setAddressesEditable(bool editable) {
     ComRst->setEnabled(editable);
 }
 
-void frmSetOptions::TextLocked() {
+void OptionsDialog::TextLocked() {
     setAddressesEditable(false);
 }
 
-void frmSetOptions::Command3_Click() {
+void OptionsDialog::Command3_Click() {
     setAddressesEditable(true);
 }
 
-void frmSetOptions::ComRst_Click() {
+void OptionsDialog::ComRst_Click() {
     Text2->setText(WebSettings::DefaultHomePage);
     Text3->setText(WebSettings::DefaultOfficialSite);
     TextLocked();
 }
 
-void frmSetOptions::ComWeb_Click() {
+void OptionsDialog::ComWeb_Click() {
     const QString preset = m_windows.settings().read(
         SettingsStore::Settings, WebSettings::BrowserKey, WebSettings::DefaultBrowser);
     const QString chosen = m_windows.services().dialogs->openFileName(
@@ -161,7 +161,7 @@ void frmSetOptions::ComWeb_Click() {
     Text1->setText(chosen.toLower());
 }
 
-void frmSetOptions::ComOK_Click() {
+void OptionsDialog::ComOK_Click() {
     SettingsStore& settings = m_windows.settings();
     bool saved =
         settings.save(SettingsStore::Settings, WebSettings::BrowserFileKey, browserFileName());
@@ -179,11 +179,11 @@ void frmSetOptions::ComOK_Click() {
     close();
 }
 
-QString frmSetOptions::browserFileName() const {
+QString OptionsDialog::browserFileName() const {
     return m_windows.property(BrowserFileNameProperty).toString();
 }
 
-void frmSetOptions::setBrowserFileName(const QString& name) {
+void OptionsDialog::setBrowserFileName(const QString& name) {
     m_windows.setProperty(BrowserFileNameProperty, name);
 }
 

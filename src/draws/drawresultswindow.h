@@ -21,10 +21,11 @@ class Windows;
 // form where draws are stepped through one at a time and new results are typed in. The window owns
 // the draw table; it is read from the draw file at every load and rewritten whole at every
 // registration.
-class OldData : public QWidget {
+class DrawResultsWindow : public QWidget {
     Q_OBJECT
+    Q_CLASSINFO("FormName", "OldData")
 public:
-    explicit OldData(Windows& windows);
+    explicit DrawResultsWindow(Windows& windows);
     void load();
 
     // Number of stored draws; grows when a new draw is registered.
@@ -81,7 +82,7 @@ public:
     void Close_Click();
 
     // The draw printout (defined with the print options window): print with the options of
-    // frmPrintOption, or fill its preview box.
+    // PrintOptionsDialog, or fill its preview box.
     void PrintOut();
     void PrintPreview();
 

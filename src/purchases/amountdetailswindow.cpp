@@ -1,6 +1,6 @@
-#include "mydata2.h"
+#include "amountdetailswindow.h"
 
-#include "mydata.h"
+#include "purchasecardwindow.h"
 #include "textrules.h"
 #include "twips.h"
 #include "windows.h"
@@ -70,7 +70,7 @@ QString name(const char* base, int i) {
 
 } // namespace
 
-MyData2::MyData2(Windows& windows) : m_windows(windows) {
+AmountDetailsWindow::AmountDetailsWindow(Windows& windows) : m_windows(windows) {
     setObjectName(QStringLiteral("MyData2"));
     setWindowTitle(QStringLiteral("購入金額詳細"));
 
@@ -122,12 +122,12 @@ MyData2::MyData2(Windows& windows) : m_windows(windows) {
     }
 }
 
-void MyData2::load() {
+void AmountDetailsWindow::load() {
     MyData_Refresh();
     placeLabels();
 }
 
-void MyData2::placeLabels() {
+void AmountDetailsWindow::placeLabels() {
     for (const Row& r : Rows) {
         const Column& c = Columns[r.column];
         // The amount has no unit label and takes the rest of its row.
@@ -137,9 +137,9 @@ void MyData2::placeLabels() {
     }
 }
 
-void MyData2::MyData_Refresh() {
+void AmountDetailsWindow::MyData_Refresh() {
     resize(twipsToPixelsX(7170), twipsToPixelsY(3240));
-    MyData* card = m_windows.get<MyData>();
+    PurchaseCardWindow* card = m_windows.get<PurchaseCardWindow>();
 
     Label8->setText(QStringLiteral("　【 ") + card->Card[0]->text() + QStringLiteral(" 】"));
     Label3[0]->setText(QLatin1Char(' ') + QString::number(card->Yen));
@@ -173,7 +173,7 @@ void MyData2::MyData_Refresh() {
         Label3[9 + n]->setText(QString::number(loto[n]));
 }
 
-void MyData2::setRowsBy(qint64 variant) {
+void AmountDetailsWindow::setRowsBy(qint64 variant) {
     switch (variant) {
     case 0:
         LblCap_F4567();
@@ -195,7 +195,7 @@ void MyData2::setRowsBy(qint64 variant) {
     }
 }
 
-void MyData2::setRows(int extra) {
+void AmountDetailsWindow::setRows(int extra) {
     for (int i = 4; i <= 7; ++i) {
         const bool shown = i - 3 <= extra;
         Label1[i]->setVisible(shown);
@@ -203,7 +203,7 @@ void MyData2::setRows(int extra) {
     }
 }
 
-void MyData2::showResult(int k, const ResultLook& look) {
+void AmountDetailsWindow::showResult(int k, const ResultLook& look) {
     QLabel* value = Label3[k + 2];
     value->setText(look.text);
     QPalette p = value->palette();
@@ -216,7 +216,7 @@ void MyData2::showResult(int k, const ResultLook& look) {
     value->setPalette(p);
 }
 
-void MyData2::mouseDoubleClickEvent(QMouseEvent* event) {
+void AmountDetailsWindow::mouseDoubleClickEvent(QMouseEvent* event) {
     event->accept();
     close();
 }

@@ -1,4 +1,4 @@
-#include "frmtip.h"
+#include "tipdialog.h"
 
 #include "settingsstore.h"
 #include "tipfile.h"
@@ -15,7 +15,7 @@
 
 namespace kazuna {
 
-frmTip::frmTip(Windows& windows) : m_windows(windows) {
+TipDialog::TipDialog(Windows& windows) : m_windows(windows) {
     setObjectName(QStringLiteral("frmTip"));
     setWindowTitle(QStringLiteral("ﾜﾝﾎﾟｲﾝﾄ"));
 
@@ -64,7 +64,7 @@ frmTip::frmTip(Windows& windows) : m_windows(windows) {
     layout->addLayout(body, 1);
     layout->addWidget(chkLoadTipsAtStartup);
 
-    connect(cmdNextTip, &QPushButton::clicked, this, &frmTip::nextTip);
+    connect(cmdNextTip, &QPushButton::clicked, this, &TipDialog::nextTip);
     connect(cmdOK, &QPushButton::clicked, this, &QWidget::close);
     connect(chkLoadTipsAtStartup, &QCheckBox::toggled, this, [this](bool on) {
         m_windows.settings().save(SettingsStore::CheckList, StartupKey,
@@ -72,7 +72,7 @@ frmTip::frmTip(Windows& windows) : m_windows(windows) {
     });
 }
 
-void frmTip::load() {
+void TipDialog::load() {
     resize(twipsToPixelsX(6000), twipsToPixelsY(3600));
     chkLoadTipsAtStartup->setChecked(
         m_windows.settings().read(SettingsStore::CheckList, StartupKey) == QLatin1String("1"));
@@ -90,7 +90,7 @@ void frmTip::load() {
     }
 }
 
-bool frmTip::LoadTips(const QString& path) {
+bool TipDialog::LoadTips(const QString& path) {
     const std::optional<QStringList> tips = readTipFile(path);
     if (!tips)
         return false;
@@ -100,7 +100,7 @@ bool frmTip::LoadTips(const QString& path) {
     return true;
 }
 
-void frmTip::nextTip() {
+void TipDialog::nextTip() {
     // With no tips at all there is nothing to go back to, so the question is not asked.
     if (m_tips.isEmpty())
         return;
@@ -114,15 +114,15 @@ void frmTip::nextTip() {
     DisplayCurrentTip();
 }
 
-void frmTip::DisplayCurrentTip() {
+void TipDialog::DisplayCurrentTip() {
     if (!m_tips.isEmpty())
         lblTipText->setText(m_tips.value(m_currentTip - 1));
 }
 
-void frmTip::showAtStartup(Windows& windows) {
+void TipDialog::showAtStartup(Windows& windows) {
     if (windows.settings().read(SettingsStore::CheckList, StartupKey) != QLatin1String("1"))
         return;
-    frmTip* tip = windows.get<frmTip>();
+    TipDialog* tip = windows.get<TipDialog>();
     tip->show();
     tip->raise();
     tip->activateWindow();

@@ -1,18 +1,18 @@
-#include "dedi6main.h"
+#include "mainwindow.h"
 
 #include "drawcalendar.h"
+#include "drawresultswindow.h"
 #include "drawtable.h"
-#include "frmhit.h"
-#include "frmsplash.h"
 #include "makercontact.h"
-#include "olddata.h"
 #include "printjobs.h"
 #include "purchasefiles.h"
 #include "recordfile.h"
 #include "settingsstore.h"
+#include "splashwindow.h"
 #include "textrules.h"
 #include "twips.h"
 #include "windows.h"
+#include "winningcheckwindow.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -48,7 +48,7 @@ QPushButton* makeButton(QWidget* parent, const QString& name, const QString& cap
 }
 } // namespace
 
-dedi6Main::dedi6Main(Windows& windows) : m_windows(windows) {
+MainWindow::MainWindow(Windows& windows) : m_windows(windows) {
     setObjectName(QStringLiteral("dedi6Main"));
     setWindowTitle(QStringLiteral("【Kazuna】"));
     buildControls();
@@ -56,7 +56,7 @@ dedi6Main::dedi6Main(Windows& windows) : m_windows(windows) {
     connectCommands();
 }
 
-void dedi6Main::buildControls() {
+void MainWindow::buildControls() {
     auto* central = new QWidget(this);
     setCentralWidget(central);
 
@@ -105,7 +105,7 @@ void dedi6Main::buildControls() {
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(100);
-    connect(Timer1, &QTimer::timeout, this, &dedi6Main::Timer1_Timer);
+    connect(Timer1, &QTimer::timeout, this, &MainWindow::Timer1_Timer);
 
     auto* buttons = new QVBoxLayout;
     for (QPushButton* b : {HitData, Mywin, Oldwin, SysEnd}) {
@@ -121,29 +121,29 @@ void dedi6Main::buildControls() {
     layout->addLayout(body, 1);
 }
 
-QAction* dedi6Main::addItem(QMenu* menu, const QString& name, const QString& caption) {
+QAction* MainWindow::addItem(QMenu* menu, const QString& name, const QString& caption) {
     QAction* a = menu->addAction(caption);
     a->setObjectName(name);
     return a;
 }
 
 // A top-level menu of the menu bar when `menu` is null, else a submenu of `menu`.
-QMenu* dedi6Main::addSubmenu(QMenu* menu, const QString& name, const QString& caption) {
+QMenu* MainWindow::addSubmenu(QMenu* menu, const QString& name, const QString& caption) {
     QMenu* sub = menu ? menu->addMenu(caption) : menuBar()->addMenu(caption);
     sub->setObjectName(name);
     sub->menuAction()->setObjectName(name);
     return sub;
 }
 
-void dedi6Main::addSeparator(QMenu* menu, const QString& name) {
+void MainWindow::addSeparator(QMenu* menu, const QString& name) {
     menu->addSeparator()->setObjectName(name);
 }
 
-QAction* dedi6Main::action(const QString& name) const {
+QAction* MainWindow::action(const QString& name) const {
     return findChild<QAction*>(name);
 }
 
-void dedi6Main::buildMenus() {
+void MainWindow::buildMenus() {
     // The captions carry no mnemonics; Alt alone selects the menu bar and the arrow keys move
     // through it, which the style's menu-bar Alt navigation provides.
     QMenu* mainMenu = addSubmenu(nullptr, QStringLiteral("Main_menu"), QStringLiteral("ﾒﾆｭｰ"));
@@ -191,43 +191,44 @@ namespace {
 enum class Wiring { Ready, Pending };
 struct Command {
     const char* control;
-    void (dedi6Main::*handler)();
+    void (MainWindow::*handler)();
     Wiring wiring;
 };
 constexpr Wiring Ready = Wiring::Ready;
 constexpr Wiring Pending = Wiring::Pending;
 const Command Commands[] = {
-    {"HitData", &dedi6Main::HitData_Click, Ready},       // frmHit
-    {"syougou", &dedi6Main::HitData_Click, Ready},       // frmHit
-    {"Mywin", &dedi6Main::Mywin_Click, Ready},           // MyData
-    {"kojinData", &dedi6Main::Mywin_Click, Ready},       // MyData
-    {"Oldwin", &dedi6Main::Oldwin_Click, Ready},         //
-    {"Data", &dedi6Main::Oldwin_Click, Ready},           //
-    {"SysEnd", &dedi6Main::SysEnd_Click, Ready},         //
-    {"end", &dedi6Main::end_Click, Ready},               //
-    {"DataAll", &dedi6Main::DataAll_Click, Ready},       // frmSpace2
-    {"Yen", &dedi6Main::Yen_Click, Ready},               // frmHaitou
-    {"sum", &dedi6Main::sum_Click, Ready},               // SUM_Data, frmsumA, frmsumB
-    {"space", &dedi6Main::space_Click, Ready},           // frmSpace
-    {"add", &dedi6Main::add_Click, Ready},               //
-    {"kojinMoney", &dedi6Main::kojinMoney_Click, Ready}, // MyData2
-    {"lukyPrint", &dedi6Main::lukyPrint_Click, Ready},   // quick pick printout
-    {"lukyTxt", &dedi6Main::lukyTxt_Click, Ready},       // quick pick text file
-    {"slot", &dedi6Main::slot_Click, Ready},             // quick pick
-    {"PrintX", &dedi6Main::PrintX_Click, Ready},         // quick pick printout
-    {"SetOptions", &dedi6Main::SetOptions_Click, Ready}, // frmSetOptions
-    {"SetBrowser", &dedi6Main::SetOptions_Click, Ready}, // frmSetOptions
-    {"Yoruka", &dedi6Main::Yoruka_Click, Ready},         // web links
-    {"download", &dedi6Main::download_Click, Ready},     // web links
-    {"dkb", &dedi6Main::dkb_Click, Ready},               // web links
-    {"OnHelp", &dedi6Main::OnHelp_Click, Ready},         // web links
-    {"roto", &dedi6Main::roto_Click, Ready},             // frmTip
-    {"version", &dedi6Main::version_Click, Ready},       //
+    {"HitData", &MainWindow::HitData_Click, Ready}, // WinningCheckWindow
+    {"syougou", &MainWindow::HitData_Click, Ready}, // WinningCheckWindow
+    {"Mywin", &MainWindow::Mywin_Click, Ready},     // PurchaseCardWindow
+    {"kojinData", &MainWindow::Mywin_Click, Ready}, // PurchaseCardWindow
+    {"Oldwin", &MainWindow::Oldwin_Click, Ready},   //
+    {"Data", &MainWindow::Oldwin_Click, Ready},     //
+    {"SysEnd", &MainWindow::SysEnd_Click, Ready},   //
+    {"end", &MainWindow::end_Click, Ready},         //
+    {"DataAll", &MainWindow::DataAll_Click, Ready}, // PastDataWindow
+    {"Yen", &MainWindow::Yen_Click, Ready},         // PrizeAmountsWindow
+    {"sum", &MainWindow::sum_Click,
+     Ready}, // SUM_Data, AppearanceCountsWindow, AppearanceCountsSecondPage
+    {"space", &MainWindow::space_Click, Ready},           // IntervalsWindow
+    {"add", &MainWindow::add_Click, Ready},               //
+    {"kojinMoney", &MainWindow::kojinMoney_Click, Ready}, // AmountDetailsWindow
+    {"lukyPrint", &MainWindow::lukyPrint_Click, Ready},   // quick pick printout
+    {"lukyTxt", &MainWindow::lukyTxt_Click, Ready},       // quick pick text file
+    {"slot", &MainWindow::slot_Click, Ready},             // quick pick
+    {"PrintX", &MainWindow::PrintX_Click, Ready},         // quick pick printout
+    {"SetOptions", &MainWindow::SetOptions_Click, Ready}, // OptionsDialog
+    {"SetBrowser", &MainWindow::SetOptions_Click, Ready}, // OptionsDialog
+    {"Yoruka", &MainWindow::Yoruka_Click, Ready},         // web links
+    {"download", &MainWindow::download_Click, Ready},     // web links
+    {"dkb", &MainWindow::dkb_Click, Ready},               // web links
+    {"OnHelp", &MainWindow::OnHelp_Click, Ready},         // web links
+    {"roto", &MainWindow::roto_Click, Ready},             // TipDialog
+    {"version", &MainWindow::version_Click, Ready},       //
 };
 const char* const WithoutAction[] = {"kojinDataAll", "LukySend"};
 } // namespace
 
-void dedi6Main::connectCommands() {
+void MainWindow::connectCommands() {
     for (const Command& c : Commands) {
         const QString name = QLatin1String(c.control);
         const bool ready = c.wiring == Wiring::Ready;
@@ -243,7 +244,7 @@ void dedi6Main::connectCommands() {
         action(QLatin1String(name))->setEnabled(false);
 }
 
-QWidget* dedi6Main::showWindow(const QString& name) {
+QWidget* MainWindow::showWindow(const QString& name) {
     if (m_windows.ending())
         return nullptr;
     QWidget* w = m_windows.window(name);
@@ -258,51 +259,51 @@ QWidget* dedi6Main::showWindow(const QString& name) {
     return w;
 }
 
-void dedi6Main::HitData_Click() {
+void MainWindow::HitData_Click() {
     showWindow(QStringLiteral("frmHit"));
 }
 
-void dedi6Main::Mywin_Click() {
+void MainWindow::Mywin_Click() {
     // The winning check compares with the purchase history from now on: ticking its Check1
     // (which loads it unseen) stores the setting and brings up the purchase window.
     if (m_windows.ending())
         return;
-    m_windows.get<frmHit>()->Check1->setChecked(true);
+    m_windows.get<WinningCheckWindow>()->Check1->setChecked(true);
     m_windows.settings().save(SettingsStore::CheckList, QStringLiteral("HitCheck1"),
                               QStringLiteral("1"));
     showWindow(QStringLiteral("MyData"));
 }
 
-void dedi6Main::Oldwin_Click() {
+void MainWindow::Oldwin_Click() {
     showWindow(QStringLiteral("OldData"));
 }
 
-void dedi6Main::SysEnd_Click() {
+void MainWindow::SysEnd_Click() {
     confirmQuit();
 }
 
-void dedi6Main::end_Click() {
+void MainWindow::end_Click() {
     confirmQuit();
 }
 
-void dedi6Main::DataAll_Click() {
+void MainWindow::DataAll_Click() {
     showWindow(QStringLiteral("frmSpace2"));
 }
 
-void dedi6Main::Yen_Click() {
+void MainWindow::Yen_Click() {
     showWindow(QStringLiteral("frmHaitou"));
 }
 
-void dedi6Main::sum_Click() {
-    if (auto* old = qobject_cast<OldData*>(showWindow(QStringLiteral("OldData"))))
+void MainWindow::sum_Click() {
+    if (auto* old = qobject_cast<DrawResultsWindow*>(showWindow(QStringLiteral("OldData"))))
         old->ALL_Data_Click();
 }
 
-void dedi6Main::space_Click() {
+void MainWindow::space_Click() {
     showWindow(QStringLiteral("frmSpace"));
 }
 
-void dedi6Main::add_Click() {
+void MainWindow::add_Click() {
     if (!showWindow(QStringLiteral("OldData")))
         return;
     // Only a pointer to the check box of the draw results window; every answer just closes it.
@@ -310,11 +311,11 @@ void dedi6Main::add_Click() {
                   MsgIcon::Question, MsgButtons::CancelTryContinue);
 }
 
-void dedi6Main::kojinMoney_Click() {
+void MainWindow::kojinMoney_Click() {
     showWindow(QStringLiteral("MyData2"));
 }
 
-void dedi6Main::slot_Click() {
+void MainWindow::slot_Click() {
     Random& random = *m_windows.services().random;
     random.seed(static_cast<quint32>(QDateTime::currentMSecsSinceEpoch()));
     slot->setEnabled(false);
@@ -338,12 +339,12 @@ void dedi6Main::slot_Click() {
     PrintX->setEnabled(true);
 }
 
-void dedi6Main::Timer1_Timer() {
+void MainWindow::Timer1_Timer() {
     ++m_ticks;
 }
 
-bool dedi6Main::Dwait5() {
-    const QPointer<dedi6Main> self(this);
+bool MainWindow::Dwait5() {
+    const QPointer<MainWindow> self(this);
     Windows& windows = m_windows;
     m_ticks = 0;
     while (self && !windows.ending() && m_ticks < 5)
@@ -351,25 +352,25 @@ bool dedi6Main::Dwait5() {
     return self && !windows.ending();
 }
 
-void dedi6Main::PrintBox() {
+void MainWindow::PrintBox() {
     m_quickPick.collect();
 }
 
-void dedi6Main::PrintX_Click() {
+void MainWindow::PrintX_Click() {
     PrintOut();
 }
 
-void dedi6Main::lukyPrint_Click() {
+void MainWindow::lukyPrint_Click() {
     PrintOut();
 }
 
-void dedi6Main::lukyTxt_Click() {
+void MainWindow::lukyTxt_Click() {
     TextOutput();
 }
 
 namespace {
 // Nothing drawn since the program started: says so. Every answer just closes the box.
-bool noQuickPick(dedi6Main* main, Windows& windows) {
+bool noQuickPick(MainWindow* main, Windows& windows) {
     if (!main->Lucky1[0]->text().isEmpty())
         return false;
     windows.ask(main, QStringLiteral("クイックピックデータがありません！"), MsgIcon::None,
@@ -378,7 +379,7 @@ bool noQuickPick(dedi6Main* main, Windows& windows) {
 }
 } // namespace
 
-void dedi6Main::PrintOut() {
+void MainWindow::PrintOut() {
     if (noQuickPick(this, m_windows))
         return;
     const QString date =
@@ -387,7 +388,7 @@ void dedi6Main::PrintOut() {
     printCopies(m_windows, this, [&] { return luckySheet(m_quickPick, date, contact); });
 }
 
-void dedi6Main::TextOutput() {
+void MainWindow::TextOutput() {
     if (noQuickPick(this, m_windows))
         return;
     QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
@@ -409,37 +410,37 @@ void dedi6Main::TextOutput() {
                   MsgIcon::Critical);
 }
 
-void dedi6Main::SetOptions_Click() {
+void MainWindow::SetOptions_Click() {
     showWindow(QStringLiteral("frmSetOptions"));
 }
 
-void dedi6Main::Yoruka_Click() {
+void MainWindow::Yoruka_Click() {
     m_web.Yoruka_Click();
 }
 
-void dedi6Main::download_Click() {
+void MainWindow::download_Click() {
     m_web.download_Click();
 }
 
-void dedi6Main::dkb_Click() {
+void MainWindow::dkb_Click() {
     m_web.dkb_Click();
 }
 
-void dedi6Main::OnHelp_Click() {
+void MainWindow::OnHelp_Click() {
     m_web.OnHelp_Click();
 }
 
-void dedi6Main::roto_Click() {
+void MainWindow::roto_Click() {
     showWindow(QStringLiteral("frmTip"));
 }
 
-void dedi6Main::version_Click() {
-    frmSplash* splash = m_windows.splash();
+void MainWindow::version_Click() {
+    SplashWindow* splash = m_windows.splash();
     splash->show();
     splash->raise();
 }
 
-void dedi6Main::load() {
+void MainWindow::load() {
     resize(twipsToPixelsX(4300), twipsToPixelsY(3560));
     PrintX->setEnabled(false);
     m_quickPick.resetCounter();
@@ -461,7 +462,7 @@ void dedi6Main::load() {
     Label2->setText(DrawCalendar::calendarText(today));
     HitNewKai = static_cast<qint16>(std::min(next.number - 1, 32767));
     // The winning check takes it when it loads; should it be loaded already, it gets it now.
-    if (frmHit* hit = m_windows.loaded<frmHit>())
+    if (WinningCheckWindow* hit = m_windows.loaded<WinningCheckWindow>())
         hit->HitNewKai = HitNewKai;
     const DrawDay latest = DrawCalendar::previous(next);
     LatestDrawDate = latest.date;
@@ -473,7 +474,7 @@ void dedi6Main::load() {
     DataFile = QDir(InstallPath).filePath(DrawFileName);
 }
 
-void dedi6Main::Sub_DECODER() {
+void MainWindow::Sub_DECODER() {
     m_counterText = m_windows.settings().read(SettingsStore::Settings, QStringLiteral("TnuocNepo"));
     // The stored form is "AC" and the count in hexadecimal; anything unreadable counts as 0.
     const QString hex = m_counterText.mid(2).trimmed();
@@ -487,13 +488,13 @@ void dedi6Main::Sub_DECODER() {
     OpenCount = static_cast<qint16>(std::clamp<qint64>(next, 1, 32767));
 }
 
-void dedi6Main::Sub_ENCODER() {
+void MainWindow::Sub_ENCODER() {
     m_counterText = QStringLiteral("AC") + QString::number(OpenCount, 16).toUpper();
     m_windows.settings().save(SettingsStore::Settings, QStringLiteral("TnuocNepo"), m_counterText);
 }
 
-void dedi6Main::reportImport(const ImportOutcome& outcome, const QString& importName,
-                             const QString& targetName) {
+void MainWindow::reportImport(const ImportOutcome& outcome, const QString& importName,
+                              const QString& targetName) {
     if (outcome.kind == ImportOutcome::Failed) {
         m_windows.ask(
             this,
@@ -510,15 +511,15 @@ void dedi6Main::reportImport(const ImportOutcome& outcome, const QString& import
     }
 }
 
-void dedi6Main::OldData_Set() {
+void MainWindow::OldData_Set() {
     reportImport(importDrawFile(InstallPath), DrawImportFileName, DrawFileName);
 }
 
-void dedi6Main::MyData_Set() {
+void MainWindow::MyData_Set() {
     reportImport(importCardFile(InstallPath), CardImportFileName, CardFileName);
 }
 
-bool dedi6Main::confirmQuit() {
+bool MainWindow::confirmQuit() {
     if (m_windows.ending())
         return true;
     if (m_windows.ask(this, QStringLiteral("終了しますか？"), MsgIcon::Question,
@@ -528,7 +529,7 @@ bool dedi6Main::confirmQuit() {
     return true;
 }
 
-void dedi6Main::closeEvent(QCloseEvent* event) {
+void MainWindow::closeEvent(QCloseEvent* event) {
     if (confirmQuit())
         event->accept();
     else

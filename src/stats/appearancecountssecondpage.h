@@ -13,15 +13,16 @@ namespace kazuna {
 class Windows;
 
 // Page 2 of the appearance counts: the bars of the numbers 22..43 and the options that govern
-// both pages. Every option change recomputes the shared draw statistics of OldData and redraws
-// both pages.
-class frmsumB : public QWidget {
+// both pages. Every option change recomputes the shared draw statistics of DrawResultsWindow and
+// redraws both pages.
+class AppearanceCountsSecondPage : public QWidget {
     Q_OBJECT
+    Q_CLASSINFO("FormName", "frmsumB")
 public:
-    explicit frmsumB(Windows& windows);
+    explicit AppearanceCountsSecondPage(Windows& windows);
     void load();
 
-    // The number of recent draws counted when only recent draws count; OldData reads it.
+    // The number of recent draws counted when only recent draws count; DrawResultsWindow reads it.
     int ListNum = 0;
 
     // Closes both pages, whichever asked.

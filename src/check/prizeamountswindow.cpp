@@ -1,7 +1,7 @@
-#include "frmhaitou.h"
+#include "prizeamountswindow.h"
 
 #include "controls.h"
-#include "dedi6main.h"
+#include "mainwindow.h"
 #include "textrules.h"
 #include "twips.h"
 #include "typednumber.h"
@@ -40,7 +40,7 @@ void moveTop(QWidget* w, int top) {
 
 } // namespace
 
-frmHaitou::frmHaitou(Windows& windows) : m_windows(windows) {
+PrizeAmountsWindow::PrizeAmountsWindow(Windows& windows) : m_windows(windows) {
     setObjectName(QStringLiteral("frmHaitou"));
     setWindowTitle(QStringLiteral("当選金額"));
 
@@ -68,7 +68,7 @@ frmHaitou::frmHaitou(Windows& windows) : m_windows(windows) {
             Text1[i]->setReadOnly(true);
             Text1[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         }
-        connect(Text1[i], &QLineEdit::textChanged, this, &frmHaitou::Text1_Change);
+        connect(Text1[i], &QLineEdit::textChanged, this, &PrizeAmountsWindow::Text1_Change);
     }
     Text1[0]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
@@ -115,14 +115,14 @@ frmHaitou::frmHaitou(Windows& windows) : m_windows(windows) {
     ComRew->setEnabled(false);
     ComNext->setEnabled(false);
 
-    connect(CmdShow, &QPushButton::clicked, this, &frmHaitou::Sub_YEN);
-    connect(ComRew, &QPushButton::clicked, this, &frmHaitou::ComRew_Click);
-    connect(ComNext, &QPushButton::clicked, this, &frmHaitou::ComNext_Click);
+    connect(CmdShow, &QPushButton::clicked, this, &PrizeAmountsWindow::Sub_YEN);
+    connect(ComRew, &QPushButton::clicked, this, &PrizeAmountsWindow::ComRew_Click);
+    connect(ComNext, &QPushButton::clicked, this, &PrizeAmountsWindow::ComNext_Click);
     connect(CmdClose, &QPushButton::clicked, this, &QWidget::close);
     // 金額一覧 is there, but has nothing to do.
 }
 
-void frmHaitou::load() {
+void PrizeAmountsWindow::load() {
     m_path = QDir(m_windows.main()->InstallPath).filePath(PrizeFileName);
     FileOpen();
     setFixedSize(twipsToPixelsX(WindowWidth), twipsToPixelsY(SmallHeight));
@@ -132,8 +132,8 @@ void frmHaitou::load() {
     Label_VisF();
 }
 
-frmHaitou* frmHaitou::showDraw(Windows& windows, const QString& draw) {
-    frmHaitou* w = windows.get<frmHaitou>();
+PrizeAmountsWindow* PrizeAmountsWindow::showDraw(Windows& windows, const QString& draw) {
+    PrizeAmountsWindow* w = windows.get<PrizeAmountsWindow>();
     w->show();
     w->raise();
     w->Text1[0]->setText(draw);
@@ -141,7 +141,7 @@ frmHaitou* frmHaitou::showDraw(Windows& windows, const QString& draw) {
     return w;
 }
 
-void frmHaitou::FileOpen() {
+void PrizeAmountsWindow::FileOpen() {
     const ReadStatus status = m_prizes.load(m_path);
     if (status == ReadStatus::Ok || status == ReadStatus::Missing)
         return;
@@ -155,7 +155,7 @@ void frmHaitou::FileOpen() {
     m_windows.ask(this, text, MsgIcon::Critical);
 }
 
-void frmHaitou::Label_Position1() {
+void PrizeAmountsWindow::Label_Position1() {
     place(Shape1, 480, 1080, 3480, 960);
     place(Label2[0], 720, 1200, 3000, 720);
     Label2[0]->setWordWrap(true);
@@ -167,7 +167,7 @@ void frmHaitou::Label_Position1() {
         QStringLiteral("テキストボックスにご覧になりたい抽選回数を入力してください！！"));
 }
 
-void frmHaitou::Label_Position2() {
+void PrizeAmountsWindow::Label_Position2() {
     for (int r = 1; r <= 5; ++r) {
         const int top = Text1[2 * r - 1]->y() + twipsToPixelsY(10);
         Label1[r]->move(Label1[r]->x(), top);
@@ -178,7 +178,7 @@ void frmHaitou::Label_Position2() {
     Label1[8]->move(Label1[8]->x(), carryTop);
 }
 
-void frmHaitou::Label_VisT() {
+void PrizeAmountsWindow::Label_VisT() {
     for (int i : {1, 2, 3, 4, 5, 6, 8})
         Label1[i]->setVisible(true);
     for (int r = 1; r <= 5; ++r)
@@ -189,7 +189,7 @@ void frmHaitou::Label_VisT() {
     Shape1->setVisible(false);
 }
 
-void frmHaitou::Label_VisF() {
+void PrizeAmountsWindow::Label_VisF() {
     for (int i : {1, 2, 3, 4, 5, 6, 8})
         Label1[i]->setVisible(false);
     for (int r = 1; r <= 5; ++r)
@@ -200,7 +200,7 @@ void frmHaitou::Label_VisF() {
     Shape1->setVisible(true);
 }
 
-void frmHaitou::placeButtons(bool enlarged) {
+void PrizeAmountsWindow::placeButtons(bool enlarged) {
     const int top = enlarged ? ButtonsTopLarge : ButtonsTopSmall;
     moveTop(CmdShow, top);
     moveTop(CmdClose, top);
@@ -208,7 +208,7 @@ void frmHaitou::placeButtons(bool enlarged) {
     ComNext->setVisible(enlarged);
 }
 
-void frmHaitou::Sub_YEN() {
+void PrizeAmountsWindow::Sub_YEN() {
     if (Text1[0]->text().isEmpty()) {
         m_windows.ask(this, QStringLiteral("抽選回数を入力してください。"), MsgIcon::Information);
         return;
@@ -232,7 +232,7 @@ void frmHaitou::Sub_YEN() {
     ComNext->setEnabled(true);
 }
 
-void frmHaitou::DataBox_Load() {
+void PrizeAmountsWindow::DataBox_Load() {
     const qint64 draw = leadingInteger(m_current);
     if (!m_prizes.has(draw))
         return;
@@ -240,7 +240,7 @@ void frmHaitou::DataBox_Load() {
         Text1[f - 2]->setText(m_prizes.shownText(draw, f));
 }
 
-void frmHaitou::Text_Clear() {
+void PrizeAmountsWindow::Text_Clear() {
     Text1[0]->clear();
     for (int k = 1; k <= 11; ++k)
         Text1[k]->setText(QStringLiteral("--"));
@@ -248,7 +248,7 @@ void frmHaitou::Text_Clear() {
     ComNext->setEnabled(false);
 }
 
-void frmHaitou::Text1_Change() {
+void PrizeAmountsWindow::Text1_Change() {
     const QString text = Text1[0]->text();
     if (text.isEmpty())
         return;
@@ -260,7 +260,7 @@ void frmHaitou::Text1_Change() {
     Text1[0]->clear();
 }
 
-void frmHaitou::step(int delta) {
+void PrizeAmountsWindow::step(int delta) {
     if (m_current.isEmpty())
         return;
     const qint64 next = leadingInteger(m_current) + delta;
@@ -272,15 +272,15 @@ void frmHaitou::step(int delta) {
     DataBox_Load();
 }
 
-void frmHaitou::ComRew_Click() {
+void PrizeAmountsWindow::ComRew_Click() {
     step(-1);
 }
 
-void frmHaitou::ComNext_Click() {
+void PrizeAmountsWindow::ComNext_Click() {
     step(+1);
 }
 
-void frmHaitou::mouseDoubleClickEvent(QMouseEvent* event) {
+void PrizeAmountsWindow::mouseDoubleClickEvent(QMouseEvent* event) {
     // Only the window's own background closes it, not its labels or boxes.
     if (!childAt(event->position().toPoint())) {
         close();

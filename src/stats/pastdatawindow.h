@@ -16,10 +16,11 @@ class Windows;
 // The past data list: every draw of the draw file in one grid, as a list of winning numbers or
 // as a matrix of numbers, newest or oldest first. A double click on a draw opens its prize
 // amounts.
-class frmSpace2 : public QWidget {
+class PastDataWindow : public QWidget {
     Q_OBJECT
+    Q_CLASSINFO("FormName", "frmSpace2")
 public:
-    explicit frmSpace2(Windows& windows);
+    explicit PastDataWindow(Windows& windows);
     void load();
 
     void DataLoad();

@@ -1,10 +1,10 @@
-#include "olddata.h"
+#include "drawresultswindow.h"
 
+#include "appearancecountssecondpage.h"
 #include "controls.h"
-#include "dedi6main.h"
 #include "drawentry.h"
 #include "drawstatistics.h"
-#include "frmsumb.h"
+#include "mainwindow.h"
 #include "textrules.h"
 #include "twips.h"
 #include "windows.h"
@@ -49,28 +49,29 @@ QString arrayName(const char* name, int index) {
 // connecting it once that window exists is changing its Pending to Ready.
 enum class Wiring { Ready, Pending };
 struct Button {
-    QPushButton* OldData::*control;
-    void (OldData::*handler)();
+    QPushButton* DrawResultsWindow::*control;
+    void (DrawResultsWindow::*handler)();
     Wiring wiring;
 };
 constexpr Wiring Ready = Wiring::Ready;
 constexpr Wiring Pending = Wiring::Pending;
 const Button Buttons[] = {
-    {&OldData::Rew5, &OldData::Rew5_Click, Ready},
-    {&OldData::Next5, &OldData::Next5_Click, Ready},
-    {&OldData::Rew1, &OldData::Rew1_Click, Ready},
-    {&OldData::Next1, &OldData::Next1_Click, Ready},
-    {&OldData::CmdAdd, &OldData::CmdAdd_Click, Ready},
-    {&OldData::Close, &OldData::Close_Click, Ready},
-    {&OldData::ALL_Data, &OldData::ALL_Data_Click, Ready},     // frmsumA, frmsumB
-    {&OldData::DataSpace, &OldData::DataSpace_Click, Ready},   // frmSpace
-    {&OldData::DataSpace2, &OldData::DataSpace2_Click, Ready}, // frmSpace2
-    {&OldData::Haitou, &OldData::Haitou_Click, Ready},         // frmHaitou
-    {&OldData::PrintOld, &OldData::PrintOld_Click, Ready},     // frmPrintOption
+    {&DrawResultsWindow::Rew5, &DrawResultsWindow::Rew5_Click, Ready},
+    {&DrawResultsWindow::Next5, &DrawResultsWindow::Next5_Click, Ready},
+    {&DrawResultsWindow::Rew1, &DrawResultsWindow::Rew1_Click, Ready},
+    {&DrawResultsWindow::Next1, &DrawResultsWindow::Next1_Click, Ready},
+    {&DrawResultsWindow::CmdAdd, &DrawResultsWindow::CmdAdd_Click, Ready},
+    {&DrawResultsWindow::Close, &DrawResultsWindow::Close_Click, Ready},
+    {&DrawResultsWindow::ALL_Data, &DrawResultsWindow::ALL_Data_Click,
+     Ready}, // AppearanceCountsWindow, AppearanceCountsSecondPage
+    {&DrawResultsWindow::DataSpace, &DrawResultsWindow::DataSpace_Click, Ready}, // IntervalsWindow
+    {&DrawResultsWindow::DataSpace2, &DrawResultsWindow::DataSpace2_Click, Ready}, // PastDataWindow
+    {&DrawResultsWindow::Haitou, &DrawResultsWindow::Haitou_Click, Ready},     // PrizeAmountsWindow
+    {&DrawResultsWindow::PrintOld, &DrawResultsWindow::PrintOld_Click, Ready}, // PrintOptionsDialog
 };
 } // namespace
 
-OldData::OldData(Windows& windows) : m_windows(windows) {
+DrawResultsWindow::DrawResultsWindow(Windows& windows) : m_windows(windows) {
     setObjectName(QStringLiteral("OldData"));
     setWindowTitle(QStringLiteral("過去データ倉庫"));
 
@@ -112,12 +113,12 @@ OldData::OldData(Windows& windows) : m_windows(windows) {
 
     buildForm();
     connectButtons();
-    connect(Check3, &QCheckBox::toggled, this, &OldData::Check3_Click);
+    connect(Check3, &QCheckBox::toggled, this, &DrawResultsWindow::Check3_Click);
 
     setWidthTwips(NarrowWidth);
 }
 
-void OldData::buildList() {
+void DrawResultsWindow::buildList() {
     Frame1 = named(new QGroupBox(QStringLiteral("本数字"), this), QStringLiteral("Frame1"));
     Frame2 = named(new QGroupBox(QStringLiteral("ボーナス"), this), QStringLiteral("Frame2"));
     place(Frame1, 1140, 900, 3120, 2380);
@@ -147,7 +148,7 @@ void OldData::buildList() {
     place(Check3, 4380, 400, 1300, 380);
 }
 
-void OldData::buildForm() {
+void DrawResultsWindow::buildForm() {
     // The heading of the registration area: white on a filled band.
     Shape1 = named(new QFrame(this), QStringLiteral("Shape1"));
     Shape1->setAutoFillBackground(true);
@@ -211,7 +212,7 @@ void OldData::buildForm() {
         setTabOrder(order[i - 1], order[i]);
 }
 
-void OldData::connectButtons() {
+void DrawResultsWindow::connectButtons() {
     for (const Button& b : Buttons) {
         QPushButton* button = this->*b.control;
         button->setEnabled(b.wiring == Wiring::Ready);
@@ -219,35 +220,35 @@ void OldData::connectButtons() {
     }
 }
 
-QLineEdit* OldData::entryField(int field) const {
+QLineEdit* DrawResultsWindow::entryField(int field) const {
     QLineEdit* const fields[] = {LuckyNumber1, LuckyNumber2, LuckyNumber3, LuckyNumber4,
                                  LuckyNumber5, LuckyNumber6, BonusNumber};
     return fields[field - 1];
 }
 
-QLabel* OldData::mainLabel(int column, int row) const {
+QLabel* DrawResultsWindow::mainLabel(int column, int row) const {
     QLabel* const* const columns[6] = {Label13, Label14, Label15, Label16, Label17, Label18};
     return columns[column][row];
 }
 
-void OldData::setWidthTwips(int widthTwips) {
+void DrawResultsWindow::setWidthTwips(int widthTwips) {
     setFixedSize(twipsToPixelsX(widthTwips), twipsToPixelsY(WindowHeight));
     updateFormVisibility();
 }
 
-void OldData::updateFormVisibility() {
+void DrawResultsWindow::updateFormVisibility() {
     const bool shown = width() > twipsToPixelsX(NarrowWidth);
     Shape1->setVisible(shown);
     Label9->setVisible(shown);
     Frame3->setVisible(shown);
 }
 
-void OldData::resizeEvent(QResizeEvent* event) {
+void DrawResultsWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     updateFormVisibility();
 }
 
-void OldData::load() {
+void DrawResultsWindow::load() {
     setWidthTwips(NarrowWidth);
     for (int f = 1; f <= 7; ++f)
         entryField(f)->setToolTip(QStringLiteral("「01～09」の数字は「1～9」と入力する"));
@@ -284,11 +285,11 @@ void OldData::load() {
     GetData5();
 }
 
-void OldData::showRegisteredUpTo() {
+void DrawResultsWindow::showRegisteredUpTo() {
     Label_Rec->setText(QStringLiteral(" 第 %1回まで登録済").arg(RecMax));
 }
 
-void OldData::GetData() {
+void DrawResultsWindow::GetData() {
     const DrawRecord& r = m_table[m_entryCursor];
     Label_Times->setText(r.field(1));
     for (int f = 1; f <= 6; ++f)
@@ -296,13 +297,13 @@ void OldData::GetData() {
     BonusNumber->setText(r.field(9));
 }
 
-void OldData::newData() {
+void DrawResultsWindow::newData() {
     Label_Times->setText(QStringLiteral("1"));
     for (int f = 1; f <= 7; ++f)
         entryField(f)->clear();
 }
 
-void OldData::SetData() {
+void DrawResultsWindow::SetData() {
     m_table.resize(std::max(RecMax + 1, m_entryCursor));
     DrawRecord& r = m_table[m_entryCursor];
     r.field(1) = QString::number(m_entryCursor);
@@ -312,7 +313,7 @@ void OldData::SetData() {
     r.field(9) = storedEntryField(BonusNumber->text());
 }
 
-void OldData::GetData5() {
+void DrawResultsWindow::GetData5() {
     if (m_listEnd < 5) {
         if (m_windows.ask(this,
                           QStringLiteral("データをロードできません\n"
@@ -336,7 +337,7 @@ void OldData::GetData5() {
     }
 }
 
-void OldData::Check3_Click() {
+void DrawResultsWindow::Check3_Click() {
     if (!Check3->isChecked()) {
         setWidthTwips(NarrowWidth);
         return;
@@ -354,7 +355,7 @@ void OldData::Check3_Click() {
     LuckyNumber1->setFocus();
 }
 
-void OldData::Rew1_Click() {
+void DrawResultsWindow::Rew1_Click() {
     if (m_entryCursor <= 1)
         return;
     --m_entryCursor;
@@ -362,13 +363,13 @@ void OldData::Rew1_Click() {
     showRegisteredUpTo();
 }
 
-void OldData::Next1_Click() {
+void DrawResultsWindow::Next1_Click() {
     if (m_entryCursor > RecMax)
         return;
     Sub_Next1();
 }
 
-void OldData::Sub_Next1() {
+void DrawResultsWindow::Sub_Next1() {
     if (m_entryCursor == RecMax) {
         newData();
         m_entryCursor = RecMax + 1;
@@ -381,7 +382,7 @@ void OldData::Sub_Next1() {
     }
 }
 
-void OldData::Rew5_Click() {
+void DrawResultsWindow::Rew5_Click() {
     // Never below the first five draws (a short history has no five to show at all).
     if (m_listEnd <= 5)
         return;
@@ -389,19 +390,19 @@ void OldData::Rew5_Click() {
     GetData5();
 }
 
-void OldData::Next5_Click() {
+void DrawResultsWindow::Next5_Click() {
     if (m_listEnd >= RecMax)
         return;
     ++m_listEnd;
     GetData5();
 }
 
-void OldData::LuckuNumChk(int field) {
+void DrawResultsWindow::LuckuNumChk(int field) {
     QLineEdit* edit = entryField(field);
     edit->setText(checkedEntryField(edit->text()));
 }
 
-bool OldData::eventFilter(QObject* watched, QEvent* event) {
+bool DrawResultsWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusOut) {
         for (int f = 1; f <= 7; ++f)
             if (watched == entryField(f))
@@ -410,7 +411,7 @@ bool OldData::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-bool OldData::refuseEntry() {
+bool DrawResultsWindow::refuseEntry() {
     DrawEntry entry;
     for (int f = 1; f <= 7; ++f)
         entry[f - 1] = entryField(f)->text();
@@ -443,7 +444,7 @@ bool OldData::refuseEntry() {
     return true;
 }
 
-void OldData::CmdAdd_Click() {
+void DrawResultsWindow::CmdAdd_Click() {
     if (m_fileDamaged || refuseEntry())
         return;
     if (m_windows.ask(this, QStringLiteral("データを登録しますか？"), MsgIcon::Question,
@@ -469,7 +470,7 @@ void OldData::CmdAdd_Click() {
         GetData5();
 }
 
-bool OldData::saveTable(int count) {
+bool DrawResultsWindow::saveTable(int count) {
     const QString path = m_windows.main()->DataFile;
     QString error;
     if (writeDrawFile(path, m_table, count, &error))
@@ -482,20 +483,20 @@ bool OldData::saveTable(int count) {
     return false;
 }
 
-void OldData::Sub_count() {
+void DrawResultsWindow::Sub_count() {
     m_statisticsStart =
         Check2->isChecked() ? statisticsFirstDraw(ALLRec, true, recentDrawCount()) : 1;
 }
 
-int OldData::recentDrawCount() const {
+int DrawResultsWindow::recentDrawCount() const {
     // Only the appearance counts window ticks Check2, and it sets ListNum just before it asks.
     // Were it closed since, its load recomputes anyway; all draws stand in until then.
-    if (const frmsumB* counts = m_windows.loaded<frmsumB>())
+    if (const AppearanceCountsSecondPage* counts = m_windows.loaded<AppearanceCountsSecondPage>())
         return counts->ListNum;
     return ALLRec;
 }
 
-void OldData::SUM_Data() {
+void DrawResultsWindow::SUM_Data() {
     m_table.resize(std::max(m_table.slotCount(), RecMax + 1));
     Sub_count();
     const DrawStatistics s =
@@ -506,12 +507,12 @@ void OldData::SUM_Data() {
     MaxData = s.MaxData;
 }
 
-void OldData::downloadAndEnd() {
+void DrawResultsWindow::downloadAndEnd() {
     m_windows.main()->download_Click();
     m_windows.endProgram();
 }
 
-void OldData::showWindow(const QString& name) {
+void DrawResultsWindow::showWindow(const QString& name) {
     if (m_windows.ending())
         return;
     QWidget* w = m_windows.window(name);
@@ -525,27 +526,27 @@ void OldData::showWindow(const QString& name) {
     w->activateWindow();
 }
 
-void OldData::ALL_Data_Click() {
+void DrawResultsWindow::ALL_Data_Click() {
     SUM_Data();
     showWindow(QStringLiteral("frmsumA"));
     showWindow(QStringLiteral("frmsumB"));
 }
 
-void OldData::DataSpace_Click() {
+void DrawResultsWindow::DataSpace_Click() {
     showWindow(QStringLiteral("frmSpace"));
 }
 
-void OldData::DataSpace2_Click() {
+void DrawResultsWindow::DataSpace2_Click() {
     showWindow(QStringLiteral("frmSpace2"));
 }
 
-void OldData::Haitou_Click() {
+void DrawResultsWindow::Haitou_Click() {
     showWindow(QStringLiteral("frmHaitou"));
 }
 
 // PrintOld_Click, PrintOut and PrintPreview are in src/print/olddataprint.cpp.
 
-void OldData::Close_Click() {
+void DrawResultsWindow::Close_Click() {
     close();
 }
 

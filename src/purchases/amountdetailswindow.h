@@ -14,10 +14,11 @@ class Windows;
 // The amount details of the card shown in the purchase window: lines, units, draws and cost,
 // the stored result of each line (or draw), and the wins over all checked cards. It holds no
 // data of its own; every refresh rebuilds it from the purchase window.
-class MyData2 : public QWidget {
+class AmountDetailsWindow : public QWidget {
     Q_OBJECT
+    Q_CLASSINFO("FormName", "MyData2")
 public:
-    explicit MyData2(Windows& windows);
+    explicit AmountDetailsWindow(Windows& windows);
     void load();
 
     void MyData_Refresh();

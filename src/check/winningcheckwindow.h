@@ -16,16 +16,17 @@ class QPushButton;
 
 namespace kazuna {
 
-class MyData;
+class PurchaseCardWindow;
 class Windows;
 
 // The winning-number check: one typed line against one draw (manual mode), or the card shown in
 // the purchase window against its draw or draws (history mode), with every result handed back
 // to the purchase history.
-class frmHit : public QWidget {
+class WinningCheckWindow : public QWidget {
     Q_OBJECT
+    Q_CLASSINFO("FormName", "frmHit")
 public:
-    explicit frmHit(Windows& windows);
+    explicit WinningCheckWindow(Windows& windows);
     void load();
 
     // Public fields other windows read or write.
@@ -64,14 +65,14 @@ private:
     void DataLoad();
     void GetData2(int draw);
     void SetData2();
-    void SetMyData(MyData* card, int k);
+    void SetMyData(PurchaseCardWindow* card, int k);
     // Judges the current line and announces it; false when the line cannot be judged.
-    bool HitShow(MyData* card, int draw, int k);
-    void Sub_Result(MyData* card, int i, int k);
+    bool HitShow(PurchaseCardWindow* card, int draw, int k);
+    void Sub_Result(PurchaseCardWindow* card, int i, int k);
     void Text1_Change();
     void Text2_Change(int box);
     // The draw number of the check, or nothing after telling the user why there is none.
-    std::optional<int> drawToCheck(MyData* card, int i);
+    std::optional<int> drawToCheck(PurchaseCardWindow* card, int i);
     // False when the draw is not in the history, after telling the user.
     bool drawIsHeld(int draw);
     void refuseNonNumber(QLineEdit* box);

@@ -18,10 +18,11 @@ namespace kazuna {
 class Windows;
 
 // The main window: the draw calendar line, the big buttons, the quick pick and the menus.
-class dedi6Main : public QMainWindow {
+class MainWindow : public QMainWindow {
     Q_OBJECT
+    Q_CLASSINFO("FormName", "dedi6Main")
 public:
-    explicit dedi6Main(Windows& windows);
+    explicit MainWindow(Windows& windows);
     void load();
 
     // Public fields other windows read.

@@ -20,11 +20,12 @@ class Windows;
 
 // The purchase card window: one card at a time like a paper ticket, with paging, registering,
 // correcting and deleting. The cards live in `Store` while the window is loaded.
-class MyData : public QWidget {
+class PurchaseCardWindow : public QWidget {
     Q_OBJECT
+    Q_CLASSINFO("FormName", "MyData")
 public:
-    explicit MyData(Windows& windows);
-    ~MyData() override;
+    explicit PurchaseCardWindow(Windows& windows);
+    ~PurchaseCardWindow() override;
     void load();
 
     CardStore Store;
@@ -96,7 +97,7 @@ public:
     void ComMoney_Click();
     void PrintMyData_Click();
     // The purchase printout (defined with the print options window): print with the options of
-    // frmPrintOption, or fill its preview box.
+    // PrintOptionsDialog, or fill its preview box.
     void PrintOut();
     void PrintPreview();
     void Close_Click();

@@ -1,12 +1,12 @@
-#include "frmhit.h"
+#include "winningcheckwindow.h"
 
+#include "amountdetailswindow.h"
 #include "controls.h"
-#include "dedi6main.h"
-#include "frmhaitou.h"
+#include "drawresultswindow.h"
 #include "lockablecombobox.h"
-#include "mydata.h"
-#include "mydata2.h"
-#include "olddata.h"
+#include "mainwindow.h"
+#include "prizeamountswindow.h"
+#include "purchasecardwindow.h"
 #include "settingsstore.h"
 #include "textrules.h"
 #include "twips.h"
@@ -58,7 +58,7 @@ const QString LineLetters[5] = {QStringLiteral("Ａ"), QStringLiteral("Ｂ"), QS
                                 QStringLiteral("Ｄ"), QStringLiteral("Ｅ")};
 } // namespace
 
-frmHit::frmHit(Windows& windows) : m_windows(windows) {
+WinningCheckWindow::WinningCheckWindow(Windows& windows) : m_windows(windows) {
     setObjectName(QStringLiteral("frmHit"));
     setWindowTitle(QStringLiteral("当選番号照合"));
 
@@ -139,17 +139,17 @@ frmHit::frmHit(Windows& windows) : m_windows(windows) {
     Label8->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     place(Label8, 120, 270, WindowWidth - 480, 1080);
 
-    connect(Check1, &QCheckBox::toggled, this, &frmHit::Check1_Click);
-    connect(Hit, &QPushButton::clicked, this, &frmHit::Hit_Click);
-    connect(Haitou, &QPushButton::clicked, this, &frmHit::Haitou_Click);
-    connect(Comd1, &QPushButton::clicked, this, &frmHit::Comd1_Click);
-    connect(Text1, &QLineEdit::textChanged, this, &frmHit::Text1_Change);
+    connect(Check1, &QCheckBox::toggled, this, &WinningCheckWindow::Check1_Click);
+    connect(Hit, &QPushButton::clicked, this, &WinningCheckWindow::Hit_Click);
+    connect(Haitou, &QPushButton::clicked, this, &WinningCheckWindow::Haitou_Click);
+    connect(Comd1, &QPushButton::clicked, this, &WinningCheckWindow::Comd1_Click);
+    connect(Text1, &QLineEdit::textChanged, this, &WinningCheckWindow::Text1_Change);
 }
 
-void frmHit::load() {
+void WinningCheckWindow::load() {
     setFixedSize(twipsToPixelsX(WindowWidth), twipsToPixelsY(WindowHeight));
     // The purchase window tells us when it opens or closes; it may have opened before us.
-    MyDataOpen = m_windows.loaded<MyData>() ? 1 : 0;
+    MyDataOpen = m_windows.loaded<PurchaseCardWindow>() ? 1 : 0;
     setTextColour(Check1, QColor(0x00, 0x00, 0xFF));
     const QString stored =
         m_windows.settings().read(SettingsStore::CheckList, CheckKey, QStringLiteral("0"));
@@ -157,7 +157,7 @@ void frmHit::load() {
     HitOpen = 1;
     Check1->setChecked(MyDataOpen == 1);
 
-    dedi6Main* main = m_windows.main();
+    MainWindow* main = m_windows.main();
     HitNewKai = main->HitNewKai;
     DataLoad();
 
@@ -168,7 +168,7 @@ void frmHit::load() {
     Label3[0]->move(Label3[0]->x(), Label3[1]->y() + twipsToPixelsY(CaptionDrop));
 }
 
-void frmHit::DataLoad() {
+void WinningCheckWindow::DataLoad() {
     const QString path = m_windows.main()->DataFile;
     DrawFileRead read = readDrawFile(path);
     m_draws = std::move(read.table);
@@ -186,7 +186,7 @@ void frmHit::DataLoad() {
     m_windows.ask(this, text, MsgIcon::Critical);
 }
 
-void frmHit::Check1_Click() {
+void WinningCheckWindow::Check1_Click() {
     const bool history = Check1->isChecked();
     m_windows.settings().save(SettingsStore::CheckList, CheckKey,
                               history ? QStringLiteral("1") : QStringLiteral("0"));
@@ -195,7 +195,7 @@ void frmHit::Check1_Click() {
     if (history) {
         setTextColour(Check1, QColor(0xFF, 0x00, 0x00));
         if (!m_windows.ending()) {
-            MyData* card = m_windows.get<MyData>();
+            PurchaseCardWindow* card = m_windows.get<PurchaseCardWindow>();
             card->show();
             card->raise();
         }
@@ -212,7 +212,7 @@ void frmHit::Check1_Click() {
         setTextColour(Check1, QColor(0x00, 0x00, 0xFF));
         // Not while the purchase window is already closing: it is what unticked us.
         if (MyDataOpen == 1)
-            if (MyData* card = m_windows.loaded<MyData>())
+            if (PurchaseCardWindow* card = m_windows.loaded<PurchaseCardWindow>())
                 card->WinClose();
         Text1->setVisible(true);
         Label7->setVisible(false);
@@ -223,12 +223,12 @@ void frmHit::Check1_Click() {
     }
 }
 
-void frmHit::Hit_Click() {
-    if (MyData2* details = m_windows.loaded<MyData2>())
+void WinningCheckWindow::Hit_Click() {
+    if (AmountDetailsWindow* details = m_windows.loaded<AmountDetailsWindow>())
         details->close();
 
     const bool history = Check1->isChecked();
-    QPointer<MyData> card = history ? m_windows.get<MyData>() : nullptr;
+    QPointer<PurchaseCardWindow> card = history ? m_windows.get<PurchaseCardWindow>() : nullptr;
     const bool continuous = card && card->Check1->isChecked();
     int draws = 1;
     if (continuous) {
@@ -271,7 +271,7 @@ void frmHit::Hit_Click() {
         card->File2_Add();
 }
 
-std::optional<int> frmHit::drawToCheck(MyData* card, int i) {
+std::optional<int> WinningCheckWindow::drawToCheck(PurchaseCardWindow* card, int i) {
     if (card) {
         const QString typed = toHalfWidth(card->Text1[0]->text()).trimmed();
         const qint64 first = leadingInteger(typed);
@@ -294,7 +294,7 @@ std::optional<int> frmHit::drawToCheck(MyData* card, int i) {
     return *typed;
 }
 
-bool frmHit::drawIsHeld(int draw) {
+bool WinningCheckWindow::drawIsHeld(int draw) {
     if (draw <= m_count)
         return true;
     // The copy is as old as this window, which the purchase window loads unseen: a draw
@@ -309,7 +309,7 @@ bool frmHit::drawIsHeld(int draw) {
                       MsgIcon::Information);
         return false;
     }
-    OldData* old = m_windows.get<OldData>();
+    DrawResultsWindow* old = m_windows.get<DrawResultsWindow>();
     // Loading the draw results window may have started the data download and ended the program.
     if (m_windows.ending())
         return false;
@@ -321,7 +321,7 @@ bool frmHit::drawIsHeld(int draw) {
     return false;
 }
 
-void frmHit::GetData2(int draw) {
+void WinningCheckWindow::GetData2(int draw) {
     const DrawRecord& record = m_draws[draw];
     for (int j = 0; j < 6; ++j)
         m_main[j] = record.field(3 + j).trimmed();
@@ -331,12 +331,12 @@ void frmHit::GetData2(int draw) {
     Label3[1]->setText(QLatin1Char(' ') + m_bonus);
 }
 
-void frmHit::SetData2() {
+void WinningCheckWindow::SetData2() {
     for (int i = 0; i < 6; ++i)
         m_chosen[i] = leadingZeroRule(Text2[i]->text());
 }
 
-void frmHit::SetMyData(MyData* card, int k) {
+void WinningCheckWindow::SetMyData(PurchaseCardWindow* card, int k) {
     LockableComboBox* const* line = card->lineLists(k + 1);
     for (int i = 0; i < 6; ++i) {
         m_raw[i] = line[i]->currentText();
@@ -344,7 +344,7 @@ void frmHit::SetMyData(MyData* card, int k) {
     }
 }
 
-bool frmHit::HitShow(MyData* card, int draw, int k) {
+bool WinningCheckWindow::HitShow(PurchaseCardWindow* card, int draw, int k) {
     m_line = checkLine(m_chosen, m_main, m_bonus);
     if (m_line.rank == NotChecked) {
         m_windows.ask(this, QStringLiteral("６つ全ての購入番号を入力してください。"),
@@ -363,7 +363,7 @@ bool frmHit::HitShow(MyData* card, int draw, int k) {
         box.ask(this, QStringLiteral("  照合結果  "), m_message, MsgIcon::None, MsgButtons::Ok);
         return true;
     }
-    QPointer<MyData> alive(card);
+    QPointer<PurchaseCardWindow> alive(card);
     QWidget* first = card->lineLists(k + 1)[0];
     card->Shape1->move(card->Shape1->x(), first->y());
     card->Shape1->setVisible(true);
@@ -379,7 +379,7 @@ bool frmHit::HitShow(MyData* card, int draw, int k) {
     return true;
 }
 
-void frmHit::Sub_Result(MyData* card, int i, int k) {
+void WinningCheckWindow::Sub_Result(PurchaseCardWindow* card, int i, int k) {
     card->PType = 1;
     if (card->Check1->isChecked()) {
         // Every line of a continuous card speaks for the same draw: the draw's slot keeps the
@@ -400,23 +400,23 @@ void frmHit::Sub_Result(MyData* card, int i, int k) {
     card->SetData2();
 }
 
-void frmHit::Haitou_Click() {
+void WinningCheckWindow::Haitou_Click() {
     const QString draw =
-        Check1->isChecked() ? m_windows.get<MyData>()->Text1[0]->text() : Text1->text();
-    frmHaitou::showDraw(m_windows, draw);
+        Check1->isChecked() ? m_windows.get<PurchaseCardWindow>()->Text1[0]->text() : Text1->text();
+    PrizeAmountsWindow::showDraw(m_windows, draw);
 }
 
-void frmHit::refuseNonNumber(QLineEdit* box) {
+void WinningCheckWindow::refuseNonNumber(QLineEdit* box) {
     m_windows.ask(this, QStringLiteral("数字のみ入力してください"), MsgIcon::Critical);
     box->clear();
 }
 
-void frmHit::Text1_Change() {
+void WinningCheckWindow::Text1_Change() {
     if (!Text1->text().isEmpty() && !typedInt16(Text1->text()))
         refuseNonNumber(Text1);
 }
 
-void frmHit::Text2_Change(int i) {
+void WinningCheckWindow::Text2_Change(int i) {
     QLineEdit* box = Text2[i];
     const QString text = box->text();
     if (text.isEmpty())
@@ -432,11 +432,11 @@ void frmHit::Text2_Change(int i) {
         box->setText(plain);
 }
 
-void frmHit::Comd1_Click() {
+void WinningCheckWindow::Comd1_Click() {
     close();
 }
 
-void frmHit::closeEvent(QCloseEvent* event) {
+void WinningCheckWindow::closeEvent(QCloseEvent* event) {
     HitOpen = 0;
     event->accept();
 }
