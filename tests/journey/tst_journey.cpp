@@ -615,9 +615,9 @@ void TstJourney::statisticsShowTheNewDraws() {
         const char* last;
         const char* before;
     } cells[] = {
-        {19, "今　回", "2 週前"},     // drawn in 6, before that the bonus of 4
-        {25, "２連続", "1 週前"},     // the bonus of 5 and of 6
-        {7, "3 週前", "5 週前"},      // the bonus of 3, drawn in 1
+        {19, "今　回", "2 回前"},     // drawn in 6, before that the bonus of 4
+        {25, "２連続", "1 回前"},     // the bonus of 5 and of 6
+        {7, "3 回前", "5 回前"},      // the bonus of 3, drawn in 1
         {13, "出現なし", "出現なし"}, // never
     };
     for (const auto& c : cells) {
