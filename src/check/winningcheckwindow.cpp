@@ -2,6 +2,7 @@
 
 #include "amountdetailswindow.h"
 #include "controls.h"
+#include "drawhistory.h"
 #include "drawresultswindow.h"
 #include "lockablecombobox.h"
 #include "mainwindow.h"
@@ -169,21 +170,21 @@ void WinningCheckWindow::load() {
 }
 
 void WinningCheckWindow::DataLoad() {
-    const QString path = m_windows.main()->DataFile;
-    DrawFileRead read = readDrawFile(path);
-    m_draws = std::move(read.table);
-    m_count = read.recordCount;
-    if (m_count == 0)
+    DrawHistory& history = m_windows.draws();
+    history.refresh();
+    if (count() == 0)
         m_draw = 1;
-    if (read.status == ReadStatus::Ok || read.status == ReadStatus::Missing)
+    if (!history.drawFileDamaged())
         return;
     // The check still works on the complete draws that could be read.
-    QString text = QStringLiteral("「%1」を正しく読み込めませんでした。\n%2")
-                       .arg(QFileInfo(path).fileName(),
-                            describeReadFailure(RecordRead{read.status, {}, read.detail}));
-    if (m_count > 0)
-        text += QStringLiteral("\n第%1回までの当選番号で照合します。").arg(m_count);
+    QString text = history.drawProblem();
+    if (count() > 0)
+        text += QStringLiteral("\n第%1回までの当選番号で照合します。").arg(count());
     m_windows.ask(this, text, MsgIcon::Critical);
+}
+
+int WinningCheckWindow::count() const {
+    return m_windows.draws().drawCount();
 }
 
 void WinningCheckWindow::Check1_Click() {
@@ -295,12 +296,12 @@ std::optional<int> WinningCheckWindow::drawToCheck(PurchaseCardWindow* card, int
 }
 
 bool WinningCheckWindow::drawIsHeld(int draw) {
-    if (draw <= m_count)
+    if (draw <= count())
         return true;
     // The copy is as old as this window, which the purchase window loads unseen: a draw
     // registered since then is in the file. Look there before calling the draw missing.
     DataLoad();
-    if (draw <= m_count)
+    if (draw <= count())
         return true;
     Label2[1]->clear();
     Label3[1]->clear();
@@ -316,13 +317,13 @@ bool WinningCheckWindow::drawIsHeld(int draw) {
     old->show();
     old->raise();
     old->setWidthTwips(OldDataWidth);
-    m_windows.ask(this, QStringLiteral("第%1回以降のデータはありません。").arg(m_count),
+    m_windows.ask(this, QStringLiteral("第%1回以降のデータはありません。").arg(count()),
                   MsgIcon::Critical);
     return false;
 }
 
 void WinningCheckWindow::GetData2(int draw) {
-    const DrawRecord& record = m_draws[draw];
+    const DrawRecord& record = m_windows.draws().draw(draw);
     for (int j = 0; j < 6; ++j)
         m_main[j] = record.field(3 + j).trimmed();
     m_bonus = record.field(9).trimmed();

@@ -35,7 +35,7 @@ public:
     qint16 HitNewKai = 0;  // the latest draw already held
 
     // Number of draws in this window's copy of the draw history.
-    int count() const { return m_count; }
+    int count() const;
 
     void Check1_Click();
     void Hit_Click();
@@ -78,8 +78,6 @@ private:
     void refuseNonNumber(QLineEdit* box);
 
     Windows& m_windows;
-    DrawTable m_draws;
-    int m_count = 0;
     int m_draw = 1; // the draw under examination
     SixNumbers m_main;
     QString m_bonus;

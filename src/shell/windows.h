@@ -8,8 +8,11 @@
 #include <QString>
 #include <QWidget>
 
+#include <memory>
+
 namespace kazuna {
 
+class DrawHistory;
 class SettingsStore;
 class MainWindow;
 class SplashWindow;
@@ -36,6 +39,8 @@ public:
     const Services& services() const { return m_services; }
     SettingsStore& settings() { return m_settings; }
     const Config& config() const { return m_config; }
+    // The draw history of the data folder, shared by every window.
+    DrawHistory& draws() { return *m_draws; }
 
     // The window of class W, created and loaded if it is not loaded.
     template <class W> W* get();
@@ -49,6 +54,9 @@ public:
     // unknown name. The names are listed in windowcatalog.cpp.
     QWidget* window(const QString& name);
     bool isLoaded(const QString& name) const;
+    // Shows a window by its name, loading it if need be, and brings it forward. Nothing is shown
+    // while the program ends (loading a window may end it); nullptr then or for an unknown name.
+    QWidget* show(const QString& name);
 
     // A message box titled "Kazuna".
     MsgAnswer ask(QWidget* parent, const QString& text, MsgIcon icon,
@@ -75,6 +83,7 @@ private:
     Services m_services;
     SettingsStore& m_settings;
     Config m_config;
+    std::unique_ptr<DrawHistory> m_draws;
     bool m_ending = false;
     QHash<QString, QPointer<QWidget>> m_windows;
     QList<QPointer<QWidget>> m_closing;
