@@ -13,8 +13,9 @@
 namespace kazuna {
 
 class DrawHistory;
-class SettingsStore;
 class MainWindow;
+class PurchaseBook;
+class SettingsStore;
 class SplashWindow;
 
 // The one place that owns the program's windows: one instance per window name, created and
@@ -41,6 +42,8 @@ public:
     const Config& config() const { return m_config; }
     // The draw history of the data folder, shared by every window.
     DrawHistory& draws() { return *m_draws; }
+    // The purchase history, one for every window; read from disk when the purchase window loads.
+    PurchaseBook& purchases() { return *m_purchases; }
 
     // The window of class W, created and loaded if it is not loaded.
     template <class W> W* get();
@@ -72,6 +75,8 @@ public:
 
 Q_SIGNALS:
     void programEnded();
+    // A window was closed and forgotten; `name` is its form name.
+    void windowClosed(const QString& name);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -84,6 +89,7 @@ private:
     SettingsStore& m_settings;
     Config m_config;
     std::unique_ptr<DrawHistory> m_draws;
+    std::unique_ptr<PurchaseBook> m_purchases;
     bool m_ending = false;
     QHash<QString, QPointer<QWidget>> m_windows;
     QList<QPointer<QWidget>> m_closing;
