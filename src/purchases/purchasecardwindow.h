@@ -70,7 +70,6 @@ public:
 
     void newData();
     void GetData();
-    void SetData();
     void Zero_EnFalse();
     void ALL_EnTrue();
     void ALL_LockedTrue();
@@ -103,9 +102,6 @@ private:
     void setShowingState();
     void setPrintAndMoneyEnabled(bool enabled);
     void DataFile_Add();
-    // The field number of the first number of the first repeated pair, 0 when none.
-    int Check_Text(const std::array<int, 30>& positions);
-    std::array<int, 30> Chg_Combo() const;
     void showCardHeader();
     void loadAmountDetails();
     void closeAmountDetails();
@@ -116,7 +112,6 @@ private:
 
     Windows& m_windows;
     PurchaseBook& m_book;
-    std::array<int, 30> m_positions{};
     bool m_busy = false; // a registration is running (its duplicate check yields to events)
 };
 
