@@ -2,6 +2,7 @@
 
 #include "controls.h"
 #include "lockablecombobox.h"
+#include "printoptionsdialog.h"
 #include "registration.h"
 #include "textrules.h"
 #include "twips.h"
@@ -21,7 +22,6 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
-
 
 namespace kazuna {
 
@@ -601,7 +601,15 @@ void PurchaseCardWindow::ComMoney_Click() {
     details->raise();
 }
 
-// PrintMyData_Click, PrintOut and PrintPreview are in src/print/mydataprint.cpp.
+void PurchaseCardWindow::PrintMyData_Click() {
+    if (m_windows.ending())
+        return;
+    PrintOptionsDialog* options = m_windows.get<PrintOptionsDialog>();
+    options->show();
+    options->raise();
+    options->activateWindow();
+    options->configureFor(PrintOptionsDialog::Source::Purchases);
+}
 
 void PurchaseCardWindow::Close_Click() {
     // Closing saves the results (see closeEvent).

@@ -81,10 +81,6 @@ public:
     void Next1_Click();
     void ComMoney_Click();
     void PrintMyData_Click();
-    // The purchase printout (defined with the print options window): print with the options of
-    // PrintOptionsDialog, or fill its preview box.
-    void PrintOut();
-    void PrintPreview();
     void Close_Click();
     void Check1_Click();
     void Text1_Change();
