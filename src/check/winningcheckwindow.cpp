@@ -187,6 +187,10 @@ void WinningCheckWindow::DataLoad() {
     m_windows.ask(this, text, MsgIcon::Critical);
 }
 
+void WinningCheckWindow::setHistoryMode(bool history) {
+    Check1->setChecked(history);
+}
+
 void WinningCheckWindow::Check1_Click() {
     const bool history = Check1->isChecked();
     m_windows.settings().save(SettingsStore::CheckList, CheckKey,

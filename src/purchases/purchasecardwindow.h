@@ -34,6 +34,31 @@ public:
     // Frames line k (1..5 for A..E) for the winning check; any other k takes the frame away.
     void highlightLine(int k);
 
+    void Keizoku();
+
+    void newData();
+    void GetData();
+    void Zero_EnFalse();
+    void ALL_EnTrue();
+    void ALL_LockedTrue();
+
+    void CmdAdd_Click();
+    void ComChg_Click();
+    void ComDel_Click();
+    void Rew1_Click();
+    void Next1_Click();
+    void ComMoney_Click();
+    void PrintMyData_Click();
+    void Close_Click();
+    void Check1_Click();
+    void Text1_Change();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
     // Controls; arrays are indexed as their names, unused indexes are null.
     QLabel* Label8;
     QLabel* Card[2];
@@ -66,31 +91,6 @@ public:
     // The six lists of line k (1..5 for A..E).
     LockableComboBox* const* lineLists(int k) const;
 
-    void Keizoku();
-
-    void newData();
-    void GetData();
-    void Zero_EnFalse();
-    void ALL_EnTrue();
-    void ALL_LockedTrue();
-
-    void CmdAdd_Click();
-    void ComChg_Click();
-    void ComDel_Click();
-    void Rew1_Click();
-    void Next1_Click();
-    void ComMoney_Click();
-    void PrintMyData_Click();
-    void Close_Click();
-    void Check1_Click();
-    void Text1_Change();
-
-protected:
-    void closeEvent(QCloseEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-
-private:
     void buildControls();
     void Sub_ComboSetUp();
     void setLineEnabled(int k, bool enabled);
