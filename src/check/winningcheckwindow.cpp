@@ -188,6 +188,10 @@ int WinningCheckWindow::count() const {
     return m_windows.draws().drawCount();
 }
 
+void WinningCheckWindow::setHistoryMode(bool history) {
+    Check1->setChecked(history);
+}
+
 void WinningCheckWindow::Check1_Click() {
     const bool history = Check1->isChecked();
     m_windows.settings().save(SettingsStore::CheckList, CheckKey,

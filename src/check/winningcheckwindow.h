@@ -30,11 +30,15 @@ public:
     // Number of draws in this window's copy of the draw history.
     int count() const;
 
+    // Compares the purchase window's card (true) or a typed line, as ticking the box does.
+    void setHistoryMode(bool history);
+
     void Check1_Click();
     void Hit_Click();
     void Haitou_Click();
     void Comd1_Click();
 
+private:
     QLabel* Label1;
     QLineEdit* Text1;
     QLabel* Label5;
@@ -51,7 +55,6 @@ public:
     QGroupBox* Frame1;
     QLabel* Label8;
 
-private:
     void DataLoad();
     // The typed line against the typed draw.
     void checkTypedLine();
