@@ -1,6 +1,8 @@
 #include "windows.h"
 
+#include "drawhistory.h"
 #include "mainwindow.h"
+#include "purchasebook.h"
 #include "splashwindow.h"
 
 #include <QEvent>
@@ -9,7 +11,12 @@
 namespace kazuna {
 
 Windows::Windows(Services services, SettingsStore& settings, Config config)
-    : m_services(std::move(services)), m_settings(settings), m_config(std::move(config)) {}
+    : m_services(std::move(services)), m_settings(settings), m_config(std::move(config)),
+      m_draws(std::make_unique<DrawHistory>(m_config.installFolder)),
+      m_purchases(std::make_unique<PurchaseBook>()) {
+    m_draws->refresh();
+    m_purchases->setFolder(m_config.installFolder);
+}
 
 Windows::~Windows() {
     for (QWidget* w : loadedWindows())
@@ -37,6 +44,21 @@ bool Windows::isLoaded(const QString& name) const {
     return !m_windows.value(name).isNull();
 }
 
+QWidget* Windows::show(const QString& name) {
+    if (m_ending)
+        return nullptr;
+    QWidget* w = window(name);
+    if (!w || m_ending)
+        return nullptr;
+    if (w->isMinimized())
+        w->showNormal();
+    else
+        w->show();
+    w->raise();
+    w->activateWindow();
+    return w;
+}
+
 QList<QWidget*> Windows::loadedWindows() const {
     QList<QWidget*> list;
     for (const QPointer<QWidget>& w : m_windows)
@@ -55,14 +77,18 @@ bool Windows::eventFilter(QObject* watched, QEvent* event) {
     QObject* window = watched;
     window->event(event);
     if (event->isAccepted()) {
+        QString name;
         for (auto it = m_windows.begin(); it != m_windows.end(); ++it) {
             if (it.value() == window) {
+                name = it.key();
                 m_windows.erase(it);
                 break;
             }
         }
         // Still owned until Qt's deferred delete; the registry no longer reaches it.
         m_closing.append(static_cast<QWidget*>(window));
+        if (!name.isEmpty())
+            Q_EMIT windowClosed(name);
     }
     return true;
 }

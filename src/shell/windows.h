@@ -8,10 +8,14 @@
 #include <QString>
 #include <QWidget>
 
+#include <memory>
+
 namespace kazuna {
 
-class SettingsStore;
+class DrawHistory;
 class MainWindow;
+class PurchaseBook;
+class SettingsStore;
 class SplashWindow;
 
 // The one place that owns the program's windows: one instance per window name, created and
@@ -37,6 +41,10 @@ public:
     const Services& services() const { return m_services; }
     SettingsStore& settings() { return m_settings; }
     const Config& config() const { return m_config; }
+    // The draw history of the data folder, shared by every window.
+    DrawHistory& draws() { return *m_draws; }
+    // The purchase history, one for every window; read from disk when the purchase window loads.
+    PurchaseBook& purchases() { return *m_purchases; }
 
     // The window of class W, created and loaded if it is not loaded.
     template <class W> W* get();
@@ -50,6 +58,9 @@ public:
     // unknown name. The names are listed in windowcatalog.cpp.
     QWidget* window(const QString& name);
     bool isLoaded(const QString& name) const;
+    // Shows a window by its name, loading it if need be, and brings it forward. Nothing is shown
+    // while the program ends (loading a window may end it); nullptr then or for an unknown name.
+    QWidget* show(const QString& name);
 
     // A message box titled "Kazuna".
     MsgAnswer ask(QWidget* parent, const QString& text, MsgIcon icon,
@@ -65,6 +76,8 @@ public:
 
 Q_SIGNALS:
     void programEnded();
+    // A window was closed and forgotten; `name` is its form name.
+    void windowClosed(const QString& name);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -76,6 +89,8 @@ private:
     Services m_services;
     SettingsStore& m_settings;
     Config m_config;
+    std::unique_ptr<DrawHistory> m_draws;
+    std::unique_ptr<PurchaseBook> m_purchases;
     bool m_ending = false;
     QHash<QString, QPointer<QWidget>> m_windows;
     QList<QPointer<QWidget>> m_closing;
