@@ -102,8 +102,12 @@ private:
 void TstFrmSpace2::rowHeadersFollowTheOrder_data() {
     QTest::addColumn<QString>("stored");
     QTest::addColumn<QStringList>("headers");
-    QTest::newRow("newest first") << "1" << QStringList{"第 3 回", "第 2 回", "第 1 回"};
-    QTest::newRow("oldest first") << "0" << QStringList{"第 1 回", "第 2 回", "第 3 回"};
+    // Each draw with its date.
+    const QString d1 = QStringLiteral("第 1 回  2000/10/05(木)");
+    const QString d2 = QStringLiteral("第 2 回  2000/10/12(木)");
+    const QString d3 = QStringLiteral("第 3 回  2000/10/19(木)");
+    QTest::newRow("newest first") << "1" << QStringList{d3, d2, d1};
+    QTest::newRow("oldest first") << "0" << QStringList{d1, d2, d3};
 }
 
 void TstFrmSpace2::rowHeadersFollowTheOrder() {
