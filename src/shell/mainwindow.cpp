@@ -208,8 +208,7 @@ const Command Commands[] = {
     {"end", &MainWindow::end_Click, Ready},         //
     {"DataAll", &MainWindow::DataAll_Click, Ready}, // PastDataWindow
     {"Yen", &MainWindow::Yen_Click, Ready},         // PrizeAmountsWindow
-    {"sum", &MainWindow::sum_Click,
-     Ready}, // SUM_Data, AppearanceCountsWindow, AppearanceCountsSecondPage
+    {"sum", &MainWindow::sum_Click, Ready}, // AppearanceCountsWindow, AppearanceCountsSecondPage
     {"space", &MainWindow::space_Click, Ready},           // IntervalsWindow
     {"add", &MainWindow::add_Click, Ready},               //
     {"kojinMoney", &MainWindow::kojinMoney_Click, Ready}, // AmountDetailsWindow
