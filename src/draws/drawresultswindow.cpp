@@ -4,6 +4,7 @@
 #include "drawentry.h"
 #include "drawhistory.h"
 #include "mainwindow.h"
+#include "printoptionsdialog.h"
 #include "textrules.h"
 #include "twips.h"
 #include "windows.h"
@@ -483,7 +484,12 @@ void DrawResultsWindow::Haitou_Click() {
     m_windows.show(QStringLiteral("frmHaitou"));
 }
 
-// PrintOld_Click, PrintOut and PrintPreview are in src/print/olddataprint.cpp.
+void DrawResultsWindow::PrintOld_Click() {
+    m_windows.show(QStringLiteral("frmHaitou"));
+    m_windows.show(QStringLiteral("frmPrintOption"));
+    if (PrintOptionsDialog* options = m_windows.loaded<PrintOptionsDialog>())
+        options->configureFor(PrintOptionsDialog::Source::Draws);
+}
 
 void DrawResultsWindow::Close_Click() {
     close();

@@ -61,11 +61,6 @@ public:
     void PrintOld_Click();
     void Close_Click();
 
-    // The draw printout (defined with the print options window): print with the options of
-    // PrintOptionsDialog, or fill its preview box.
-    void PrintOut();
-    void PrintPreview();
-
     QLabel* Label8;
     QLabel* Label6[5];
     QLabel* Label11[5];
