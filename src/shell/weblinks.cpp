@@ -1,6 +1,6 @@
 #include "weblinks.h"
 
-#include "mainwindow.h"
+#include "drawcalendar.h"
 #include "settingsstore.h"
 #include "webaddress.h"
 #include "webdefaults.h"
@@ -62,7 +62,8 @@ void WebLinks::download_Click() {
                       MsgIcon::Information);
         return;
     }
-    open(dataArchiveAddress(home, m_windows.main()->LatestDrawDate), WebSettings::HomePageKey);
+    const QDate latest = DrawCalendar::latestHeld(m_windows.services().clock->today()).date;
+    open(dataArchiveAddress(home, latest), WebSettings::HomePageKey);
 }
 
 void WebLinks::GetBrow() {
