@@ -272,7 +272,8 @@ void TstFrmSpace2::gridFollowsTheHistory() {
     DrawHistory& history = env->windows().draws();
     QVERIFY(history.registerDraw(6, enteredDraw(6, {"2", "3", "4", "5", "6", "7", "43"})));
     QCOMPARE(grid(w)->rowCount(), 6);
-    QCOMPARE(grid(w)->headerData(0, Qt::Vertical).toString(), QStringLiteral("第 6 回"));
+    QCOMPARE(grid(w)->headerData(0, Qt::Vertical).toString(),
+             QStringLiteral("第 6 回  2000/11/09(木)"));
     QCOMPARE(grid(w)->index(0, 1).data().toString(), QStringLiteral("◎"));
     QCOMPARE(grid(w)->index(0, 42).data().toString(), QStringLiteral("Ｂ"));
     QCOMPARE(grid(w)->index(0, 10).data().toString(), QString());
@@ -282,7 +283,8 @@ void TstFrmSpace2::gridFollowsTheHistory() {
     w->findChild<QCheckBox*>(QStringLiteral("Check10"))->setChecked(false);
     QVERIFY(history.merge({enteredDraw(7, {"9", "10", "11", "12", "13", "14", "15"})}, {}));
     QCOMPARE(grid(w)->rowCount(), 7);
-    QCOMPARE(grid(w)->headerData(6, Qt::Vertical).toString(), QStringLiteral("第 7 回"));
+    QCOMPARE(grid(w)->headerData(6, Qt::Vertical).toString(),
+             QStringLiteral("第 7 回  2000/11/16(木)"));
     QCOMPARE(grid(w)->index(6, 6).data().toString(), QStringLiteral("15"));
 }
 
