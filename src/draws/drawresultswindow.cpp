@@ -3,10 +3,10 @@
 #include "controls.h"
 #include "drawentry.h"
 #include "drawhistory.h"
-#include "mainwindow.h"
 #include "printoptionsdialog.h"
 #include "textrules.h"
 #include "twips.h"
+#include "weblinks.h"
 #include "windows.h"
 
 #include <QCheckBox>
@@ -331,7 +331,7 @@ void DrawResultsWindow::Check3_Click() {
     }
     if (m_windows.ask(this, QStringLiteral("ホームページよりダウンロードしますか？"),
                       MsgIcon::Question, MsgButtons::YesNo) == MsgAnswer::Yes) {
-        m_windows.main()->download_Click();
+        WebLinks(m_windows, this).download_Click();
         Check3->setChecked(false);
         m_windows.endProgram();
         return;
@@ -463,7 +463,7 @@ DrawEntry DrawResultsWindow::typedEntry() const {
 }
 
 void DrawResultsWindow::downloadAndEnd() {
-    m_windows.main()->download_Click();
+    WebLinks(m_windows, this).download_Click();
     m_windows.endProgram();
 }
 
