@@ -404,8 +404,9 @@ void TstMainWindow::controlsCarryAccessibleNames() {
     old->setWidthTwips(10550); // the registration form too
     main->Mywin_Click();
     auto* card = env->windows().loaded<PurchaseCardWindow>();
-    for (QWidget* window :
-         {static_cast<QWidget*>(main), static_cast<QWidget*>(old), static_cast<QWidget*>(card)}) {
+    QWidget* check = env->windows().show(QStringLiteral("frmHit"));
+    for (QWidget* window : {static_cast<QWidget*>(main), static_cast<QWidget*>(old),
+                            static_cast<QWidget*>(card), check}) {
         int checked = 0;
         for (QWidget* w : window->findChildren<QWidget*>()) {
             if (!w->isVisible())
@@ -424,6 +425,7 @@ void TstMainWindow::controlsCarryAccessibleNames() {
     QCOMPARE(ctl<QComboBox>(card, "Combo2", 2)->accessibleName(), QStringLiteral("B枠 3番目"));
     QCOMPARE(ctl<QLineEdit>(old, "BonusNumber")->accessibleName(), QStringLiteral("ボーナス数字"));
     QCOMPARE(ctl<QPushButton>(old, "Close")->accessibleName(), QStringLiteral("閉じる"));
+    QCOMPARE(ctl<QLineEdit>(check, "Text2", 5)->accessibleName(), QStringLiteral("購入番号6"));
 }
 
 void TstMainWindow::closedWindowIsForgottenAtOnce() {
