@@ -146,10 +146,8 @@ void PrizeAmountsWindow::FileOpen() {
     if (status == ReadStatus::Ok || status == ReadStatus::Missing)
         return;
     // The window still works with whatever complete records there were.
-    RecordRead failure;
-    failure.status = status;
     QString text = QStringLiteral("「%1」を正しく読み込めませんでした。\n%2")
-                       .arg(PrizeFileName, describeReadFailure(failure));
+                       .arg(PrizeFileName, describeReadFailure(status, m_prizes.damagedLine()));
     if (m_prizes.count() > 0)
         text += QStringLiteral("\n第%1回までの当選金額を表示します。").arg(m_prizes.count());
     m_windows.ask(this, text, MsgIcon::Critical);

@@ -178,9 +178,9 @@ void WinningCheckWindow::DataLoad() {
     if (read.status == ReadStatus::Ok || read.status == ReadStatus::Missing)
         return;
     // The check still works on the complete draws that could be read.
-    QString text = QStringLiteral("「%1」を正しく読み込めませんでした。\n%2")
-                       .arg(QFileInfo(path).fileName(),
-                            describeReadFailure(RecordRead{read.status, {}, read.detail}));
+    QString text =
+        QStringLiteral("「%1」を正しく読み込めませんでした。\n%2")
+            .arg(QFileInfo(path).fileName(), describeReadFailure(read.status, read.line));
     if (m_count > 0)
         text += QStringLiteral("\n第%1回までの当選番号で照合します。").arg(m_count);
     m_windows.ask(this, text, MsgIcon::Critical);

@@ -258,12 +258,12 @@ void DrawResultsWindow::load() {
     if (read.status != ReadStatus::Ok && read.status != ReadStatus::Missing) {
         m_fileDamaged = true;
         Check3->setEnabled(false);
-        m_windows.ask(this,
-                      QStringLiteral("「%1」を読み込めませんでした。\n%2\n"
-                                     "ファイルを確かめるまで、データの登録はできません。")
-                          .arg(QFileInfo(path).fileName(),
-                               describeReadFailure(RecordRead{read.status, {}, read.detail})),
-                      MsgIcon::Critical);
+        m_windows.ask(
+            this,
+            QStringLiteral("「%1」を読み込めませんでした。\n%2\n"
+                           "ファイルを確かめるまで、データの登録はできません。")
+                .arg(QFileInfo(path).fileName(), describeReadFailure(read.status, read.line)),
+            MsgIcon::Critical);
     }
 
     // A file without a single draw is treated like a missing one: there is no draw to show.

@@ -284,6 +284,10 @@ void PurchaseCardWindow::load() {
     Label1[2]->setVisible(false);
     Label3->setVisible(false);
 
+    showStoredCards();
+}
+
+void PurchaseCardWindow::showStoredCards() {
     const CardStore::LoadReport report = Store.load();
     if (Store.MyMaxRec == 0) {
         Store.index = 1;
@@ -297,10 +301,36 @@ void PurchaseCardWindow::load() {
     }
     Keizoku();
     reportLoad(report);
+    showProtection();
+}
+
+void PurchaseCardWindow::showProtection() {
+    // While either file is kept from writes, nothing that would save them is offered.
+    const bool editable = !Store.protectedFiles();
+    for (QPushButton* b : {CmdAdd, ComChg, ComDel})
+        b->setEnabled(editable);
+    if (editable) {
+        if (m_protectedNotice)
+            m_protectedNotice->hide();
+        return;
+    }
+    if (!m_protectedNotice) {
+        m_protectedNotice = new QLabel(this);
+        m_protectedNotice->setObjectName(QStringLiteral("ProtectedNotice"));
+        m_protectedNotice->setWordWrap(true);
+        m_protectedNotice->setStyleSheet(QStringLiteral("color: #c00000;"));
+    }
+    m_protectedNotice->setText(
+        QStringLiteral("購入データのファイルを正しく読み込めなかったため、カードの登録・訂正・"
+                       "削除と照合結果の保存はできません。"));
+    m_protectedNotice->setGeometry(twipsToPixelsX(60), Card[0]->y(), width() - twipsToPixelsX(120),
+                                   twipsToPixelsY(ButtonRowTop + 2 * ButtonHeight) - Card[0]->y());
+    m_protectedNotice->show();
+    m_protectedNotice->raise();
 }
 
 void PurchaseCardWindow::reportLoad(const CardStore::LoadReport& report) {
-    const auto one = [this](const CardStore::FileLoad& f, const QString& path) {
+    const auto one = [this, &report](const CardStore::FileLoad& f, const QString& path) {
         const QString file = QFileInfo(path).fileName();
         if (f.tooMany) {
             m_windows.ask(
@@ -310,13 +340,23 @@ void PurchaseCardWindow::reportLoad(const CardStore::LoadReport& report) {
                     .arg(file)
                     .arg(CardStore::MaxCards),
                 MsgIcon::Critical);
+        } else if (f.status == ReadStatus::Damaged) {
+            m_windows.ask(
+                this,
+                QStringLiteral("「%1」の%2行目が壊れています。\n"
+                               "読み込めた%3件を表示します。\n"
+                               "ファイルを直すまで、このファイルと「%4」は書き換えません。")
+                    .arg(file)
+                    .arg(f.line)
+                    .arg(f.count)
+                    .arg(QFileInfo(&f == &report.cards ? Store.resultPath() : Store.cardPath())
+                             .fileName()),
+                MsgIcon::Critical);
         } else if (f.kept) {
-            RecordRead read;
-            read.status = f.status;
             m_windows.ask(this,
                           QStringLiteral("「%1」を読み込めませんでした。\n%2\n"
                                          "このファイルは書き換えません。")
-                              .arg(file, describeReadFailure(read)),
+                              .arg(file, describeReadFailure(f.status, f.line)),
                           MsgIcon::Critical);
         } else if (f.status == ReadStatus::Truncated) {
             m_windows.ask(this,
@@ -339,16 +379,43 @@ void PurchaseCardWindow::reportWriteFailure(const QString& path) {
 }
 
 bool PurchaseCardWindow::File1_Add() {
-    if (Store.File1_Add())
-        return true;
-    reportWriteFailure(Store.cardPath());
-    return false;
+    const bool saved = saveCards(Store.cardPath());
+    // The spare record starts afresh for the next new card.
+    Store.card(Store.MyMaxRec + 1) = PurchaseCard{};
+    return saved;
 }
 
 bool PurchaseCardWindow::File2_Add() {
-    if (Store.File2_Add())
+    if (Store.protectedFiles()) {
+        // The check asked for its results to be kept: say that they were not.
+        m_windows.ask(this,
+                      QStringLiteral("購入データのファイルを正しく読み込めなかったため、"
+                                     "照合結果を保存しませんでした。"),
+                      MsgIcon::Critical);
+        return false;
+    }
+    return saveCards(Store.resultPath());
+}
+
+bool PurchaseCardWindow::saveCards(const QString& reportedPath) {
+    switch (Store.save()) {
+    case CardStore::Save::Saved:
         return true;
-    reportWriteFailure(Store.resultPath());
+    case CardStore::Save::Protected:
+        // Said when the files were read, and the window still says so.
+        return false;
+    case CardStore::Save::ChangedOnDisk:
+        m_windows.ask(this,
+                      QStringLiteral("「%1」がほかで書き換えられていたため、保存しませんでした。\n"
+                                     "ファイルを読み込み直します。")
+                          .arg(Store.changedFile()),
+                      MsgIcon::Warning);
+        showStoredCards();
+        return false;
+    case CardStore::Save::Failed:
+        break;
+    }
+    reportWriteFailure(reportedPath);
     return false;
 }
 
@@ -598,22 +665,32 @@ void PurchaseCardWindow::CmdAdd_Click() {
                       MsgIcon::Critical);
         return;
     }
+    // A card that is not registered after all must not reach the files with the next save.
+    const PurchaseCard before = Store.current();
+    const CardResult beforeResult = Store.currentResult();
+    const qint16 count = Store.MyMaxRec;
     SetData();
-    DataFile_Add();
-    // Show the card as stored (its lines sorted), whether or not it was saved.
+    if (!DataFile_Add()) {
+        Store.current() = before;
+        Store.currentResult() = beforeResult;
+        Store.MyMaxRec = count;
+        return;
+    }
+    // Show the card as stored (its lines sorted).
     GetData();
 }
 
-void PurchaseCardWindow::DataFile_Add() {
+bool PurchaseCardWindow::DataFile_Add() {
     if (m_windows.ask(this, QStringLiteral("データを登録しますか？"), MsgIcon::Question,
                       MsgButtons::YesNo) != MsgAnswer::Yes)
-        return;
+        return false;
     Store.Data_Sort();
-    if (!File1_Add())
-        return;
-    Card[1]->setText(counterText(Store.MyMaxRec));
+    // The card and its fresh (unchecked) result are saved together.
     Store.ResetData2();
-    File2_Add();
+    if (!File1_Add())
+        return false;
+    Card[1]->setText(counterText(Store.MyMaxRec));
+    return true;
 }
 
 void PurchaseCardWindow::ComChg_Click() {
@@ -634,14 +711,8 @@ void PurchaseCardWindow::ComDel_Click() {
     // away the last stored card instead.
     if (m_busy || !Store.currentIsStored())
         return;
-    if (Store.resultFileKept() && !Store.cardFileKept()) {
-        m_windows.ask(
-            this,
-            QStringLiteral("「MyData2.txt」を読み込めなかったため、カードを削除できません。\n"
-                           "削除すると、照合結果とカードの対応がずれてしまいます。"),
-            MsgIcon::Critical);
+    if (Store.protectedFiles())
         return;
-    }
     if (m_windows.ask(this,
                       QStringLiteral("選択したカードを削除します｡一度削除すると元に戻すことはでき"
                                      "ません｡\n\n・選択したカードを削除する場合は[ＯＫ]をクリッ"
@@ -650,10 +721,8 @@ void PurchaseCardWindow::ComDel_Click() {
                       MsgIcon::Warning, MsgButtons::OkCancel) != MsgAnswer::Ok)
         return;
     Store.TableData_Clear();
-    // A results file rewritten after a failed card file would pair results with the wrong cards.
-    const bool cardsSaved = !QFileInfo::exists(Store.cardPath()) || File1_Add();
-    if (cardsSaved && QFileInfo::exists(Store.resultPath()))
-        File2_Add();
+    // Cards and results go together, or neither does.
+    File1_Add();
     Card[1]->setText(counterText(Store.MyMaxRec));
     ComDel->setVisible(Store.currentIsStored());
     Next1_Click();
@@ -754,7 +823,7 @@ void PurchaseCardWindow::closeEvent(QCloseEvent* event) {
     WinningCheckWindow* hit = m_windows.loaded<WinningCheckWindow>();
     if (hit)
         hit->MyDataOpen = 0;
-    File2_Add();
+    saveCards(Store.resultPath());
     closeAmountDetails();
     // The winning check leaves the history mode; its handler saves the setting.
     if (hit && hit->HitOpen == 1)

@@ -120,7 +120,7 @@ private:
     void setEntriesLocked(bool locked);
     void setShowingState();
     void setPrintAndMoneyEnabled(bool enabled);
-    void DataFile_Add();
+    bool DataFile_Add(); // false when the card was not registered
     // The field number of the first number of the first repeated pair, 0 when none.
     int Check_Text(const std::array<int, 30>& positions);
     std::array<int, 30> Chg_Combo() const;
@@ -130,10 +130,16 @@ private:
     void reportLoad(const CardStore::LoadReport& report);
     void reportWriteFailure(const QString& path);
     bool File1_Add();
+    // Saves cards and results; a failure is reported naming `reportedPath`.
+    bool saveCards(const QString& reportedPath);
+    // Reads the files afresh and shows the newest card.
+    void showStoredCards();
+    void showProtection();
     void placeShape1();
 
     Windows& m_windows;
     std::array<int, 30> m_positions{};
+    QLabel* m_protectedNotice = nullptr;
     bool m_busy = false; // a registration is running (its duplicate check yields to events)
 };
 

@@ -134,9 +134,9 @@ void PastDataWindow::DataLoad() {
     m_model->setDraws(std::move(read.table), read.recordCount);
     if (read.status == ReadStatus::Ok || read.status == ReadStatus::Missing)
         return;
-    QString text = QStringLiteral("「%1」を正しく読み込めませんでした。\n%2")
-                       .arg(QFileInfo(path).fileName(),
-                            describeReadFailure(RecordRead{read.status, {}, read.detail}));
+    QString text =
+        QStringLiteral("「%1」を正しく読み込めませんでした。\n%2")
+            .arg(QFileInfo(path).fileName(), describeReadFailure(read.status, read.line));
     if (read.recordCount > 0)
         text += QStringLiteral("\n第%1回までの当選番号を表示します。").arg(read.recordCount);
     m_windows.ask(this, text, MsgIcon::Critical);

@@ -67,10 +67,10 @@ void TstCardStore::init() {
 }
 
 void TstCardStore::readsFieldsByTheValueRule() {
-    // Quotes, blanks, trailing text and empty fields; the last record has no line end.
+    // Quotes, blanks and a full-width digit; the last record has no line end.
     QByteArray odd = cardLine(1, 98, {LineA});
-    odd.replace("1,2,98,", "\"1\" , 2 ,98abc,");
-    odd.replace(",0,0,0\r\n", ",,x,0");
+    odd.replace("1,2,98,", "\"1\" , 2 ,9\xEF\xBC\x98" ",");
+    odd.replace(",0,0,0\r\n", ",0, 0 ,0");
     write(CardFileName, cardLine(1, 97, {LineB}) + odd);
     write(ResultFileName, resultLine(1, 1, {6}));
 
@@ -167,6 +167,7 @@ void TstCardStore::deletingTheOnlyCardRemovesBothFiles() {
     CardStore s = loaded();
     QVERIFY(s.TableData_Clear());
     QCOMPARE(s.MyMaxRec, 0);
+    QCOMPARE(s.save(), CardStore::Save::Saved);
     QVERIFY(!exists(CardFileName));
     QVERIFY(!exists(ResultFileName));
 }

@@ -250,13 +250,13 @@ void TstMyData::answeringNoKeepsTheCardFile() {
     env->fakes.messageBox->expect(Question, MsgAnswer::No);
     w->CmdAdd->click();
     QCOMPARE(env->readFile(QStringLiteral("MyData.txt")), cards);
-    QCOMPARE(w->Store.MyMaxRec, 2); // kept in memory
-    QCOMPARE(state(w), QStringLiteral("chg money locked"));
+    // Not registered: the card is not kept for a later save either.
+    QCOMPARE(w->Store.MyMaxRec, 1);
 
     w->Close->click();
     QTRY_VERIFY(!env->windows().loaded<PurchaseCardWindow>());
     QCOMPARE(env->readFile(QStringLiteral("MyData.txt")), cards);
-    QCOMPARE(env->readFile(QStringLiteral("MyData2.txt")), resultLine(1, 1, {6}) + ZeroResult);
+    QCOMPARE(env->readFile(QStringLiteral("MyData2.txt")), resultLine(1, 1, {6}));
 }
 
 void TstMyData::correctingResetsTheResults() {
@@ -361,14 +361,17 @@ void TstMyData::noDeletingWhileResultsAreUnreadable() {
     QVERIFY(QDir(env->dir()).mkdir(QStringLiteral("MyData2.txt")));
     env->fakes.messageBox->expect(QStringLiteral("「MyData2.txt」を読み込めませんでした。"));
     PurchaseCardWindow* w = open();
-    w->ComChg->click();
-    // Removing a card would shift every later card away from its stored results.
-    env->fakes.messageBox->expect(
-        QStringLiteral("「MyData2.txt」を読み込めなかったため、カードを削除できません。"));
+    // Removing a card would shift every later card away from its stored results: nothing that
+    // saves is offered, and the window says why.
+    QVERIFY(!w->ComChg->isEnabled());
+    QVERIFY(!w->ComDel->isEnabled());
+    QVERIFY(!w->CmdAdd->isEnabled());
+    QVERIFY(w->findChild<QLabel*>(QStringLiteral("ProtectedNotice"))->isVisibleTo(w));
     w->ComDel->click();
-    QCOMPARE(env->fakes.messageBox->shown.last().icon, MsgIcon::Critical);
     QCOMPARE(w->Store.MyMaxRec, 2);
+    w->close();
     QCOMPARE(env->readFile(QStringLiteral("MyData.txt")), cards);
+    QVERIFY(QFileInfo(env->dir() + QStringLiteral("/MyData2.txt")).isDir());
 }
 
 void TstMyData::deletingTheMiddleOfThreeCards() {
@@ -383,7 +386,8 @@ void TstMyData::deletingTheMiddleOfThreeCards() {
     // The moved card keeps its number 3 in the file; the window goes on to a new card.
     QCOMPARE(env->readFile(QStringLiteral("MyData.txt")),
              cardLine(1, 97, {A}) + cardLine(3, 99, {B}));
-    QVERIFY(!env->exists(QStringLiteral("MyData2.txt")));
+    // The results go with the cards, one line each.
+    QCOMPARE(env->readFile(QStringLiteral("MyData2.txt")), ZeroResult + ZeroResult);
     QCOMPARE(w->Card[0]->text(), QStringLiteral("新　規"));
     QCOMPARE(w->Store.index, 3);
     QCOMPARE(state(w), QStringLiteral("add check editable"));
@@ -478,13 +482,16 @@ void TstMyData::amountFollowsTheStoredCard() {
 void TstMyData::failedWriteKeepsTheFiles() {
     env->writeFile(QStringLiteral("MyData2.txt"), resultLine(1, 1, {6}));
     PurchaseCardWindow* w = open();
-    // A folder standing where the card file goes cannot be replaced.
+    // A folder now stands where the card file goes: something else changed the folder since the
+    // files were read, so nothing is written and the files are read again.
     QVERIFY(QDir(env->dir()).mkdir(QStringLiteral("MyData.txt")));
     w->Text1[0]->setText(QStringLiteral("98"));
     enterLine(w, 1, A);
     env->fakes.messageBox->expect(Question, MsgAnswer::Yes);
-    env->fakes.messageBox->expect(QStringLiteral("「MyData.txt」に書き込めませんでした。\n"
-                                                 "ファイルは元のままです。"));
+    env->fakes.messageBox->expect(
+        QStringLiteral("「MyData.txt」がほかで書き換えられていたため、保存しませんでした。\n"
+                       "ファイルを読み込み直します。"));
+    env->fakes.messageBox->expect(QStringLiteral("「MyData.txt」を読み込めませんでした。"));
     w->CmdAdd->click();
     QCOMPARE(env->fakes.messageBox->shown.last().icon, MsgIcon::Critical);
     QCOMPARE(env->fakes.messageBox->shown.last().title, QStringLiteral("Kazuna"));
@@ -501,12 +508,10 @@ void TstMyData::unreadableFileIsReportedAndKept() {
     PurchaseCardWindow* w = open();
     KAZUNA_VERIFY_BOXES(*env);
     QCOMPARE(w->Store.MyMaxRec, 0);
-    w->Text1[0]->setText(QStringLiteral("98"));
-    enterLine(w, 1, A);
-    env->fakes.messageBox->expect(Question, MsgAnswer::Yes);
-    env->fakes.messageBox->expect(QStringLiteral("「MyData.txt」に書き込めませんでした。"));
-    w->CmdAdd->click();
+    QVERIFY(!w->CmdAdd->isEnabled());
+    w->close();
     QCOMPARE(env->readFile(QStringLiteral("MyData.txt")), binary);
+    QVERIFY(!env->exists(QStringLiteral("MyData2.txt")));
 }
 
 void TstMyData::checkResultsAreStored() {
