@@ -1,13 +1,12 @@
 #include "purchasecardwindow.h"
 
-#include "amountdetailswindow.h"
 #include "controls.h"
 #include "lockablecombobox.h"
-#include "mainwindow.h"
+#include "printoptionsdialog.h"
+#include "registration.h"
 #include "textrules.h"
 #include "twips.h"
 #include "windows.h"
-#include "winningcheckwindow.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -23,8 +22,6 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
-
-#include <limits>
 
 namespace kazuna {
 
@@ -49,22 +46,6 @@ LockableComboBox* makeList(QWidget* parent, const QString& objectName) {
 
 QString twoDigitList(int n) {
     return n < 10 ? QLatin1Char('0') + QString::number(n) : QString::number(n);
-}
-
-// The draw number box takes digits only; blanks around them are harmless.
-bool isDigits(const QString& text) {
-    const QString t = text.trimmed();
-    if (t.isEmpty())
-        return false;
-    for (QChar c : t)
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return false;
-    return true;
-}
-
-qint64 plus(qint64 a, qint64 b) {
-    qint64 r = 0;
-    return __builtin_add_overflow(a, b, &r) ? std::numeric_limits<qint64>::max() : r;
 }
 
 // A stored list position that the list does not hold shows as no choice.
@@ -94,7 +75,8 @@ private:
 
 } // namespace
 
-PurchaseCardWindow::PurchaseCardWindow(Windows& windows) : m_windows(windows) {
+PurchaseCardWindow::PurchaseCardWindow(Windows& windows)
+    : m_windows(windows), m_book(windows.purchases()) {
     setObjectName(QStringLiteral("MyData"));
     setWindowTitle(QStringLiteral("購入履歴"));
     buildControls();
@@ -247,18 +229,7 @@ LockableComboBox* const* PurchaseCardWindow::lineLists(int k) const {
     }
 }
 
-QString PurchaseCardWindow::counterText(int count) {
-    return QStringLiteral("（登録件数：　") + QString::number(count) + QStringLiteral("　）");
-}
-
-QString PurchaseCardWindow::cardNumberText(int index) {
-    return QStringLiteral("No.　") + QString::number(index);
-}
-
 void PurchaseCardWindow::load() {
-    Store.setFolder(m_windows.main()->InstallPath);
-    if (WinningCheckWindow* hit = m_windows.loaded<WinningCheckWindow>())
-        hit->MyDataOpen = 1;
     resize(twipsToPixelsX(5745), twipsToPixelsY(5400));
     Shape1->setVisible(false);
     const auto place = [](QPushButton* b, int left, int row, int width) {
@@ -288,14 +259,14 @@ void PurchaseCardWindow::load() {
 }
 
 void PurchaseCardWindow::showStoredCards() {
-    const CardStore::LoadReport report = Store.load();
-    if (Store.MyMaxRec == 0) {
-        Store.index = 1;
+    const CardStore::LoadReport report = m_book.load();
+    if (m_book.cardCount() == 0) {
+        m_book.setCurrentIndex(1);
         newData();
         Card[0]->setText(QStringLiteral("No.　") + QStringLiteral("新規登録"));
-        Card[1]->setText(counterText(0));
+        Card[1]->setText(cardCounterText(0));
     } else {
-        Store.index = Store.MyMaxRec;
+        m_book.setCurrentIndex(m_book.cardCount());
         GetData();
         showCardHeader();
     }
@@ -306,7 +277,7 @@ void PurchaseCardWindow::showStoredCards() {
 
 void PurchaseCardWindow::showProtection() {
     // While either file is kept from writes, nothing that would save them is offered.
-    const bool editable = !Store.protectedFiles();
+    const bool editable = !m_book.protectedFiles();
     for (QPushButton* b : {CmdAdd, ComChg, ComDel})
         b->setEnabled(editable);
     if (editable) {
@@ -323,8 +294,10 @@ void PurchaseCardWindow::showProtection() {
     m_protectedNotice->setText(
         QStringLiteral("購入データのファイルを正しく読み込めなかったため、カードの登録・訂正・"
                        "削除と照合結果の保存はできません。"));
-    m_protectedNotice->setGeometry(twipsToPixelsX(60), Card[0]->y(), width() - twipsToPixelsX(120),
-                                   twipsToPixelsY(ButtonRowTop + 2 * ButtonHeight) - Card[0]->y());
+    // Along the foot of the window, below the card.
+    const int height = twipsToPixelsY(480);
+    m_protectedNotice->setGeometry(twipsToPixelsX(60), this->height() - height,
+                                   width() - twipsToPixelsX(120), height);
     m_protectedNotice->show();
     m_protectedNotice->raise();
 }
@@ -338,9 +311,10 @@ void PurchaseCardWindow::reportLoad(const CardStore::LoadReport& report) {
                 QStringLiteral("「%1」のカードが多すぎます。\n先頭の%2件だけを表示します。"
                                "このファイルには保存しません。")
                     .arg(file)
-                    .arg(CardStore::MaxCards),
+                    .arg(PurchaseBook::MaxCards),
                 MsgIcon::Critical);
         } else if (f.status == ReadStatus::Damaged) {
+            const QString other = &f == &report.cards ? m_book.resultPath() : m_book.cardPath();
             m_windows.ask(
                 this,
                 QStringLiteral("「%1」の%2行目が壊れています。\n"
@@ -349,8 +323,7 @@ void PurchaseCardWindow::reportLoad(const CardStore::LoadReport& report) {
                     .arg(file)
                     .arg(f.line)
                     .arg(f.count)
-                    .arg(QFileInfo(&f == &report.cards ? Store.resultPath() : Store.cardPath())
-                             .fileName()),
+                    .arg(QFileInfo(other).fileName()),
                 MsgIcon::Critical);
         } else if (f.kept) {
             m_windows.ask(this,
@@ -367,56 +340,23 @@ void PurchaseCardWindow::reportLoad(const CardStore::LoadReport& report) {
                           MsgIcon::Warning);
         }
     };
-    one(report.cards, Store.cardPath());
-    one(report.results, Store.resultPath());
+    one(report.cards, m_book.cardPath());
+    one(report.results, m_book.resultPath());
 }
 
 void PurchaseCardWindow::reportWriteFailure(const QString& path) {
-    m_windows.ask(this,
-                  QStringLiteral("「%1」に書き込めませんでした。\nファイルは元のままです。")
-                      .arg(QFileInfo(path).fileName()),
-                  MsgIcon::Critical);
+    m_windows.ask(this, writeFailureText(path), MsgIcon::Critical);
 }
 
-bool PurchaseCardWindow::File1_Add() {
-    const bool saved = saveCards(Store.cardPath());
-    // The spare record starts afresh for the next new card.
-    Store.card(Store.MyMaxRec + 1) = PurchaseCard{};
-    return saved;
-}
-
-bool PurchaseCardWindow::File2_Add() {
-    if (Store.protectedFiles()) {
-        // The check asked for its results to be kept: say that they were not.
-        m_windows.ask(this,
-                      QStringLiteral("購入データのファイルを正しく読み込めなかったため、"
-                                     "照合結果を保存しませんでした。"),
-                      MsgIcon::Critical);
-        return false;
-    }
-    return saveCards(Store.resultPath());
-}
-
-bool PurchaseCardWindow::saveCards(const QString& reportedPath) {
-    switch (Store.save()) {
-    case CardStore::Save::Saved:
-        return true;
-    case CardStore::Save::Protected:
-        // Said when the files were read, and the window still says so.
-        return false;
-    case CardStore::Save::ChangedOnDisk:
-        m_windows.ask(this,
-                      QStringLiteral("「%1」がほかで書き換えられていたため、保存しませんでした。\n"
-                                     "ファイルを読み込み直します。")
-                          .arg(Store.changedFile()),
-                      MsgIcon::Warning);
+void PurchaseCardWindow::reportWrites(const PurchaseBook::Written& written) {
+    if (written.cards && written.results)
+        return;
+    m_windows.ask(this, saveFailureText(m_book, m_book.cardPath()),
+                  m_book.lastSave() == CardStore::Save::ChangedOnDisk ? MsgIcon::Warning
+                                                                      : MsgIcon::Critical);
+    // Something else wrote the files: show what they hold now.
+    if (m_book.lastSave() == CardStore::Save::ChangedOnDisk)
         showStoredCards();
-        return false;
-    case CardStore::Save::Failed:
-        break;
-    }
-    reportWriteFailure(reportedPath);
-    return false;
 }
 
 void PurchaseCardWindow::Sub_ComboSetUp() {
@@ -465,13 +405,8 @@ void PurchaseCardWindow::ALL_LockedTrue() {
 
 void PurchaseCardWindow::Zero_EnFalse() {
     setEntriesLocked(true);
-    CombLockEn = 0;
-    for (int k = 2; k <= CardLineCount; ++k) {
-        const bool complete = Store.current().line(k).complete();
-        setLineEnabled(k, complete);
-        if (complete)
-            CombLockEn = static_cast<qint8>(k - 1);
-    }
+    for (int k = 2; k <= CardLineCount; ++k)
+        setLineEnabled(k, m_book.currentCard().line(k).complete());
 }
 
 void PurchaseCardWindow::setPrintAndMoneyEnabled(bool enabled) {
@@ -513,7 +448,7 @@ void PurchaseCardWindow::newData() {
 }
 
 void PurchaseCardWindow::GetData() {
-    const PurchaseCard& c = Store.current();
+    const PurchaseCard& c = m_book.currentCard();
     choose(Combo7[0], c.field(PurchaseCard::YearPos));
     choose(Combo7[1], c.field(PurchaseCard::MonthPos));
     choose(Combo7[2], c.field(PurchaseCard::DayPos));
@@ -528,7 +463,7 @@ void PurchaseCardWindow::GetData() {
     choose(Combo3[0], c.field(PurchaseCard::UnitsPos));
     choose(Combo3[1], c.field(PurchaseCard::DrawsPos));
     Check1->setChecked(c.field(PurchaseCard::Continuous) != 0);
-    const QDate day = Store.SetLuckyDay();
+    const QDate day = m_book.currentDrawDate();
     LuckyDay->setText(day.isValid() ? QStringLiteral(", ") + shortDate(day) + QLatin1Char(' ')
                                     : QString());
     Keizoku();
@@ -536,42 +471,11 @@ void PurchaseCardWindow::GetData() {
     setShowingState();
 }
 
-void PurchaseCardWindow::SetData() {
-    PurchaseCard c;
-    c.field(PurchaseCard::YearPos) = chosen(Combo7[0]);
-    c.field(PurchaseCard::MonthPos) = chosen(Combo7[1]);
-    c.field(PurchaseCard::DayPos) = chosen(Combo7[2]);
-    c.field(PurchaseCard::Draw) = leadingInteger(Text1[0]->text().trimmed());
-    // The numbers are the ones the duplicate check saw.
-    for (int f = 0; f < 30; ++f)
-        c.field(6 + f) = m_positions[f];
-    c.field(PurchaseCard::Continuous) = Check1->isChecked() ? 1 : 0;
-    c.field(PurchaseCard::UnitsPos) = chosen(Combo3[0]);
-    c.field(PurchaseCard::DrawsPos) = chosen(Combo3[1]);
-    Store.SetData(c);
-}
-
 void PurchaseCardWindow::Keizoku() {
-    const int c = chosen(Combo3[1]);
     const QString typed = Text1[0]->text();
-    if (c == 0) {
-        Label2->setText(QStringLiteral("回"));
-    } else {
-        // Without a draw number there is no last draw to name.
-        const QString last = typed.trimmed().isEmpty()
-                                 ? QString()
-                                 : QString::number(plus(leadingInteger(typed.trimmed()), c));
-        Label2->setText(QStringLiteral("回から ") + last + QStringLiteral("回まで"));
-    }
-    STRKAI = typed;
-    RENBuff = QString::number(c);
-    if (!typed.isEmpty() && Store.currentIsStored()) {
-        const PurchaseCard& card = Store.current();
-        Yen = card.linesUsed();
-        KUCHI = card.units();
-        KAI = card.draws();
-        Text2->setText(amountText(card.amount()));
-    }
+    Label2->setText(drawSpanText(typed, chosen(Combo3[1])));
+    if (!typed.isEmpty() && m_book.currentIsStored())
+        Text2->setText(amountText(m_book.currentCard().amount()));
 }
 
 void PurchaseCardWindow::Check1_Click() {
@@ -596,38 +500,14 @@ void PurchaseCardWindow::Text1_Change() {
         return;
     // Digits typed with a Japanese input method arrive full-width.
     const QString half = toHalfWidth(text);
-    if (half != text && isDigits(half)) {
+    if (half != text && isDrawDigits(half)) {
         box->setText(half);
         return;
     }
-    if (!isDigits(text)) {
+    if (!isDrawDigits(text)) {
         m_windows.ask(this, QStringLiteral("数字のみ入力してください"), MsgIcon::Critical);
         box->clear();
     }
-}
-
-std::array<int, 30> PurchaseCardWindow::Chg_Combo() const {
-    std::array<int, 30> p{};
-    for (int k = 1; k <= CardLineCount; ++k)
-        for (int i = 0; i < LineNumberCount; ++i)
-            p[(k - 1) * LineNumberCount + i] = chosen(lineLists(k)[i]);
-    return p;
-}
-
-int PurchaseCardWindow::Check_Text(const std::array<int, 30>& positions) {
-    for (int k = 0; k < CardLineCount; ++k) {
-        const int* line = positions.data() + k * LineNumberCount;
-        if (std::find(line, line + LineNumberCount, 0) != line + LineNumberCount)
-            return 0; // an unfinished line ends the check
-        for (int i = 0; i < LineNumberCount - 1; ++i) {
-            for (int j = i + 1; j < LineNumberCount; ++j) {
-                QCoreApplication::processEvents();
-                if (line[i] == line[j])
-                    return PurchaseCard::firstFieldOf(k + 1) + i;
-            }
-        }
-    }
-    return 0;
 }
 
 void PurchaseCardWindow::CmdAdd_Click() {
@@ -636,44 +516,42 @@ void PurchaseCardWindow::CmdAdd_Click() {
     const QPointer<PurchaseCardWindow> alive(this);
     BusyGuard busy(m_busy);
 
-    if (!Store.currentIsStored() && Store.full()) {
-        m_windows.ask(
-            this,
-            QStringLiteral("これ以上カードを登録できません。（%1件まで）").arg(CardStore::MaxCards),
-            MsgIcon::Critical);
-        return;
-    }
-    if (Text1[0]->text().trimmed().isEmpty()) {
-        m_windows.ask(this, QStringLiteral("抽選回数を入力してください。"), MsgIcon::Critical);
-        return;
-    }
-    for (auto* c : Combo1) {
-        if (c->currentIndex() <= 0) {
-            m_windows.ask(this, QStringLiteral("購入番号を正しく入力してください。"),
-                          MsgIcon::Critical);
-            return;
-        }
-    }
-    m_positions = Chg_Combo();
-    const int f = Check_Text(m_positions);
+    const PurchaseCard entries = shownCard();
+    const EntryCheck check =
+        checkEntries(entries, !Text1[0]->text().trimmed().isEmpty(), !m_book.currentIsStored(),
+                     m_book.full(), [] { QCoreApplication::processEvents(); });
     if (!alive)
         return;
-    if (f != 0) {
+    switch (check.problem) {
+    case EntryProblem::None:
+        break;
+    case EntryProblem::BookFull:
         m_windows.ask(this,
-                      QStringLiteral("同じ番号が入力されています。(code=") + QString::number(f) +
-                          QLatin1Char(')'),
+                      QStringLiteral("これ以上カードを登録できません。（%1件まで）")
+                          .arg(PurchaseBook::MaxCards),
+                      MsgIcon::Critical);
+        return;
+    case EntryProblem::NoDraw:
+        m_windows.ask(this, QStringLiteral("抽選回数を入力してください。"), MsgIcon::Critical);
+        return;
+    case EntryProblem::FirstLineOpen:
+        m_windows.ask(this, QStringLiteral("購入番号を正しく入力してください。"),
+                      MsgIcon::Critical);
+        return;
+    case EntryProblem::RepeatedNumber:
+        m_windows.ask(this,
+                      QStringLiteral("同じ番号が入力されています。(code=") +
+                          QString::number(check.field) + QLatin1Char(')'),
                       MsgIcon::Critical);
         return;
     }
-    // A card that is not registered after all must not reach the files with the next save.
-    const PurchaseCard before = Store.current();
-    const CardResult beforeResult = Store.currentResult();
-    const qint16 count = Store.MyMaxRec;
-    SetData();
+    // The card stored is the one the duplicate check saw. A card that is not registered after
+    // all must not reach the files with a later save.
+    const CardStore::Undo before = m_book.undoPoint();
+    m_book.storeCard(cardFromEntries(entries));
     if (!DataFile_Add()) {
-        Store.current() = before;
-        Store.currentResult() = beforeResult;
-        Store.MyMaxRec = count;
+        if (m_book.lastSave() != CardStore::Save::ChangedOnDisk)
+            m_book.undoStore(before);
         return;
     }
     // Show the card as stored (its lines sorted).
@@ -684,13 +562,11 @@ bool PurchaseCardWindow::DataFile_Add() {
     if (m_windows.ask(this, QStringLiteral("データを登録しますか？"), MsgIcon::Question,
                       MsgButtons::YesNo) != MsgAnswer::Yes)
         return false;
-    Store.Data_Sort();
-    // The card and its fresh (unchecked) result are saved together.
-    Store.ResetData2();
-    if (!File1_Add())
-        return false;
-    Card[1]->setText(counterText(Store.MyMaxRec));
-    return true;
+    const PurchaseBook::Written written = m_book.saveCurrentCard();
+    if (written.cards)
+        Card[1]->setText(cardCounterText(m_book.cardCount()));
+    reportWrites(written);
+    return written.cards;
 }
 
 void PurchaseCardWindow::ComChg_Click() {
@@ -702,16 +578,17 @@ void PurchaseCardWindow::ComChg_Click() {
     ALL_LockedTrue();
     CmdAdd->setVisible(true);
     ComChg->setVisible(false);
-    ComDel->setVisible(Store.currentIsStored());
+    ComDel->setVisible(m_book.currentIsStored());
     setPrintAndMoneyEnabled(false);
 }
 
 void PurchaseCardWindow::ComDel_Click() {
     // A card that is no longer stored (just deleted) cannot be deleted again: that would take
     // away the last stored card instead.
-    if (m_busy || !Store.currentIsStored())
+    if (m_busy || !m_book.currentIsStored())
         return;
-    if (Store.protectedFiles())
+    // Removing a card would shift every later card away from its results in a kept file.
+    if (m_book.protectedFiles())
         return;
     if (m_windows.ask(this,
                       QStringLiteral("選択したカードを削除します｡一度削除すると元に戻すことはでき"
@@ -720,99 +597,109 @@ void PurchaseCardWindow::ComDel_Click() {
                                      "してください。"),
                       MsgIcon::Warning, MsgButtons::OkCancel) != MsgAnswer::Ok)
         return;
-    Store.TableData_Clear();
-    // Cards and results go together, or neither does.
-    File1_Add();
-    Card[1]->setText(counterText(Store.MyMaxRec));
-    ComDel->setVisible(Store.currentIsStored());
+    PurchaseBook::Written written;
+    m_book.removeCurrentCard(&written);
+    reportWrites(written);
+    Card[1]->setText(cardCounterText(m_book.cardCount()));
+    ComDel->setVisible(m_book.currentIsStored());
     Next1_Click();
 }
 
 void PurchaseCardWindow::showCardHeader() {
-    Card[0]->setText(cardNumberText(Store.index));
-    Card[1]->setText(counterText(Store.MyMaxRec));
+    Card[0]->setText(cardNumberText(m_book.currentIndex()));
+    Card[1]->setText(cardCounterText(m_book.cardCount()));
 }
 
 void PurchaseCardWindow::Rew1_Click() {
-    if (m_busy || Store.index <= 1)
+    if (m_busy || m_book.currentIndex() <= 1)
         return;
-    --Store.index;
+    m_book.setCurrentIndex(m_book.currentIndex() - 1);
     GetData();
     Keizoku();
     showCardHeader();
-    refreshAmountDetails();
+    loadAmountDetails();
 }
 
 void PurchaseCardWindow::Next1_Click() {
-    if (m_busy || Store.index > Store.MyMaxRec)
+    if (m_busy || m_book.currentIndex() > m_book.cardCount())
         return;
-    if (Store.index == Store.MyMaxRec) {
+    if (m_book.currentIndex() == m_book.cardCount()) {
         newData();
-        ++Store.index;
+        m_book.setCurrentIndex(m_book.currentIndex() + 1);
         Card[0]->setText(QStringLiteral("新　規"));
-        Card[1]->setText(counterText(Store.MyMaxRec));
+        Card[1]->setText(cardCounterText(m_book.cardCount()));
         closeAmountDetails();
         if (m_windows.isLoaded(QStringLiteral("frmPrintOption")))
             m_windows.window(QStringLiteral("frmPrintOption"))->close();
         return;
     }
-    ++Store.index;
+    m_book.setCurrentIndex(m_book.currentIndex() + 1);
     GetData();
     Keizoku();
     showCardHeader();
-    refreshAmountDetails();
+    loadAmountDetails();
 }
 
 void PurchaseCardWindow::ComMoney_Click() {
     if (m_busy)
         return;
-    AmountDetailsWindow* details = m_windows.get<AmountDetailsWindow>();
+    // The details follow the book themselves.
+    QWidget* details = m_windows.window(QStringLiteral("MyData2"));
     details->show();
     details->raise();
-    details->MyData_Refresh();
 }
 
-// PrintMyData_Click, PrintOut and PrintPreview are in src/print/mydataprint.cpp.
+void PurchaseCardWindow::PrintMyData_Click() {
+    if (m_windows.ending())
+        return;
+    PrintOptionsDialog* options = m_windows.get<PrintOptionsDialog>();
+    options->show();
+    options->raise();
+    options->activateWindow();
+    options->configureFor(PrintOptionsDialog::Source::Purchases);
+}
 
 void PurchaseCardWindow::Close_Click() {
     // Closing saves the results (see closeEvent).
     close();
 }
 
-void PurchaseCardWindow::WinClose() {
-    close();
-}
-
-void PurchaseCardWindow::refreshAmountDetails() {
-    m_windows.get<AmountDetailsWindow>()->MyData_Refresh();
+void PurchaseCardWindow::loadAmountDetails() {
+    // Paging has always loaded the details, unseen; once loaded they follow the book.
+    m_windows.window(QStringLiteral("MyData2"));
 }
 
 void PurchaseCardWindow::closeAmountDetails() {
-    if (AmountDetailsWindow* details = m_windows.loaded<AmountDetailsWindow>())
+    if (QWidget* details = m_windows.isLoaded(QStringLiteral("MyData2"))
+                               ? m_windows.window(QStringLiteral("MyData2"))
+                               : nullptr)
         details->close();
 }
 
-void PurchaseCardWindow::SetData2() {
-    Store.SetData2(PType,
-                   {leadingInteger(Result1), leadingInteger(Result2), leadingInteger(Result3),
-                    leadingInteger(Result4), leadingInteger(Result5)});
+PurchaseCard PurchaseCardWindow::shownCard() const {
+    PurchaseCard c;
+    c.field(PurchaseCard::Number) = m_book.currentIndex();
+    c.field(PurchaseCard::YearPos) = Combo7[0]->currentIndex();
+    c.field(PurchaseCard::MonthPos) = Combo7[1]->currentIndex();
+    c.field(PurchaseCard::DayPos) = Combo7[2]->currentIndex();
+    c.field(PurchaseCard::Draw) = leadingInteger(toHalfWidth(Text1[0]->text()).trimmed());
+    for (int k = 1; k <= CardLineCount; ++k)
+        for (int i = 0; i < LineNumberCount; ++i)
+            c.field(PurchaseCard::firstFieldOf(k) + i) = lineLists(k)[i]->currentIndex();
+    c.field(PurchaseCard::Continuous) = Check1->isChecked() ? 1 : 0;
+    c.field(PurchaseCard::UnitsPos) = Combo3[0]->currentIndex();
+    c.field(PurchaseCard::DrawsPos) = Combo3[1]->currentIndex();
+    return c;
 }
 
-void PurchaseCardWindow::GetData2() {
-    AmountDetailsWindow* details = m_windows.get<AmountDetailsWindow>();
-    const CardResult& r = Store.currentResult();
-    for (int k = 1; k <= ResultSlotCount; ++k)
-        details->showResult(k, resultLook(r.code(k)));
-}
-
-void PurchaseCardWindow::GetLoto() {
-    const CardStore::Tally t = Store.GetLoto();
-    loto1 = t.loto[0];
-    loto2 = t.loto[1];
-    loto3 = t.loto[2];
-    loto4 = t.loto[3];
-    loto5 = t.loto[4];
-    dedi6 = t.dedi6;
+void PurchaseCardWindow::highlightLine(int k) {
+    if (k < 1 || k > CardLineCount) {
+        Shape1->setVisible(false);
+        return;
+    }
+    Shape1->move(Shape1->x(), lineLists(k)[0]->y());
+    Shape1->setVisible(true);
+    Shape1->raise();
 }
 
 void PurchaseCardWindow::closeEvent(QCloseEvent* event) {
@@ -820,14 +707,11 @@ void PurchaseCardWindow::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
-    WinningCheckWindow* hit = m_windows.loaded<WinningCheckWindow>();
-    if (hit)
-        hit->MyDataOpen = 0;
-    saveCards(Store.resultPath());
+    // The winning check hands its results over without saving them; closing saves them. While
+    // the files are kept the window already says so.
+    if (!m_book.protectedFiles() && !m_book.saveResults())
+        m_windows.ask(this, saveFailureText(m_book, m_book.resultPath()), MsgIcon::Critical);
     closeAmountDetails();
-    // The winning check leaves the history mode; its handler saves the setting.
-    if (hit && hit->HitOpen == 1)
-        hit->Check1->setChecked(false);
     event->accept();
 }
 

@@ -268,7 +268,7 @@ void MainWindow::Mywin_Click() {
     // (which loads it unseen) stores the setting and brings up the purchase window.
     if (m_windows.ending())
         return;
-    m_windows.get<WinningCheckWindow>()->Check1->setChecked(true);
+    m_windows.get<WinningCheckWindow>()->setHistoryMode(true);
     m_windows.settings().save(SettingsStore::CheckList, QStringLiteral("HitCheck1"),
                               QStringLiteral("1"));
     showWindow(QStringLiteral("MyData"));

@@ -1,5 +1,6 @@
 #include "amountdetailswindow.h"
 #include "drawresultswindow.h"
+#include "findcontrol.h"
 #include "lockablecombobox.h"
 #include "mainwindow.h"
 #include "prizeamountswindow.h"
@@ -9,6 +10,7 @@
 #include "winningcheckwindow.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
@@ -119,6 +121,8 @@ private Q_SLOTS:
     void continuousCardStopsAtAMissingDraw_data();
     void continuousCardStopsAtAMissingDraw();
     void drawRegisteredSinceLoadIsJudged();
+    void checkJudgesTheCardAsShown();
+    void purchaseWindowClosedDuringTheCheck();
     void cardWithoutAUsableDrawNumber_data();
     void cardWithoutAUsableDrawNumber();
     void checkClosesTheAmountDetails();
@@ -140,6 +144,7 @@ private:
         return hit;
     }
     PurchaseCardWindow* card() { return env->windows().loaded<PurchaseCardWindow>(); }
+    PurchaseBook& book() { return env->windows().purchases(); }
     // A closed window goes once the event loop gets to it.
     static void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
     QStringList boxTexts() const {
@@ -156,16 +161,22 @@ private:
         return env->settings().read(QStringLiteral("CheckList"), QStringLiteral("HitCheck1"));
     }
     bool inHistoryMode(WinningCheckWindow* hit) {
-        return hit->Check1->isChecked() && !hit->Text1->isVisibleTo(hit) &&
-               hit->Label7->isVisibleTo(hit) && !hit->Text2[0]->isEnabled() &&
-               !hit->Text2[5]->isEnabled() &&
-               hit->Check1->palette().color(QPalette::WindowText) == QColor(0xFF, 0, 0);
+        return ctl<QCheckBox>(hit, "Check1")->isChecked() &&
+               !ctl<QLineEdit>(hit, "Text1")->isVisibleTo(hit) &&
+               ctl<QLabel>(hit, "Label7")->isVisibleTo(hit) &&
+               !ctl<QLineEdit>(hit, "Text2", 0)->isEnabled() &&
+               !ctl<QLineEdit>(hit, "Text2", 5)->isEnabled() &&
+               ctl<QCheckBox>(hit, "Check1")->palette().color(QPalette::WindowText) ==
+                   QColor(0xFF, 0, 0);
     }
     bool inManualMode(WinningCheckWindow* hit) {
-        return !hit->Check1->isChecked() && hit->Text1->isVisibleTo(hit) &&
-               !hit->Label7->isVisibleTo(hit) && hit->Text2[0]->isEnabled() &&
-               hit->Text2[5]->isEnabled() &&
-               hit->Check1->palette().color(QPalette::WindowText) == QColor(0, 0, 0xFF);
+        return !ctl<QCheckBox>(hit, "Check1")->isChecked() &&
+               ctl<QLineEdit>(hit, "Text1")->isVisibleTo(hit) &&
+               !ctl<QLabel>(hit, "Label7")->isVisibleTo(hit) &&
+               ctl<QLineEdit>(hit, "Text2", 0)->isEnabled() &&
+               ctl<QLineEdit>(hit, "Text2", 5)->isEnabled() &&
+               ctl<QCheckBox>(hit, "Check1")->palette().color(QPalette::WindowText) ==
+                   QColor(0, 0, 0xFF);
     }
 
     std::unique_ptr<TestEnv> env;
@@ -176,33 +187,33 @@ void TstFrmHit::loadsInManualMode() {
     QVERIFY(!hit->isVisible());
     QCOMPARE(hit->windowTitle(), QStringLiteral("当選番号照合"));
     QCOMPARE(hit->size(), QSize(twipsToPixelsX(4770), twipsToPixelsY(5400)));
-    QCOMPARE(hit->HitOpen, 1);
-    QCOMPARE(hit->MyDataOpen, 0);
     QCOMPARE(hit->HitNewKai, 97);
     QCOMPARE(hit->count(), 5);
     QVERIFY(inManualMode(hit));
     QVERIFY(!env->windows().loaded<PurchaseCardWindow>());
-    QCOMPARE(hit->Label1->text(), QStringLiteral("　当選番号照合"));
-    QCOMPARE(hit->Label5->text(), QStringLiteral("回　の照合"));
-    QCOMPARE(hit->Label9->text(), QStringLiteral("購入番号："));
-    QCOMPARE(hit->Check1->text(), QStringLiteral("購入履歴を照合する"));
-    QCOMPARE(hit->Hit->text(), QStringLiteral("照  合"));
-    QCOMPARE(hit->Haitou->text(), QStringLiteral("当選金額"));
-    QCOMPARE(hit->Comd1->text(), QStringLiteral("閉じる"));
-    QCOMPARE(hit->Frame1->title(), QStringLiteral("【注意事項】"));
-    const QStringList notice = hit->Label8->text().split(QLatin1Char('\n'));
+    QCOMPARE(ctl<QLabel>(hit, "Label1")->text(), QStringLiteral("　当選番号照合"));
+    QCOMPARE(ctl<QLabel>(hit, "Label5")->text(), QStringLiteral("回　の照合"));
+    QCOMPARE(ctl<QLabel>(hit, "Label9")->text(), QStringLiteral("購入番号："));
+    QCOMPARE(ctl<QCheckBox>(hit, "Check1")->text(), QStringLiteral("購入履歴を照合する"));
+    QCOMPARE(ctl<QPushButton>(hit, "Hit")->text(), QStringLiteral("照  合"));
+    QCOMPARE(ctl<QPushButton>(hit, "Haitou")->text(), QStringLiteral("当選金額"));
+    QCOMPARE(ctl<QPushButton>(hit, "Comd1")->text(), QStringLiteral("閉じる"));
+    QCOMPARE(ctl<QGroupBox>(hit, "Frame1")->title(), QStringLiteral("【注意事項】"));
+    const QStringList notice = ctl<QLabel>(hit, "Label8")->text().split(QLatin1Char('\n'));
     QCOMPARE(notice.size(), 5);
     QCOMPARE(notice[0], QStringLiteral("　当選番号及び当選金額の最終的なご確認は、"));
     QCOMPARE(notice[1], QStringLiteral("発売元発表のものと照合してください。"));
     QVERIFY(notice[2].startsWith(QStringLiteral(" PC : https://")));
     QVERIFY(notice[3].startsWith(QStringLiteral(" 携帯 : https://")));
     QCOMPARE(notice[4], QStringLiteral("あらかじめご了承ください。"));
-    QCOMPARE(hit->Label2[0]->text(), QStringLiteral("本数字："));
-    QCOMPARE(hit->Label3[0]->text(), QStringLiteral("ボーナス数字："));
-    QCOMPARE(hit->Label2[0]->y(), hit->Label2[1]->y() + twipsToPixelsY(80));
-    QCOMPARE(hit->Label3[0]->y(), hit->Label3[1]->y() + twipsToPixelsY(80));
-    QVERIFY(hit->Label2[1]->text().isEmpty());
-    QVERIFY(hit->Label6->text().isEmpty());
+    QCOMPARE(ctl<QLabel>(hit, "Label2", 0)->text(), QStringLiteral("本数字："));
+    QCOMPARE(ctl<QLabel>(hit, "Label3", 0)->text(), QStringLiteral("ボーナス数字："));
+    QCOMPARE(ctl<QLabel>(hit, "Label2", 0)->y(),
+             ctl<QLabel>(hit, "Label2", 1)->y() + twipsToPixelsY(80));
+    QCOMPARE(ctl<QLabel>(hit, "Label3", 0)->y(),
+             ctl<QLabel>(hit, "Label3", 1)->y() + twipsToPixelsY(80));
+    QVERIFY(ctl<QLabel>(hit, "Label2", 1)->text().isEmpty());
+    QVERIFY(ctl<QLabel>(hit, "Label6")->text().isEmpty());
     QCOMPARE(env->windows().window(QStringLiteral("frmHit")), hit);
 }
 
@@ -229,7 +240,6 @@ void TstFrmHit::startMode() {
     WinningCheckWindow* hit = open();
     QCOMPARE(inHistoryMode(hit), history);
     QCOMPARE(inManualMode(hit), !history);
-    QCOMPARE(hit->MyDataOpen, history ? 1 : 0);
     // History mode brings up the purchase window; manual mode leaves it closed.
     QCOMPARE(card() != nullptr, history);
     if (history)
@@ -239,31 +249,29 @@ void TstFrmHit::startMode() {
 
 void TstFrmHit::modeSwitchFollowsThePurchaseWindow() {
     WinningCheckWindow* hit = open();
-    hit->Text1->setText(QStringLiteral("3"));
-    hit->Text2[0]->setText(QStringLiteral("12"));
-    hit->Label2[1]->setText(QStringLiteral("old"));
+    ctl<QLineEdit>(hit, "Text1")->setText(QStringLiteral("3"));
+    ctl<QLineEdit>(hit, "Text2", 0)->setText(QStringLiteral("12"));
+    ctl<QLabel>(hit, "Label2", 1)->setText(QStringLiteral("old"));
 
-    hit->Check1->setChecked(true);
+    ctl<QCheckBox>(hit, "Check1")->setChecked(true);
     QVERIFY(inHistoryMode(hit));
     QCOMPARE(setting(), QStringLiteral("1"));
     QVERIFY(card() && card()->isVisible());
-    QCOMPARE(hit->MyDataOpen, 1);
-    QVERIFY(hit->Text1->text().isEmpty());
-    QVERIFY(hit->Text2[0]->text().isEmpty());
-    QVERIFY(hit->Label2[1]->text().isEmpty());
+    QVERIFY(ctl<QLineEdit>(hit, "Text1")->text().isEmpty());
+    QVERIFY(ctl<QLineEdit>(hit, "Text2", 0)->text().isEmpty());
+    QVERIFY(ctl<QLabel>(hit, "Label2", 1)->text().isEmpty());
 
     // Closing the purchase window returns the check to manual mode and stores that.
-    card()->Close->click();
+    ctl<QPushButton>(card(), "Close")->click();
     settle();
     QVERIFY(!card());
-    QCOMPARE(hit->MyDataOpen, 0);
     QVERIFY(inManualMode(hit));
     QCOMPARE(setting(), QStringLiteral("0"));
 
     // Unticking closes the purchase window.
-    hit->Check1->setChecked(true);
+    ctl<QCheckBox>(hit, "Check1")->setChecked(true);
     QVERIFY(card());
-    hit->Check1->setChecked(false);
+    ctl<QCheckBox>(hit, "Check1")->setChecked(false);
     settle();
     QVERIFY(!card());
     QVERIFY(inManualMode(hit));
@@ -343,14 +351,15 @@ void TstFrmHit::manualCheck() {
     QFETCH(int, rank);
     WinningCheckWindow* hit = open();
     hit->show();
-    hit->Label2[1]->setText(QStringLiteral("old"));
-    hit->Text1->setText(draw);
+    ctl<QLabel>(hit, "Label2", 1)->setText(QStringLiteral("old"));
+    ctl<QLineEdit>(hit, "Text1")->setText(draw);
     const QStringList typed = numbers.split(QLatin1Char(' '));
     for (int i = 0; i < 6; ++i)
-        hit->Text2[i]->setText(typed[i] == QLatin1String("_") ? QString() : typed[i]);
+        ctl<QLineEdit>(hit, "Text2", i)
+            ->setText(typed[i] == QLatin1String("_") ? QString() : typed[i]);
     expectBoxes({text});
 
-    hit->Hit->click();
+    ctl<QPushButton>(hit, "Hit")->click();
 
     const QList<ShownBox>& shown = env->fakes.messageBox->shown;
     QCOMPARE(shown.size(), 1);
@@ -359,12 +368,12 @@ void TstFrmHit::manualCheck() {
     QCOMPARE(box.text, text);
     QCOMPARE(box.icon, icon);
     QCOMPARE(box.buttons, MsgButtons::Ok);
-    QCOMPARE(hit->Label2[1]->text(), drawn);
-    QCOMPARE(hit->Label6->text(), Rank[rank]);
+    QCOMPARE(ctl<QLabel>(hit, "Label2", 1)->text(), drawn);
+    QCOMPARE(ctl<QLabel>(hit, "Label6")->text(), Rank[rank]);
     if (rank != 0) {
         const QColor expected =
             rank == 6 ? hit->palette().color(QPalette::ButtonText) : QColor(0xFF, 0, 0);
-        QCOMPARE(hit->Label6->palette().color(QPalette::WindowText), expected);
+        QCOMPARE(ctl<QLabel>(hit, "Label6")->palette().color(QPalette::WindowText), expected);
     }
     // The draw results window comes up, widened, only for a held draw the history lacks.
     DrawResultsWindow* old = env->windows().loaded<DrawResultsWindow>();
@@ -402,7 +411,7 @@ void TstFrmHit::numbersOnly() {
     QFETCH(QString, typed);
     QFETCH(QString, kept);
     WinningCheckWindow* hit = open();
-    QLineEdit* edit = box < 0 ? hit->Text1 : hit->Text2[box];
+    QLineEdit* edit = box < 0 ? ctl<QLineEdit>(hit, "Text1") : ctl<QLineEdit>(hit, "Text2", box);
     if (kept.isEmpty())
         expectBoxes({NumbersOnly});
     edit->setText(typed);
@@ -439,7 +448,7 @@ void TstFrmHit::singleDrawCard() {
     WinningCheckWindow* hit = openHistory(cardLine(1, 1, lines));
     QVERIFY(inHistoryMode(hit));
     expectBoxes(boxes);
-    hit->Hit->click();
+    ctl<QPushButton>(hit, "Hit")->click();
 
     QCOMPARE(boxTexts(), boxes);
     for (const ShownBox& b : env->fakes.messageBox->shown) {
@@ -447,17 +456,19 @@ void TstFrmHit::singleDrawCard() {
         QCOMPARE(b.icon, MsgIcon::None);
         QCOMPARE(b.buttons, MsgButtons::Ok);
     }
-    QCOMPARE(hit->Label7->text(), QStringLiteral("1"));
-    QCOMPARE(hit->Label2[1]->text(), QStringLiteral(" 1 , 2 , 3 , 4 , 5 , 6"));
-    QCOMPARE(hit->Label3[1]->text(), QStringLiteral(" 7"));
+    QCOMPARE(ctl<QLabel>(hit, "Label7")->text(), QStringLiteral("1"));
+    QCOMPARE(ctl<QLabel>(hit, "Label2", 1)->text(), QStringLiteral(" 1 , 2 , 3 , 4 , 5 , 6"));
+    QCOMPARE(ctl<QLabel>(hit, "Label3", 1)->text(), QStringLiteral(" 7"));
     QCOMPARE(env->readFile(QStringLiteral("MyData2.txt")), resultLine(1, 1, 1, codes));
     PurchaseCardWindow* w = card();
-    QCOMPARE(w->PType, 1);
-    QCOMPARE(w->Result1, QString::number(codes[0]));
-    QCOMPARE(w->Result5, QString::number(codes[4]));
+    const CardResult& r = book().currentResult();
+    QCOMPARE(r.field(CardResult::PType), 1);
+    QCOMPARE(r.code(1), codes[0]);
+    QCOMPARE(r.code(5), codes[4]);
     // The highlight was on the last line judged and is hidden again.
-    QVERIFY(!w->Shape1->isVisible());
-    QCOMPARE(w->Shape1->y(), w->lineLists(boxes.size())[0]->y());
+    QVERIFY(!ctl<QFrame>(w, "Shape1")->isVisible());
+    QCOMPARE(ctl<QFrame>(w, "Shape1")->y(),
+             cardList<LockableComboBox>(w, int(boxes.size()), 0)->y());
 }
 
 void TstFrmHit::continuousCardOverThreeDraws() {
@@ -467,22 +478,22 @@ void TstFrmHit::continuousCardOverThreeDraws() {
         cardLine(1, 1, {First, Second, Third, Fourth, Fifth}) + cardLine(2, 2, {First}, 1, 2),
         resultLine(1, 0, 0, {}) + resultLine(2, 1, 1, {0, 0, 0, 6, 3}));
     PurchaseCardWindow* w = card();
-    QCOMPARE(w->Store.index, 2);
+    QCOMPARE(book().currentIndex(), 2);
 
-    w->Rew1->click();
+    ctl<QPushButton>(w, "Rew1")->click();
     expectBoxes({lineBox(1, "Ａ", 1), lineBox(1, "Ｂ", 2), lineBox(1, "Ｃ", 3), lineBox(1, "Ｄ", 4),
                  lineBox(1, "Ｅ", 5)});
-    hit->Hit->click();
+    ctl<QPushButton>(hit, "Hit")->click();
     QCOMPARE(env->fakes.messageBox->shown.size(), 5);
 
-    w->Next1->click();
+    ctl<QPushButton>(w, "Next1")->click();
     env->fakes.messageBox->clear();
     const QStringList boxes{drawBox(2, 2), drawBox(3, 4), drawBox(4, 5)};
     expectBoxes(boxes);
-    hit->Hit->click();
+    ctl<QPushButton>(hit, "Hit")->click();
     QCOMPARE(boxTexts(), boxes);
-    QCOMPARE(hit->Label7->text(), QStringLiteral("4"));
-    QCOMPARE(hit->Label2[1]->text(), QStringLiteral(" 1 , 2 , 3 , 10 , 11 , 12"));
+    QCOMPARE(ctl<QLabel>(hit, "Label7")->text(), QStringLiteral("4"));
+    QCOMPARE(ctl<QLabel>(hit, "Label2", 1)->text(), QStringLiteral(" 1 , 2 , 3 , 10 , 11 , 12"));
     // Slots 1..3 are the three draws; 4 and 5 keep what this card held, not card 1's ranks.
     QCOMPARE(env->readFile(QStringLiteral("MyData2.txt")),
              resultLine(1, 1, 1, {1, 2, 3, 4, 5}) + resultLine(2, 1, 1, {2, 4, 5, 6, 3}));
@@ -499,14 +510,14 @@ void TstFrmHit::resultsFileIsWrittenOnceAfterTheLastDraw() {
     WinningCheckWindow* hit = openHistory(cardLine(1, 1, {First, Second}, 1, 1));
     const QStringList boxes{drawBox(1, 1), drawBox(1, 2), drawBox(2, 2), drawBox(2, 3)};
     expectBoxes(boxes + QStringList{unwritable});
-    hit->Hit->click();
+    ctl<QPushButton>(hit, "Hit")->click();
     const QStringList texts = boxTexts();
     QCOMPARE(texts.size(), 6);
     QVERIFY(texts[0].startsWith(unreadable));
     QCOMPARE(texts.mid(1, 4), boxes);
     QVERIFY(texts[5].startsWith(unwritable));
     // Both lines speak for the same draw; the draw keeps its best rank, not the last one.
-    const CardResult& r = card()->Store.currentResult();
+    const CardResult& r = book().currentResult();
     QCOMPARE(r.code(1), 1);
     QCOMPARE(r.code(2), 2);
 }
@@ -532,15 +543,15 @@ void TstFrmHit::continuousCardStopsAtAMissingDraw() {
     const bool stored = icon == MsgIcon::Critical;
     const QStringList boxes{drawBox(3, 4), drawBox(4, 5), drawBox(5, 6), message};
     expectBoxes(boxes);
-    hit->Hit->click();
+    ctl<QPushButton>(hit, "Hit")->click();
     QCOMPARE(boxTexts(), boxes);
     QCOMPARE(env->fakes.messageBox->shown.last().icon, icon);
-    QCOMPARE(hit->Label7->text(), QStringLiteral("6"));
-    QVERIFY(hit->Label2[1]->text().isEmpty());
-    QVERIFY(hit->Label3[1]->text().isEmpty());
+    QCOMPARE(ctl<QLabel>(hit, "Label7")->text(), QStringLiteral("6"));
+    QVERIFY(ctl<QLabel>(hit, "Label2", 1)->text().isEmpty());
+    QVERIFY(ctl<QLabel>(hit, "Label3", 1)->text().isEmpty());
     QCOMPARE(env->windows().loaded<DrawResultsWindow>() != nullptr, stored);
     // The draws judged are handed over, but nothing is saved yet.
-    const CardResult& r = card()->Store.currentResult();
+    const CardResult& r = book().currentResult();
     QCOMPARE(r.code(1), 4);
     QCOMPARE(r.code(2), 5);
     QCOMPARE(r.code(3), 6);
@@ -556,11 +567,43 @@ void TstFrmHit::drawRegisteredSinceLoadIsJudged() {
     env->writeFile(QStringLiteral("OldData.dat"), Draws + "6,0,1,2,3,4,5,6,7\r\n");
     const QStringList boxes{lineBox(6, "Ａ", 1)};
     expectBoxes(boxes);
-    hit->Hit->click();
+    ctl<QPushButton>(hit, "Hit")->click();
     QCOMPARE(boxTexts(), boxes);
     QCOMPARE(hit->count(), 6);
     QVERIFY(!env->windows().isLoaded(QStringLiteral("OldData")));
     QCOMPARE(env->readFile(QStringLiteral("MyData2.txt")), resultLine(1, 1, 1, {1}));
+}
+
+void TstFrmHit::checkJudgesTheCardAsShown() {
+    // Card 1 holds line A = First for draw 1; the user corrects draw and line on screen and
+    // checks before registering.
+    WinningCheckWindow* hit = openHistory(cardLine(1, 1, {First}));
+    PurchaseCardWindow* w = card();
+    w->findChild<QPushButton*>(QStringLiteral("ComChg"))->click();
+    w->findChild<QLineEdit*>(QStringLiteral("Text1(0)"))->setText(QStringLiteral("2"));
+    for (int i = 0; i < 6; ++i)
+        w->findChild<QComboBox*>(QStringLiteral("Combo1(%1)").arg(i))->setCurrentIndex(Fourth[i]);
+    // Against draw 2 (1 2 3 4 5 9 + 6) the corrected line holds five numbers: 3rd prize.
+    expectBoxes({lineBox(2, "Ａ", 3)});
+    ctl<QPushButton>(hit, "Hit")->click();
+    QCOMPARE(boxTexts(), QStringList{lineBox(2, "Ａ", 3)});
+    QCOMPARE(env->readFile(QStringLiteral("MyData2.txt")), resultLine(1, 1, 1, {3}));
+    // The card itself is not registered by the check.
+    QCOMPARE(env->readFile(QStringLiteral("MyData.txt")), cardLine(1, 1, {First}));
+}
+
+void TstFrmHit::purchaseWindowClosedDuringTheCheck() {
+    WinningCheckWindow* hit = openHistory(cardLine(1, 1, {First, Second, Third}));
+    expectBoxes({lineBox(1, "Ａ", 1)});
+    env->fakes.messageBox->expect(lineBox(1, "Ｂ", 2), MsgAnswer::Ok, [this] { card()->close(); });
+    ctl<QPushButton>(hit, "Hit")->click();
+    // The check ends with the window: line C is not judged. Line A's result was handed over
+    // before and saved as the window closed; line B's went nowhere.
+    QCOMPARE(boxTexts(), (QStringList{lineBox(1, "Ａ", 1), lineBox(1, "Ｂ", 2)}));
+    QCOMPARE(env->readFile(QStringLiteral("MyData2.txt")), resultLine(1, 1, 1, {1}));
+    QVERIFY(!card());
+    QVERIFY(inManualMode(hit));
+    settle();
 }
 
 void TstFrmHit::cardWithoutAUsableDrawNumber_data() {
@@ -575,9 +618,9 @@ void TstFrmHit::cardWithoutAUsableDrawNumber() {
     QFETCH(QByteArray, cards);
     QFETCH(bool, newCard);
     WinningCheckWindow* hit = openHistory(cards);
-    QCOMPARE(card()->Text1[0]->text().isEmpty(), newCard);
+    QCOMPARE(ctl<QLineEdit>(card(), "Text1", 0)->text().isEmpty(), newCard);
     expectBoxes({NoCard});
-    hit->Hit->click();
+    ctl<QPushButton>(hit, "Hit")->click();
     QCOMPARE(boxTexts(), QStringList{NoCard});
     QCOMPARE(env->fakes.messageBox->shown.last().icon, MsgIcon::Critical);
     QVERIFY(!env->exists(QStringLiteral("MyData2.txt")));
@@ -585,10 +628,10 @@ void TstFrmHit::cardWithoutAUsableDrawNumber() {
 
 void TstFrmHit::checkClosesTheAmountDetails() {
     WinningCheckWindow* hit = openHistory(cardLine(1, 1, {First}));
-    card()->ComMoney->click();
+    ctl<QPushButton>(card(), "ComMoney")->click();
     QVERIFY(env->windows().loaded<AmountDetailsWindow>());
     expectBoxes({lineBox(1, "Ａ", 1)});
-    hit->Hit->click();
+    ctl<QPushButton>(hit, "Hit")->click();
     settle();
     QVERIFY(!env->windows().loaded<AmountDetailsWindow>());
 }
@@ -600,8 +643,8 @@ void TstFrmHit::prizeAmountsForTheDraw() {
     env->writeFile(QStringLiteral("HitData2.dat"), prizes);
 
     WinningCheckWindow* hit = open();
-    hit->Text1->setText(QStringLiteral("3"));
-    hit->Haitou->click();
+    ctl<QLineEdit>(hit, "Text1")->setText(QStringLiteral("3"));
+    ctl<QPushButton>(hit, "Haitou")->click();
     PrizeAmountsWindow* yen = env->windows().loaded<PrizeAmountsWindow>();
     QVERIFY(yen && yen->isVisible());
     QCOMPARE(yen->Text1[0]->text(), QStringLiteral("3"));
@@ -609,8 +652,8 @@ void TstFrmHit::prizeAmountsForTheDraw() {
 
     // In history mode the card's draw is shown.
     env->writeFile(QStringLiteral("MyData.txt"), cardLine(1, 4, {First}));
-    hit->Check1->setChecked(true);
-    hit->Haitou->click();
+    ctl<QCheckBox>(hit, "Check1")->setChecked(true);
+    ctl<QPushButton>(hit, "Haitou")->click();
     QCOMPARE(env->windows().loaded<PrizeAmountsWindow>(), yen);
     QCOMPARE(yen->Text1[0]->text(), QStringLiteral("4"));
 }
@@ -627,7 +670,7 @@ void TstFrmHit::damagedDrawFileIsReported() {
 void TstFrmHit::closingUnloads() {
     WinningCheckWindow* hit = openHistory(cardLine(1, 1, {First}));
     QPointer<WinningCheckWindow> alive(hit);
-    hit->Comd1->click();
+    ctl<QPushButton>(hit, "Comd1")->click();
     settle();
     QVERIFY(!alive);
     QVERIFY(!env->windows().loaded<WinningCheckWindow>());

@@ -6,6 +6,7 @@
 #include "drawresultswindow.h"
 #include "faults.h"
 #include "filesizelimit.h"
+#include "findcontrol.h"
 #include "lockablecombobox.h"
 #include "mainwindow.h"
 #include "pastdatawindow.h"
@@ -228,11 +229,11 @@ void TstBadFiles::drawFile() {
     WinningCheckWindow* hit = env->windows().loaded<WinningCheckWindow>();
     QVERIFY(hit && hit->isVisible());
     if (held > 0) {
-        hit->Text1->setText(QString::number(held));
+        ctl<QLineEdit>(hit, "Text1")->setText(QString::number(held));
         for (int i = 0; i < 6; ++i)
-            hit->Text2[i]->setText(QString::number(i + 1));
+            ctl<QLineEdit>(hit, "Text2", i)->setText(QString::number(i + 1));
         env->fakes.messageBox->expect(QString()); // the result, whatever it is
-        hit->Hit->click();
+        ctl<QPushButton>(hit, "Hit")->click();
         QCOMPARE(env->fakes.messageBox->shown.last().title, QStringLiteral("  照合結果  "));
     }
     if (damaged) {
@@ -475,26 +476,26 @@ void TstBadFiles::cardFile() {
     env->windows().main()->Mywin->click();
     auto* w = env->windows().loaded<PurchaseCardWindow>();
     QVERIFY(w && w->isVisible());
-    QCOMPARE(int(w->Store.MyMaxRec), held);
+    QCOMPARE(int(env->windows().purchases().cardCount()), held);
     KAZUNA_VERIFY_BOXES(*env);
 
     // The last stored cards are shown, with their amount details.
     for (int i = 1; i < std::min(held, 3); ++i)
-        w->Rew1->click();
+        ctl<QPushButton>(w, "Rew1")->click();
     if (held > 0)
-        w->ComMoney->click();
-    while (w->Store.index <= w->Store.MyMaxRec)
-        w->Next1->click();
+        ctl<QPushButton>(w, "ComMoney")->click();
+    while (env->windows().purchases().currentIndex() <= env->windows().purchases().cardCount())
+        ctl<QPushButton>(w, "Next1")->click();
 
-    w->Text1[0]->setText(QStringLiteral("5"));
+    ctl<QLineEdit>(w, "Text1", 0)->setText(QStringLiteral("5"));
     for (int i = 0; i < 6; ++i)
-        w->lineLists(1)[i]->setCurrentIndex(LineA[i]);
+        cardList<LockableComboBox>(w, 1, i)->setCurrentIndex(LineA[i]);
     const bool full = held == CardStore::MaxCards;
     const QString cardsNotWritten =
         QStringLiteral("「MyData.txt」に書き込めませんでした。\nファイルは元のままです。");
     if (kept) {
         // Nothing that would write either file is offered, and the window says why.
-        QVERIFY(!w->CmdAdd->isEnabled());
+        QVERIFY(!ctl<QPushButton>(w, "CmdAdd")->isEnabled());
         QVERIFY(w->findChild<QLabel*>(QStringLiteral("ProtectedNotice"))->isVisible());
     } else {
         if (full)
@@ -504,7 +505,7 @@ void TstBadFiles::cardFile() {
             env->fakes.messageBox->expect(Question, MsgAnswer::Yes);
         if (!full && fault != Fault::None)
             env->fakes.messageBox->expect(cardsNotWritten);
-        withFault(fault, env->dir(), [&] { w->CmdAdd->click(); });
+        withFault(fault, env->dir(), [&] { ctl<QPushButton>(w, "CmdAdd")->click(); });
     }
 
     // Closing saves the results with the cards; nothing is written when nothing changed, and
@@ -523,7 +524,7 @@ void TstBadFiles::resultFile_data() {
     QTest::addColumn<Place>("place");
     QTest::addColumn<Fault>("fault");
     QTest::addColumn<QString>("loadBox");
-    QTest::addColumn<QList<int>>("tally"); // loto1..loto5, dedi6
+    QTest::addColumn<QList<int>>("tally"); // 1st..5th prizes, then no prize
     QTest::addColumn<QByteArray>("after");
 
     const QByteArray first = resultLine(1, 1, {6});
@@ -595,10 +596,11 @@ void TstBadFiles::resultFile() {
     auto* w = env->windows().loaded<PurchaseCardWindow>();
     QVERIFY(w && w->isVisible());
     KAZUNA_VERIFY_BOXES(*env);
-    w->ComMoney->click();
-    QCOMPARE((QList<int>{int(w->loto1), int(w->loto2), int(w->loto3), int(w->loto4), int(w->loto5),
-                         int(w->dedi6)}),
-             tally);
+    ctl<QPushButton>(w, "ComMoney")->click();
+    const CardStore::Tally counted = env->windows().purchases().tally();
+    QList<int> seen(counted.prizes.begin(), counted.prizes.end());
+    seen << counted.noPrize;
+    QCOMPARE(seen, tally);
 
     // The winning check stores the result of card 2, and closing the card window saves again.
     const QString notWritten =
@@ -611,7 +613,7 @@ void TstBadFiles::resultFile() {
     if (fails)
         env->fakes.messageBox->expect(notWritten);
     WinningCheckWindow* hit = env->windows().loaded<WinningCheckWindow>();
-    withFault(fault, env->dir(), [&] { hit->Hit->click(); });
+    withFault(fault, env->dir(), [&] { ctl<QPushButton>(hit, "Hit")->click(); });
     if (fails)
         env->fakes.messageBox->expect(notWritten);
     withFault(fault, env->dir(), [&] { w->close(); });
@@ -685,10 +687,13 @@ void TstBadFiles::importFiles_data() {
         row("full disk") << good << Place::Bytes << Place::Bytes << Fault::FullDisk << cannotWrite
                          << QByteArray();
     }
-    // The card window could neither show nor save them all.
-    QByteArray many;
-    for (int i = 1; i <= 32767; ++i)
-        many += cardLine(i, 5);
+    // The card window holds 32766 cards: one more it could neither show nor save.
+    QByteArray full;
+    for (int i = 1; i <= 32766; ++i)
+        full += cardLine(i, 5);
+    QTest::newRow("kazuna_MyData.txt: as many cards as the window holds")
+        << card << full << Place::Bytes << Place::Bytes << Fault::None << QString() << full;
+    const QByteArray many = full + cardLine(32767, 5);
     QTest::newRow("kazuna_MyData.txt: more cards than 16-bit indexes reach")
         << card << many << Place::Bytes << Place::Bytes << Fault::None
         << QStringLiteral("データが多すぎます。（32766件まで）") << QByteArray();
