@@ -28,7 +28,7 @@ public:
     qint16 HitNewKai = 0; // the latest draw already held
 
     // Number of draws in this window's copy of the draw history.
-    int count() const { return m_count; }
+    int count() const;
 
     // Compares the purchase window's card (true) or a typed line, as ticking the box does.
     void setHistoryMode(bool history);
@@ -72,8 +72,6 @@ private:
     void refuseNonNumber(QLineEdit* box);
 
     Windows& m_windows;
-    DrawTable m_draws;
-    int m_count = 0;
     // The numbers of the draw shown.
     SixNumbers m_main;
     QString m_bonus;

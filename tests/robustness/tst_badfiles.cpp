@@ -205,9 +205,11 @@ void TstBadFiles::drawFile() {
 
     const bool damaged = !problem.isEmpty();
     if (damaged) {
+        // One report of the same damage, whichever window reads the history.
         env->fakes.messageBox->expect(
-            failedRead(QStringLiteral("OldData.dat"), problem,
-                       QStringLiteral("ファイルを確かめるまで、データの登録はできません。")));
+            QStringLiteral("「OldData.dat」を正しく読み込めませんでした。\n%1\n%2")
+                .arg(problem,
+                     QStringLiteral("ファイルを確かめるまで、データの登録はできません。")));
     }
     QElapsedTimer clock;
     clock.start();
