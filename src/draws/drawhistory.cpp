@@ -110,6 +110,16 @@ bool DrawHistory::registerDraw(int number, const DrawRecord& record, QString* er
             *error = QStringLiteral("第%1回は登録できません。").arg(number);
         return false;
     }
+    // Something else wrote the file since it was read: its draws are not written over blindly.
+    if (m_drawStamp && *m_drawStamp != stampOf(drawPath())) {
+        readDraws();
+        Q_EMIT changed();
+        if (error)
+            *error = QStringLiteral("「%1」がほかで書き換えられていたため、登録しませんでした。\n"
+                                    "ファイルを読み込み直しました。")
+                         .arg(DrawFileName);
+        return false;
+    }
     DrawTable next = m_table;
     const int count = std::max(m_drawCount, number);
     next.resize(count);
