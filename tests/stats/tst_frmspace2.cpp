@@ -1,8 +1,12 @@
+#include "drawentry.h"
+#include "drawhistory.h"
+#include "filelines.h"
 #include "pastdatawindow.h"
 #include "prizeamountswindow.h"
 #include "testenv.h"
 #include "twips.h"
 
+#include <QAbstractItemModelTester>
 #include <QCheckBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -17,11 +21,7 @@ using namespace kazuna::test;
 namespace {
 // Draw i: i % 43 + 1 and 11, 19, 25, 37, 41 with the bonus 8.
 QByteArray plainDraws(int count) {
-    QByteArray out;
-    for (int i = 1; i <= count; ++i)
-        out += QByteArray::number(i) + ",0," + QByteArray::number(i % 43 + 1) +
-               ",11,19,25,37,41,8\r\n";
-    return out;
+    return kazuna::test::plainDraws(1, count);
 }
 
 // A double click as the mouse makes it: the item view only takes one that follows a press on
@@ -38,7 +38,7 @@ void doubleClick(QWidget* w, QPoint at) {
 QByteArray prizeFile(int count) {
     QByteArray out;
     for (int i = 1; i <= count; ++i)
-        out += QByteArray::number(i) + ",0,1,1000,1,1000,1,1000,1,1000,1,1000,0,0\r\n";
+        out += prizeLine(i, {1, 1, 1, 1, 1}, {1000, 1000, 1000, 1000, 1000});
     return out;
 }
 } // namespace
@@ -63,6 +63,7 @@ private Q_SLOTS:
     void doubleClickOpensThePrizes();
     void doubleClickOutsideTheGridCloses();
     void cannotShrinkBelowTheMinimum();
+    void gridFollowsTheHistory();
 
 private:
     PastDataWindow* open(const QByteArray& draws) {
@@ -254,6 +255,31 @@ void TstFrmSpace2::cannotShrinkBelowTheMinimum() {
     // The grid follows the window.
     QVERIFY(w->MSFlexGrid1->geometry().right() < w->width());
     QVERIFY(w->MSFlexGrid1->geometry().bottom() < w->height());
+}
+
+void TstFrmSpace2::gridFollowsTheHistory() {
+    PastDataWindow* w = open(plainDraws(5));
+    QAbstractItemModelTester tester(grid(w),
+                                    QAbstractItemModelTester::FailureReportingMode::QtTest);
+    w->findChild<QRadioButton*>(QStringLiteral("Option1(1)"))->setChecked(true);
+    QCOMPARE(grid(w)->columnCount(), 43);
+
+    // A draw registered while the matrix is open is its top row at once.
+    DrawHistory& history = env->windows().draws();
+    QVERIFY(history.registerDraw(6, enteredDraw(6, {"2", "3", "4", "5", "6", "7", "43"})));
+    QCOMPARE(grid(w)->rowCount(), 6);
+    QCOMPARE(grid(w)->headerData(0, Qt::Vertical).toString(), QStringLiteral("第 6 回"));
+    QCOMPARE(grid(w)->index(0, 1).data().toString(), QStringLiteral("◎"));
+    QCOMPARE(grid(w)->index(0, 42).data().toString(), QStringLiteral("Ｂ"));
+    QCOMPARE(grid(w)->index(0, 10).data().toString(), QString());
+
+    // Merged draws too, in the list and oldest first.
+    w->findChild<QRadioButton*>(QStringLiteral("Option1(0)"))->setChecked(true);
+    w->findChild<QCheckBox*>(QStringLiteral("Check10"))->setChecked(false);
+    QVERIFY(history.merge({enteredDraw(7, {"9", "10", "11", "12", "13", "14", "15"})}, {}));
+    QCOMPARE(grid(w)->rowCount(), 7);
+    QCOMPARE(grid(w)->headerData(6, Qt::Vertical).toString(), QStringLiteral("第 7 回"));
+    QCOMPARE(grid(w)->index(6, 6).data().toString(), QStringLiteral("15"));
 }
 
 QTEST_MAIN(TstFrmSpace2)
