@@ -54,7 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int count = store.cardCount();
     const bool cardsWritten = store.saveCards();
     const bool resultsWritten = store.saveResults();
-    require(cardsWritten == !report.cards.kept, "only a kept card file refuses writes");
+    require(cardsWritten == !store.protectedFiles(), "only kept files refuse writes");
+    require(!report.cards.kept || store.protectedFiles(), "a kept card file is protected");
     if (!cardsWritten)
         require(readBytes(dir.filePath(CardFileName)) == cardsBefore, "a kept file stays");
     if (!resultsWritten)

@@ -1,3 +1,5 @@
+#include "folderlock.h"
+#include "folderverify.h"
 #include "logo.h"
 #include "mainwindow.h"
 #include "settingsstore.h"
@@ -6,6 +8,8 @@
 #include "windows.h"
 
 #include <QApplication>
+#include <QBuffer>
+#include <QFile>
 #include <QIcon>
 #include <QPixmap>
 #include <QTimer>
@@ -24,7 +28,7 @@ void useOffscreenWhenHeadless(int argc, char* argv[]) {
         return;
     for (int i = 1; i < argc; ++i) {
         const QByteArray a(argv[i]);
-        if (a == "-h" || a == "--help" || a == "-v" || a == "--version" ||
+        if (a == "-h" || a == "--help" || a == "-v" || a == "--version" || a == "--verify" ||
             a.startsWith("--screenshot")) {
             qputenv("QT_QPA_PLATFORM", "offscreen");
             return;
@@ -65,9 +69,22 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "kazuna: no writable folder for the data files.\n");
         return 1;
     }
+    // Nobody may be at the screen for a picture or a check: boxes go to standard error then.
+    const Services::Boxes boxes =
+        cl.screenshot.isEmpty() && !cl.verify ? Services::Boxes::Screen : Services::Boxes::Console;
+    Services services = Services::real(cl.today, boxes);
+    // Before any file of the folder is read or written.
+    const std::unique_ptr<FolderLock> lock = holdDataFolder(folder, *services.messageBox);
+    if (!lock)
+        return 1;
+    if (cl.verify) {
+        const QStringList problems = verifyDataFolder(folder);
+        for (const QString& p : problems)
+            std::fprintf(stdout, "%s\n", qPrintable(p));
+        return problems.isEmpty() ? 0 : 1;
+    }
 
-    Windows windows(Services::real(cl.today), *settings,
-                    Windows::Config{folder, resolveShareFolder(programDir)});
+    Windows windows(services, *settings, Windows::Config{folder, resolveShareFolder(programDir)});
     QObject::connect(&windows, &Windows::programEnded, &app, &QCoreApplication::quit,
                      Qt::QueuedConnection);
 
@@ -85,8 +102,22 @@ int main(int argc, char* argv[]) {
         // Let layouts settle and paint before the picture is taken.
         for (int i = 0; i < 5; ++i)
             QApplication::processEvents();
-        if (!target->grab().save(cl.screenshot, "PNG")) {
-            std::fprintf(stderr, "kazuna: cannot write %s.\n", qPrintable(cl.screenshot));
+        // Through a file of our own that is checked to the last byte: a picture cut short by a
+        // full disk is no picture.
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        QFile out(cl.screenshot);
+        if (!target->grab().save(&buffer, "PNG") || !out.open(QIODevice::WriteOnly) ||
+            out.write(png) != png.size() || !out.flush()) {
+            std::fprintf(stderr, "kazuna: cannot write %s: %s\n", qPrintable(cl.screenshot),
+                         qPrintable(out.errorString()));
+            return 1;
+        }
+        out.close();
+        if (out.error() != QFileDevice::NoError) {
+            std::fprintf(stderr, "kazuna: cannot write %s: %s\n", qPrintable(cl.screenshot),
+                         qPrintable(out.errorString()));
             return 1;
         }
         return 0;

@@ -1,5 +1,7 @@
 #include "startup.h"
 
+#include "folderlock.h"
+#include "services.h"
 #include "settingsstore.h"
 
 #include <QApplication>
@@ -70,7 +72,11 @@ CommandLine parseCommandLine(const QStringList& arguments) {
                                   QStringLiteral("With --screenshot: the window to picture, by "
                                                  "its name (dedi6Main, frmSplash, ...)."),
                                   QStringLiteral("WINDOW"));
-    parser.addOptions({help, version, dataDir, settings, today, screenshot, show});
+    const QCommandLineOption verify(
+        QStringLiteral("verify"),
+        QStringLiteral("Check every data file of the data folder, print one line per problem "
+                       "(FILE:LINE: problem) and exit: 0 when all is well, 1 otherwise."));
+    parser.addOptions({help, version, dataDir, settings, today, screenshot, show, verify});
     if (!parser.parse(arguments)) {
         cl.error = parser.errorText();
         return cl;
@@ -92,12 +98,15 @@ CommandLine parseCommandLine(const QStringList& arguments) {
     cl.settingsFile = parser.value(settings);
     cl.screenshot = parser.value(screenshot);
     cl.show = parser.value(show);
+    cl.verify = parser.isSet(verify);
     if (parser.isSet(today)) {
         cl.today = QDate::fromString(parser.value(today), Qt::ISODate);
         if (!cl.today.isValid())
             cl.error = QStringLiteral("--today needs a date as YYYY-MM-DD, not \"%1\".")
                            .arg(parser.value(today));
     }
+    if (cl.verify && !cl.screenshot.isEmpty())
+        cl.error = QStringLiteral("--verify does not go with --screenshot.");
     if (!cl.show.isEmpty() && cl.screenshot.isEmpty())
         cl.error = QStringLiteral("--show goes with --screenshot.");
     if (!parser.positionalArguments().isEmpty())
@@ -159,6 +168,15 @@ QString resolveShareFolder(const QString& programDir) {
         return built;
 #endif
     return installed;
+}
+
+std::unique_ptr<FolderLock> holdDataFolder(const QString& folder, MessageBox& boxes) {
+    auto lock = std::make_unique<FolderLock>(folder);
+    if (lock->take())
+        return lock;
+    boxes.ask(nullptr, QStringLiteral("Kazuna"), FolderLock::inUseText(folder), MsgIcon::Critical,
+              MsgButtons::Ok);
+    return nullptr;
 }
 
 void installJapanese(QApplication& app) {

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 class QApplication;
 
 namespace kazuna {
@@ -14,6 +16,7 @@ struct CommandLine {
     QDate today;
     QString screenshot;
     QString show;
+    bool verify = false;  // --verify: check the data files, print the problems, exit
     QString error;        // non-empty when the arguments could not be used
     bool exitNow = false; // --help or --version were answered
 };
@@ -34,6 +37,13 @@ QString storedInstallFolder(const class SettingsStore& settings);
 // The read-only files shipped with the program: "share/kazuna" beside the installation's "bin",
 // else the one the build tree assembles (to run and test the program where it was built).
 QString resolveShareFolder(const QString& programDir);
+
+// Holds the data folder for the rest of the run, as every start and command-line job must before
+// it reads or writes a data file. When another program holds it, says so (through `boxes`, on
+// standard error for jobs) and returns nothing: the caller ends with exit status 1.
+class FolderLock;
+class MessageBox;
+std::unique_ptr<FolderLock> holdDataFolder(const QString& folder, MessageBox& boxes);
 
 // Qt's own Japanese texts for standard buttons and dialogs, and Japanese number and date forms.
 void installJapanese(QApplication& app);

@@ -299,7 +299,7 @@ void WinningCheckWindow::checkShownCard() {
     switch (check.stop) {
     case CardCheck::Stop::None:
         if (!book.saveResults())
-            m_windows.ask(this, writeFailureText(book.resultPath()), MsgIcon::Critical);
+            m_windows.ask(this, saveFailureText(book, book.resultPath()), MsgIcon::Critical);
         return;
     case CardCheck::Stop::NoDraw:
         m_windows.ask(this, QStringLiteral("照会したい購入カードを選択してください。"),

@@ -3,12 +3,15 @@
 #include "fieldreader.h"
 #include "textrules.h"
 
+#include "safesave.h"
+
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QStringDecoder>
 
 #include <algorithm>
 #include <charconv>
+#include <climits>
 #include <string>
 #include <string_view>
 
@@ -74,32 +77,186 @@ RecordRead parseRecords(QStringView text, int fieldsPerRecord) {
     return result;
 }
 
-TextRead readDataText(const QString& path) {
+namespace {
+bool isDigit(QChar c) {
+    return c.unicode() >= '0' && c.unicode() <= '9';
+}
+bool isBlankChar(QChar c) {
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t');
+}
+} // namespace
+
+bool isNumberField(QStringView field) {
+    qsizetype i = 0;
+    qsizetype n = field.size();
+    while (i < n && isBlankChar(field[i]))
+        ++i;
+    while (n > i && isBlankChar(field[n - 1]))
+        --n;
+    if (i < n && (field[i] == QLatin1Char('-') || field[i] == QLatin1Char('+')))
+        ++i;
+    qsizetype digits = 0;
+    while (i < n && isDigit(field[i]))
+        ++i, ++digits;
+    if (i < n && field[i] == QLatin1Char('.')) {
+        ++i;
+        while (i < n && isDigit(field[i]))
+            ++i, ++digits;
+    }
+    return digits > 0 && i == n;
+}
+
+int lineOf(QStringView text, qsizetype at) {
+    at = std::clamp<qsizetype>(at, 0, text.size());
+    return int(std::min<qsizetype>(text.first(at).count(QLatin1Char('\n')) + 1, INT_MAX));
+}
+
+LineScan scanLines(QStringView text, int fieldsPerRecord, const RecordSink& take) {
+    LineScan scan;
+    std::vector<QStringView> record;
+    record.reserve(std::size_t(std::max(fieldsPerRecord, 1)));
+    qsizetype pos = 0;
+    int lineNumber = 0;
+    while (pos < text.size()) {
+        qsizetype end = text.indexOf(QLatin1Char('\n'), pos);
+        if (end < 0)
+            end = text.size();
+        QStringView line = text.sliced(pos, end - pos);
+        pos = end + 1;
+        ++lineNumber;
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+        // Ctrl-Z closes the text in files written by old DOS-era tools.
+        const qsizetype eof = line.indexOf(QChar(0x1A));
+        const bool last = eof >= 0;
+        if (last)
+            line = line.first(eof);
+        if (!line.trimmed().isEmpty()) {
+            FieldReader reader(line);
+            record.clear();
+            QStringView field;
+            bool numbers = true;
+            while (static_cast<int>(record.size()) <= fieldsPerRecord && reader.next(field)) {
+                numbers = numbers && isNumberField(field);
+                record.push_back(field);
+            }
+            if (static_cast<int>(record.size()) != fieldsPerRecord || reader.sawUnclosedQuote() ||
+                !numbers) {
+                scan.status = ReadStatus::Damaged;
+                scan.line = lineNumber;
+                return scan;
+            }
+            take(record);
+        }
+        if (last)
+            break;
+    }
+    return scan;
+}
+
+RecordRead parseLines(QStringView text, int fieldsPerRecord) {
+    RecordRead result;
+    const LineScan scan = scanLines(text, fieldsPerRecord, [&](std::span<const QStringView> f) {
+        Record record;
+        record.reserve(fieldsPerRecord);
+        for (QStringView v : f)
+            record.append(v.toString());
+        result.records.append(std::move(record));
+    });
+    result.status = scan.status;
+    result.line = scan.line;
+    return result;
+}
+
+TextRead decodeDataText(QByteArray bytes) {
+    TextRead result;
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes.remove(0, 3);
+    if (!looksLikeText(bytes)) {
+        result.status = ReadStatus::NotText;
+        return result;
+    }
+    // A line far longer than any record is not one of our files; its text is not kept.
+    qsizetype lineStart = 0;
+    int lineNumber = 1;
+    for (qsizetype at = bytes.indexOf('\n');; at = bytes.indexOf('\n', lineStart)) {
+        const qsizetype end = at < 0 ? bytes.size() : at;
+        if (end - lineStart > MaxLineLength) {
+            result.status = ReadStatus::TooLarge;
+            result.line = lineNumber;
+            return result;
+        }
+        if (at < 0)
+            break;
+        lineStart = at + 1;
+        ++lineNumber;
+    }
+    result.status = ReadStatus::Ok;
+    bool ascii = true;
+    for (char c : bytes)
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            ascii = false;
+            break;
+        }
+    if (ascii) {
+        result.text = QString::fromLatin1(bytes);
+        return result;
+    }
+    // Any editor may save a data file as UTF-8 and a Japanese input method types full-width
+    // digits: both still read as the numbers they show. Other bytes stay as they are, for the
+    // readers to find as damage.
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    QString text = utf8(bytes);
+    if (utf8.hasError()) {
+        result.text = QString::fromLatin1(bytes);
+        return result;
+    }
+    for (QChar& c : text)
+        if (c.unicode() >= 0xFF10 && c.unicode() <= 0xFF19)
+            c = QChar(u'0' + (c.unicode() - 0xFF10));
+    result.text = std::move(text);
+    return result;
+}
+
+TextRead readDataText(const QString& path, qint64 maxBytes) {
     TextRead result;
     const QFileInfo info(path);
     if (!info.exists()) {
         result.status = ReadStatus::Missing;
         return result;
     }
-    QFile file(path);
-    if (info.isDir() || !file.open(QIODevice::ReadOnly)) {
+    if (info.isDir()) {
         result.status = ReadStatus::Unreadable;
-        result.detail = info.isDir() ? QStringLiteral("folder") : file.errorString();
+        result.detail = QStringLiteral("folder");
         return result;
     }
-    const QByteArray bytes = file.readAll();
+    // A pipe or a device would block the read or never end; only plain files are opened.
+    if (!info.isFile()) {
+        result.status = ReadStatus::NotAFile;
+        return result;
+    }
+    if (info.size() > maxBytes) {
+        result.status = ReadStatus::TooLarge;
+        return result;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        result.status = ReadStatus::Unreadable;
+        result.detail = file.errorString();
+        return result;
+    }
+    // Read no more than the bound even if the file grows meanwhile.
+    const QByteArray bytes = file.read(maxBytes + 1);
     if (file.error() != QFileDevice::NoError) {
         result.status = ReadStatus::Unreadable;
         result.detail = file.errorString();
         return result;
     }
-    if (!looksLikeText(bytes)) {
-        result.status = ReadStatus::NotText;
+    if (bytes.size() > maxBytes) {
+        result.status = ReadStatus::TooLarge;
         return result;
     }
-    result.status = ReadStatus::Ok;
-    result.text = QString::fromLatin1(bytes);
-    return result;
+    return decodeDataText(bytes);
 }
 
 RecordRead readRecords(const QString& path, int fieldsPerRecord) {
@@ -108,6 +265,7 @@ RecordRead readRecords(const QString& path, int fieldsPerRecord) {
         RecordRead result;
         result.status = file.status;
         result.detail = file.detail;
+        result.line = file.line;
         return result;
     }
     return parseRecords(file.text, fieldsPerRecord);
@@ -153,18 +311,10 @@ void appendRecord(std::string& out, std::span<const QStringView> fields) {
 }
 
 bool replaceFile(const QString& path, std::string_view out, QString* error) {
-    QSaveFile file(path);
-    const auto size = static_cast<qint64>(out.size());
-    // A short write (full disk, size limit) only shows when the buffer is flushed, and commit()
-    // would rename the cut file over the old one, so the flush is checked first.
-    if (!file.open(QIODevice::WriteOnly) || file.write(out.data(), size) != size || !file.flush() ||
-        !file.commit()) {
-        if (error)
-            *error = file.errorString();
-        file.cancelWriting();
-        return false;
-    }
-    return true;
+    // Through the folder's save: a kill leaves the old or the new file, never a stray copy, and
+    // the old version goes to the backups.
+    return saveFile(path, QByteArray(out.data(), qsizetype(out.size())), error) !=
+           SaveResult::Failed;
 }
 } // namespace
 
@@ -182,8 +332,7 @@ bool writeRecords(const QString& path, const QList<Record>& records, QString* er
     return replaceFile(path, out, error);
 }
 
-bool writeNumberRecords(const QString& path, const std::vector<qint64>& values, int fieldsPerRecord,
-                        QString* error) {
+QByteArray numberRecordsText(const std::vector<qint64>& values, int fieldsPerRecord) {
     // Digits are written straight into the buffer, with room made for a whole record at a time.
     constexpr int MostDigits = 20; // a sign and nineteen digits
     const std::size_t perRecord = std::size_t(std::max(fieldsPerRecord, 1));
@@ -205,11 +354,21 @@ bool writeNumberRecords(const QString& path, const std::vector<qint64>& values, 
         used = p - out.data();
     }
     out.resize(used);
-    return replaceFile(path, std::string_view(out.constData(), std::size_t(used)), error);
+    return out;
+}
+
+bool writeNumberRecords(const QString& path, const std::vector<qint64>& values, int fieldsPerRecord,
+                        QString* error) {
+    const QByteArray out = numberRecordsText(values, fieldsPerRecord);
+    return replaceFile(path, std::string_view(out.constData(), std::size_t(out.size())), error);
 }
 
 QString describeReadFailure(const RecordRead& read) {
-    switch (read.status) {
+    return describeReadFailure(read.status, read.line);
+}
+
+QString describeReadFailure(ReadStatus status, int line) {
+    switch (status) {
     case ReadStatus::Ok:
         return {};
     case ReadStatus::Missing:
@@ -220,53 +379,82 @@ QString describeReadFailure(const RecordRead& read) {
         return QStringLiteral("データファイルの形式ではありません。");
     case ReadStatus::Truncated:
         return QStringLiteral("最後のデータが途中で切れています。");
+    case ReadStatus::Damaged:
+        return QStringLiteral("%1行目が壊れています。").arg(line);
+    case ReadStatus::NotAFile:
+        return QStringLiteral("通常のファイルではありません。");
+    case ReadStatus::TooLarge:
+        return line > 0 ? QStringLiteral("%1行目が長すぎます。").arg(line)
+                        : QStringLiteral("ファイルが大きすぎます。");
     }
     return {};
 }
 
 ImportOutcome importRecordFile(const QString& importPath, const QString& targetPath,
-                               int fieldsPerRecord, qsizetype maxRecords) {
+                               const ImportRules& rules) {
     ImportOutcome outcome;
-    if (!QFileInfo::exists(importPath))
+    const QFileInfo info(importPath);
+    if (!info.exists() && !info.isSymLink())
         return outcome;
 
     outcome.kind = ImportOutcome::Failed;
-    // The import is converted as it is read: nothing but the new file's text is kept.
+    // The import is converted as it is read: nothing but the new file's text is kept. Every
+    // record is checked before anything is replaced.
     const TextRead file = readDataText(importPath);
     RecordRead read;
     read.status = file.status;
     read.detail = file.detail;
+    read.line = file.line;
     std::string out;
+    QString broken;
     if (file.status == ReadStatus::Ok) {
         out.reserve(file.text.size());
-        read.status = scanRecords(file.text, fieldsPerRecord, [&](std::span<const QStringView> f) {
-            appendRecord(out, f);
+        const QStringView text = file.text;
+        const auto take = [&](std::span<const QStringView> f) {
+            if (!broken.isEmpty())
+                return;
             ++outcome.count;
-        });
+            if (rules.check) {
+                const QString why = rules.check(f, outcome.count, outcome.zeroFields);
+                if (!why.isEmpty()) {
+                    broken = QStringLiteral("%1行目：%2")
+                                 .arg(lineOf(text, f.front().data() - text.data()))
+                                 .arg(why);
+                    return;
+                }
+            }
+            appendRecord(out, f);
+        };
+        if (rules.onePerLine) {
+            const LineScan scan = scanLines(text, rules.fieldsPerRecord, take);
+            read.status = scan.status;
+            read.line = scan.line;
+        } else {
+            read.status = scanRecords(text, rules.fieldsPerRecord, take);
+        }
     }
-    if (read.status != ReadStatus::Ok) {
-        outcome.reason = describeReadFailure(read);
+    const auto fail = [&](const QString& reason) {
+        outcome.reason = reason;
         outcome.count = 0;
+        outcome.zeroFields = 0;
         return outcome;
-    }
+    };
+    if (!broken.isEmpty())
+        return fail(broken);
+    if (read.status != ReadStatus::Ok)
+        return fail(describeReadFailure(read));
     if (outcome.count == 0) {
         // Replacing a history with nothing would throw away every stored line.
-        outcome.reason = QStringLiteral("データが１件もありません。");
-        return outcome;
+        return fail(QStringLiteral("データが１件もありません。"));
     }
-    if (maxRecords >= 0 && outcome.count > maxRecords) {
+    if (rules.maxRecords >= 0 && outcome.count > rules.maxRecords) {
         // The program could not keep them all, nor save into a file that holds more.
-        outcome.reason = QStringLiteral("データが多すぎます。（%1件まで）").arg(maxRecords);
-        outcome.count = 0;
-        return outcome;
+        return fail(QStringLiteral("データが多すぎます。（%1件まで）").arg(rules.maxRecords));
     }
     QString error;
-    if (!replaceFile(targetPath, out, &error)) {
-        outcome.reason =
-            QStringLiteral("「%1」に書き込めません。").arg(QFileInfo(targetPath).fileName());
-        outcome.count = 0;
-        return outcome;
-    }
+    if (!replaceFile(targetPath, out, &error))
+        return fail(
+            QStringLiteral("「%1」に書き込めません。").arg(QFileInfo(targetPath).fileName()));
     outcome.kind = ImportOutcome::Imported;
     outcome.importFileKept = !QFile::remove(importPath);
     return outcome;

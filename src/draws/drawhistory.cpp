@@ -49,6 +49,7 @@ void DrawHistory::readDraws() {
     DrawFileRead read = readDrawFile(path);
     m_drawStatus = read.status;
     m_drawDetail = read.detail;
+    m_drawLine = read.line;
     m_drawCount = read.recordCount;
     m_table = std::move(read.table);
     // The reader leaves a spare slot after the draws; the history holds the draws only.
@@ -82,19 +83,20 @@ bool DrawHistory::refresh() {
     return read;
 }
 
-QString DrawHistory::problemText(const QString& file, ReadStatus status, const QString& detail) {
+QString DrawHistory::problemText(const QString& file, ReadStatus status, const QString& detail,
+                                 int line) {
     if (!isDamage(status))
         return {};
     return QStringLiteral("「%1」を正しく読み込めませんでした。\n%2")
-        .arg(file, describeReadFailure(RecordRead{status, {}, detail}));
+        .arg(file, describeReadFailure(RecordRead{status, {}, detail, line}));
 }
 
 QString DrawHistory::drawProblem() const {
-    return problemText(DrawFileName, m_drawStatus, m_drawDetail);
+    return problemText(DrawFileName, m_drawStatus, m_drawDetail, m_drawLine);
 }
 
 QString DrawHistory::prizeProblem() const {
-    return problemText(PrizeFileName, m_prizeStatus, m_prizes.detail());
+    return problemText(PrizeFileName, m_prizeStatus, m_prizes.detail(), m_prizes.damagedLine());
 }
 
 bool DrawHistory::registerDraw(int number, const DrawRecord& record, QString* error) {
@@ -106,6 +108,16 @@ bool DrawHistory::registerDraw(int number, const DrawRecord& record, QString* er
     if (number < 1 || number > m_drawCount + 1) {
         if (error)
             *error = QStringLiteral("第%1回は登録できません。").arg(number);
+        return false;
+    }
+    // Something else wrote the file since it was read: its draws are not written over blindly.
+    if (m_drawStamp && *m_drawStamp != stampOf(drawPath())) {
+        readDraws();
+        Q_EMIT changed();
+        if (error)
+            *error = QStringLiteral("「%1」がほかで書き換えられていたため、登録しませんでした。\n"
+                                    "ファイルを読み込み直しました。")
+                         .arg(DrawFileName);
         return false;
     }
     DrawTable next = m_table;

@@ -70,7 +70,8 @@ private:
     };
     static Stamp stampOf(const QString& path);
     static bool isDamage(ReadStatus s) { return s != ReadStatus::Ok && s != ReadStatus::Missing; }
-    static QString problemText(const QString& file, ReadStatus status, const QString& detail);
+    static QString problemText(const QString& file, ReadStatus status, const QString& detail,
+                               int line);
 
     void readDraws();
     void readPrizes();
@@ -80,6 +81,7 @@ private:
     int m_drawCount = 0;
     ReadStatus m_drawStatus = ReadStatus::Missing;
     QString m_drawDetail;
+    int m_drawLine = 0; // the damaged line
     std::optional<Stamp> m_drawStamp;
     PrizeTable m_prizes;
     ReadStatus m_prizeStatus = ReadStatus::Missing;

@@ -5,6 +5,7 @@
 #include <QDir>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace kazuna {
@@ -34,6 +35,7 @@ DrawFileRead readDrawFile(const QString& path) {
     const TextRead file = readDataText(path);
     result.status = file.status;
     result.detail = file.detail;
+    result.line = file.line;
     result.table.resize(1);
     if (file.status != ReadStatus::Ok)
         return result;
@@ -56,14 +58,34 @@ DrawFileRead readDrawFile(const QString& path) {
             shared = field.toString();
         return shared;
     };
+    // Every field of a stored draw is a number: anything else is damage, kept from the next save
+    // rather than silently written back as 0. The draws before it are still shown.
+    qsizetype damageAt = -1;
+    const QStringView all = file.text;
     result.status =
         scanRecords(file.text, DrawRecord::FieldCount, [&](std::span<const QStringView> fields) {
+            if (damageAt >= 0 || result.recordCount >= MaxDraws) {
+                damageAt = std::max<qsizetype>(damageAt, 0);
+                return;
+            }
+            for (QStringView f : fields) {
+                if (!isNumberField(f)) {
+                    damageAt = f.data() - all.data();
+                    return;
+                }
+            }
             const int slot = ++result.recordCount;
             result.table.resize(slot + 1);
             DrawRecord& r = result.table[slot];
             for (int i = 0; i < DrawRecord::FieldCount; ++i)
                 r.fields[i] = text(fields[i]);
         });
+    if (damageAt >= 0 && result.recordCount >= MaxDraws) {
+        result.status = ReadStatus::TooLarge;
+    } else if (damageAt >= 0) {
+        result.status = ReadStatus::Damaged;
+        result.line = lineOf(all, damageAt);
+    }
     return result;
 }
 
@@ -75,10 +97,50 @@ bool writeDrawFile(const QString& path, const DrawTable& table, int count, QStri
     return writeRecords(path, records, error);
 }
 
+namespace {
+// A field that opens with a number ("1;0;2;8" as well) is taken as meant to be one.
+bool startsLikeNumber(QStringView field) {
+    field = field.trimmed();
+    if (field.startsWith(QLatin1Char('-')) || field.startsWith(QLatin1Char('+')))
+        field = field.sliced(1);
+    if (field.startsWith(QLatin1Char('.')))
+        field = field.sliced(1);
+    return !field.isEmpty() && field[0].unicode() >= '0' && field[0].unicode() <= '9';
+}
+} // namespace
+
+QString checkImportedDraw(std::span<const QStringView> fields, qsizetype index,
+                          qsizetype& zeroFields) {
+    for (int f = 0; f < DrawRecord::FieldCount; ++f) {
+        if (!isNumberField(fields[f]) && startsLikeNumber(fields[f]))
+            return QStringLiteral("「%1」は数字ではありません。").arg(fields[f].trimmed());
+    }
+    if (!isNumberField(fields[0]) || leadingNumber(fields[0]) != double(index))
+        return QStringLiteral("第%1回のデータがありません。").arg(index);
+    for (int f = 2; f < DrawRecord::FieldCount; ++f) {
+        // A field with no number at all reads as 0, as it always has.
+        if (!isNumberField(fields[f])) {
+            ++zeroFields;
+            continue;
+        }
+        const double n = leadingNumber(fields[f]);
+        if (n < 1 || n > MaxDrawNumber || n != std::floor(n))
+            return QStringLiteral("%1は1～%2の数字ではありません。")
+                .arg(fields[f].trimmed())
+                .arg(MaxDrawNumber);
+    }
+    if (!isNumberField(fields[1]))
+        ++zeroFields;
+    return {};
+}
+
 ImportOutcome importDrawFile(const QString& folder) {
     const QDir dir(folder);
-    return importRecordFile(dir.filePath(DrawImportFileName), dir.filePath(DrawFileName),
-                            DrawRecord::FieldCount);
+    ImportRules rules;
+    rules.fieldsPerRecord = DrawRecord::FieldCount;
+    rules.maxRecords = MaxDraws;
+    rules.check = checkImportedDraw;
+    return importRecordFile(dir.filePath(DrawImportFileName), dir.filePath(DrawFileName), rules);
 }
 
 } // namespace kazuna

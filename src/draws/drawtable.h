@@ -11,6 +11,9 @@ namespace kazuna {
 
 inline const QString DrawFileName = QStringLiteral("OldData.dat");
 inline const QString DrawImportFileName = QStringLiteral("kazuna_Data.txt");
+// Draw numbers and indexes are 16-bit.
+inline constexpr int MaxDraws = 32767;
+inline constexpr int MaxDrawNumber = 43;
 
 // One draw: draw number, auxiliary value, six main numbers, bonus number. Fields are numbered
 // 1..9 as the columns of the file and held as the text the reader returned.
@@ -53,6 +56,7 @@ struct DrawFileRead {
     int recordCount = 0; // complete records read (the table holds recordCount + 1 slots)
     DrawTable table;
     QString detail;
+    int line = 0; // the damaged line
 };
 
 // Reads a draw file into a table with its spare slot. A file with a damaged tail still yields
@@ -63,8 +67,12 @@ DrawFileRead readDrawFile(const QString& path);
 bool writeDrawFile(const QString& path, const DrawTable& table, int count,
                    QString* error = nullptr);
 
-// Replaces DrawResultsWindow.dat in `folder` by the records of kazuna_Data.txt and deletes the
-// import file.
+// Replaces OldData.dat in `folder` by the records of kazuna_Data.txt and deletes the import file.
+// The import must hold draws 1..n in order with every main and bonus number in 1..43; a field
+// with no number at all still reads as 0 (counted in the outcome).
 ImportOutcome importDrawFile(const QString& folder);
+// The rule each imported draw (record `index`) must meet: empty when it does, else why not.
+QString checkImportedDraw(std::span<const QStringView> fields, qsizetype index,
+                          qsizetype& zeroFields);
 
 } // namespace kazuna

@@ -21,14 +21,30 @@ ReadStatus PrizeTable::load(const QString& path) {
     TextRead file = readDataText(path);
     m_text = std::move(file.text);
     m_detail = file.detail;
+    m_line = file.line;
     if (file.status != ReadStatus::Ok)
         return file.status;
     m_fields.reserve(static_cast<std::size_t>(mostRecords(m_text, FieldCount)) * FieldCount);
     const QChar* const base = m_text.constData();
-    return scanRecords(m_text, FieldCount, [&](std::span<const QStringView> fields) {
-        for (QStringView f : fields)
-            m_fields.push_back({quint32(f.data() - base), quint32(f.size())});
-    });
+    // Every amount is a number; the records from the first one that is not are left out.
+    qsizetype damageAt = -1;
+    const ReadStatus status =
+        scanRecords(m_text, FieldCount, [&](std::span<const QStringView> fields) {
+            if (damageAt >= 0)
+                return;
+            for (QStringView f : fields) {
+                if (!isNumberField(f)) {
+                    damageAt = f.data() - base;
+                    return;
+                }
+            }
+            for (QStringView f : fields)
+                m_fields.push_back({quint32(f.data() - base), quint32(f.size())});
+        });
+    if (damageAt < 0)
+        return status;
+    m_line = lineOf(m_text, damageAt);
+    return ReadStatus::Damaged;
 }
 
 void PrizeTable::setRecords(const QList<Record>& records) {

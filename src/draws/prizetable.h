@@ -44,6 +44,8 @@ public:
     QString shownText(qint64 draw, int f) const { return shownText(field(draw, f), f); }
 
     QString detail() const { return m_detail; }
+    // The damaged or overlong line of the last load.
+    int damagedLine() const { return m_line; }
 
 private:
     // Where a field lies in m_text.
@@ -57,6 +59,7 @@ private:
     QString m_text;
     std::vector<Span> m_fields;
     QString m_detail;
+    int m_line = 0;
 };
 
 } // namespace kazuna

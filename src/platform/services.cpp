@@ -1,5 +1,7 @@
 #include "services.h"
 
+#include <cstdio>
+
 #include <QColorDialog>
 #include <QDesktopServices>
 #include <QDialogButtonBox>
@@ -289,9 +291,45 @@ private:
 
 } // namespace
 
-Services Services::real(QDate today) {
+namespace {
+// For runs with nobody at the screen (screenshots, command-line jobs): the box is written to
+// standard error and answered with the button a box offers first, as Enter would.
+class ConsoleMessageBox final : public MessageBox {
+public:
+    MsgAnswer ask(QWidget*, const QString& title, const QString& text, MsgIcon,
+                  MsgButtons buttons) override {
+        std::fprintf(stderr, "%s: %s\n", qPrintable(title),
+                     qPrintable(QString(text).replace(QLatin1Char('\n'), QLatin1Char(' '))));
+        std::fflush(stderr);
+        return defaultAnswer(buttons);
+    }
+};
+} // namespace
+
+MsgAnswer defaultAnswer(MsgButtons buttons) {
+    switch (buttons) {
+    case MsgButtons::Ok:
+    case MsgButtons::OkCancel:
+        return MsgAnswer::Ok;
+    case MsgButtons::YesNo:
+    case MsgButtons::YesNoCancel:
+        return MsgAnswer::Yes;
+    case MsgButtons::RetryCancel:
+        return MsgAnswer::Retry;
+    case MsgButtons::AbortRetryIgnore:
+        return MsgAnswer::Abort;
+    case MsgButtons::CancelTryContinue:
+        return MsgAnswer::Cancel;
+    }
+    return MsgAnswer::Ok;
+}
+
+Services Services::real(QDate today, Boxes boxes) {
     Services s;
-    s.messageBox = std::make_shared<QtMessageBox>();
+    if (boxes == Boxes::Console)
+        s.messageBox = std::make_shared<ConsoleMessageBox>();
+    else
+        s.messageBox = std::make_shared<QtMessageBox>();
     s.printing = std::make_shared<QtPrinting>();
     s.dialogs = std::make_shared<QtDialogs>();
     s.launcher = std::make_shared<ProcessLauncher>();

@@ -29,6 +29,9 @@ enum class MsgButtons {
 };
 enum class MsgAnswer { Ok, Cancel, Yes, No, Retry, Abort, Ignore, TryAgain, Continue };
 
+// The button a box answers with when nobody is there to press one: the first it offers.
+MsgAnswer defaultAnswer(MsgButtons buttons);
+
 // Modal message boxes. Every box the program shows goes through here.
 class MessageBox {
 public:
@@ -104,8 +107,11 @@ struct Services {
     std::shared_ptr<Clock> clock;
     std::shared_ptr<Random> random;
 
+    // Message boxes on the screen, or on standard error without waiting (runs with nobody at
+    // the screen).
+    enum class Boxes { Screen, Console };
     // The real services over Qt. A valid `today` pins the clock to that date.
-    static Services real(QDate today = {});
+    static Services real(QDate today = {}, Boxes boxes = Boxes::Screen);
 };
 
 } // namespace kazuna

@@ -15,22 +15,28 @@ namespace kazuna {
 namespace {
 // A file that is there but could not be read must not be replaced by what little was read.
 bool mustKeep(ReadStatus status) {
-    return status == ReadStatus::Unreadable || status == ReadStatus::NotText;
+    return status != ReadStatus::Ok && status != ReadStatus::Missing;
 }
 
-// Every complete record of the file, each field by the leading-number rule. The fields go
-// straight into the table: a full card file holds more than a million of them.
-template <class R> ReadStatus readTable(const QString& path, std::vector<R>& table) {
+// Every record of the file up to the first damaged line, one per line. The fields go straight
+// into the table: a full card file holds more than a million of them.
+template <class R>
+ReadStatus readTable(const QString& path, std::vector<R>& table, int& line, FileStamp& stamp) {
+    stamp = stampFile(path);
     const TextRead file = readDataText(path);
+    line = file.line;
     if (file.status != ReadStatus::Ok)
         return file.status;
     // With one more for the spare record.
     table.reserve(mostRecords(file.text, R::FieldCount) + 1);
-    return scanRecords(file.text, R::FieldCount, [&](std::span<const QStringView> fields) {
-        R& record = table.emplace_back();
-        for (int i = 0; i < R::FieldCount; ++i)
-            record.fields[i] = leadingInteger(fields[i]);
-    });
+    const LineScan scan =
+        scanLines(file.text, R::FieldCount, [&](std::span<const QStringView> fields) {
+            R& record = table.emplace_back();
+            for (int i = 0; i < R::FieldCount; ++i)
+                record.fields[i] = leadingInteger(fields[i]);
+        });
+    line = scan.line;
+    return scan.status;
 }
 } // namespace
 
@@ -45,13 +51,15 @@ CardStore::LoadReport CardStore::load() {
     m_cards.clear();
     m_results.clear();
 
-    const ReadStatus results = readTable(m_resultPath, m_results);
+    m_emptied = false;
+    const ReadStatus results =
+        readTable(m_resultPath, m_results, report.results.line, m_resultStamp);
     report.results.status = results;
     m_resultFileKept = report.results.kept = mustKeep(results);
     if (results == ReadStatus::Missing)
         clearResults();
 
-    const ReadStatus cards = readTable(m_cardPath, m_cards);
+    const ReadStatus cards = readTable(m_cardPath, m_cards, report.cards.line, m_cardStamp);
     report.cards.status = cards;
     m_cardFileKept = report.cards.kept = mustKeep(cards);
     const qsizetype count = std::min<qsizetype>(m_cards.size(), MaxCards);
@@ -61,6 +69,10 @@ CardStore::LoadReport CardStore::load() {
     // would be cut down to the cards that could be read, or to none.
     if (m_cardFileKept)
         m_resultFileKept = true;
+    // And cards saved beside results that could not be read would lose their pairing the same
+    // way once a card is deleted or added.
+    if (m_resultFileKept)
+        m_cardFileKept = true;
 
     m_cardCount = static_cast<qint16>(count);
     m_index = m_cardCount > 0 ? m_cardCount : qint16(1);
@@ -135,9 +147,7 @@ void CardStore::sortLines() {
     }
 }
 
-bool CardStore::write(const QString& path, bool protectedFile, bool cards) {
-    if (protectedFile)
-        return false;
+QByteArray CardStore::fileText(bool cards) const {
     const int fields = cards ? PurchaseCard::FieldCount : CardResult::FieldCount;
     std::vector<qint64> values;
     values.reserve(std::size_t(m_cardCount) * fields);
@@ -145,18 +155,51 @@ bool CardStore::write(const QString& path, bool protectedFile, bool cards) {
         const qint64* record = cards ? card(i).fields.data() : result(i).fields.data();
         values.insert(values.end(), record, record + fields);
     }
-    return writeNumberRecords(path, values, fields);
+    return numberRecordsText(values, fields);
+}
+
+CardStore::Save CardStore::save() {
+    m_changedFile.clear();
+    if (protectedFiles())
+        return Save::Protected;
+    std::vector<FileChange> changes;
+    if (m_emptied) {
+        changes.push_back({m_cardPath, std::nullopt, m_cardStamp});
+        changes.push_back({m_resultPath, std::nullopt, m_resultStamp});
+    } else {
+        // No cards file is made before the first card.
+        if (m_cardCount > 0 || m_cardStamp.exists)
+            changes.push_back({m_cardPath, fileText(true), m_cardStamp});
+        changes.push_back({m_resultPath, fileText(false), m_resultStamp});
+    }
+    const SaveOutcome outcome = saveTogether(changes);
+    switch (outcome.result) {
+    case SaveResult::Saved:
+    case SaveResult::Unchanged:
+        for (std::size_t i = 0; i < changes.size(); ++i) {
+            FileStamp& stamp = changes[i].path == m_cardPath ? m_cardStamp : m_resultStamp;
+            stamp = outcome.written[i];
+        }
+        m_emptied = false;
+        return Save::Saved;
+    case SaveResult::ChangedOnDisk:
+        m_changedFile = outcome.changedFile;
+        return Save::ChangedOnDisk;
+    case SaveResult::Failed:
+        break;
+    }
+    return Save::Failed;
 }
 
 bool CardStore::saveCards() {
-    const bool ok = write(m_cardPath, m_cardFileKept, true);
+    const bool ok = save() == Save::Saved;
     // The spare record starts afresh for the next new card.
     card(m_cardCount + 1) = PurchaseCard{};
     return ok;
 }
 
 bool CardStore::saveResults() {
-    return write(m_resultPath, m_resultFileKept, false);
+    return save() == Save::Saved;
 }
 
 void CardStore::clearResults() {
@@ -191,12 +234,7 @@ bool CardStore::removeCurrent() {
     m_cards.resize(m_cardCount);
     m_results.resize(m_cardCount);
     ensureSlots(m_cardCount + 1);
-    if (m_cardCount == 0) {
-        if (!m_cardFileKept)
-            QFile::remove(m_cardPath);
-        if (!m_resultFileKept)
-            QFile::remove(m_resultPath);
-    }
+    m_emptied = m_cardCount == 0;
     return true;
 }
 

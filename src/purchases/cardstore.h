@@ -2,6 +2,7 @@
 
 #include "purchasecard.h"
 #include "recordfile.h"
+#include "safesave.h"
 
 #include <QDate>
 #include <QString>
@@ -15,10 +16,13 @@ namespace kazuna {
 // one spare record after the last card (where a new card is built), the current card, and the
 // two files they are saved to. Every change is saved by rewriting a whole file.
 //
-// A file that exists but cannot be read completely (unreadable, not text, more cards than the
-// table holds) is never written over or deleted, so a fault in the file cannot turn into lost
-// cards; its writes fail instead. The results file is then kept as well, since its lines belong
-// to the cards by position.
+// Each line of either file is one record. A file that exists but cannot be read completely
+// (unreadable, not text, a damaged line, more cards than the table holds) is never written over
+// or deleted, so a fault in the file cannot turn into lost cards; its writes fail instead. The
+// other file is then kept as well, since results belong to the cards by position.
+//
+// The two files are saved together as one unit (see saveTogether), and only while each is still
+// what was read: a file changed by something else meanwhile is not written over.
 class CardStore {
 public:
     // Card numbers and indexes are 16-bit; the spare record needs the last one.
@@ -38,6 +42,7 @@ public:
         int count = 0;        // records kept
         bool kept = false;    // the file is protected from writes
         bool tooMany = false; // more than MaxCards cards
+        int line = 0;         // the damaged line
     };
     struct LoadReport {
         FileLoad cards;
@@ -73,8 +78,29 @@ public:
     void storeCard(const PurchaseCard& entries);
     // Sorts the numbers of every line of every card; cards keep their order.
     void sortLines();
-    // Rewrite the cards file / the results file with records 1..cardCount(). False (and the file
-    // untouched) when the file could not be written.
+    // The current card and the count as they were, to take back a card that was stored but then
+    // not registered after all.
+    struct Undo {
+        PurchaseCard card;
+        CardResult result;
+        qint16 count = 0;
+    };
+    Undo undoPoint() const { return {current(), currentResult(), m_cardCount}; }
+    void undo(const Undo& u) {
+        current() = u.card;
+        currentResult() = u.result;
+        m_cardCount = u.count;
+    }
+
+    enum class Save { Saved, Protected, ChangedOnDisk, Failed };
+    // Saves the cards and the results (records 1..cardCount()) together; after the last card was
+    // deleted, removes both files. Anything but Saved leaves both files as they were.
+    Save save();
+    // The file that was found changed by the last save.
+    const QString& changedFile() const { return m_changedFile; }
+    // Either file is kept from writes (see above).
+    bool protectedFiles() const { return m_cardFileKept || m_resultFileKept; }
+    // Both save the pair; saveCards() also clears the spare record. False when not saved.
     bool saveCards();
     bool saveResults();
 
@@ -102,12 +128,16 @@ public:
 
 private:
     void ensureSlots(int slots);
-    bool write(const QString& path, bool protectedFile, bool cards);
+    QByteArray fileText(bool cards) const;
 
     QString m_cardPath;
     QString m_resultPath;
     bool m_cardFileKept = false;
     bool m_resultFileKept = false;
+    bool m_emptied = false; // the last card was deleted: the next save removes both files
+    FileStamp m_cardStamp;
+    FileStamp m_resultStamp;
+    QString m_changedFile;
     std::vector<PurchaseCard> m_cards;
     std::vector<CardResult> m_results;
     qint16 m_cardCount = 0;

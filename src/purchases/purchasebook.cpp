@@ -35,16 +35,28 @@ void PurchaseBook::storeCard(const PurchaseCard& entries) {
     Q_EMIT cardsChanged();
 }
 
-PurchaseBook::Written PurchaseBook::saveCurrentCard() {
-    Written written;
-    m_store.sortLines();
-    written.cards = m_store.saveCards();
+void PurchaseBook::undoStore(const CardStore::Undo& undo) {
+    m_store.undo(undo);
     Q_EMIT cardsChanged();
-    // Results written after a failed card save would belong to cards that are not on disk.
-    if (!written.cards)
-        return written;
+}
+
+PurchaseBook::Written PurchaseBook::saved(CardStore::Save save) {
+    m_lastSave = save;
+    const bool ok = save == CardStore::Save::Saved;
+    return {ok, ok};
+}
+
+PurchaseBook::Written PurchaseBook::saveCurrentCard() {
+    m_store.sortLines();
+    const CardStore::Undo before = m_store.undoPoint();
     m_store.resetResult();
-    written.results = m_store.saveResults();
+    const Written written = saved(m_store.save());
+    // The spare record starts afresh for the next new card.
+    if (written.cards)
+        m_store.card(m_store.cardCount() + 1) = PurchaseCard{};
+    else
+        m_store.currentResult() = before.result;
+    Q_EMIT cardsChanged();
     Q_EMIT resultsChanged();
     return written;
 }
@@ -52,12 +64,8 @@ PurchaseBook::Written PurchaseBook::saveCurrentCard() {
 bool PurchaseBook::removeCurrentCard(Written* written) {
     if (!m_store.removeCurrent())
         return false;
-    Written w;
-    // With the last card gone the files are gone too; there is nothing left to write.
-    w.cards = !QFileInfo::exists(m_store.cardPath()) || m_store.saveCards();
-    // A results file rewritten after a failed card file would pair results with the wrong cards.
-    if (w.cards && QFileInfo::exists(m_store.resultPath()))
-        w.results = m_store.saveResults();
+    // With the last card gone both files go.
+    const Written w = saved(m_store.save());
     if (written)
         *written = w;
     Q_EMIT cardsChanged();
@@ -71,7 +79,24 @@ void PurchaseBook::setCurrentResult(const std::array<qint64, ResultSlotCount>& c
 }
 
 bool PurchaseBook::saveResults() {
-    return m_store.saveResults();
+    return saved(m_store.save()).results;
+}
+
+QString saveFailureText(const PurchaseBook& book, const QString& path) {
+    switch (book.lastSave()) {
+    case CardStore::Save::Saved:
+        return {};
+    case CardStore::Save::Protected:
+        return QStringLiteral("購入データのファイルを正しく読み込めなかったため、"
+                              "照合結果を保存しませんでした。");
+    case CardStore::Save::ChangedOnDisk:
+        return QStringLiteral("「%1」がほかで書き換えられていたため、保存しませんでした。\n"
+                              "ファイルを読み込み直します。")
+            .arg(book.changedFile());
+    case CardStore::Save::Failed:
+        break;
+    }
+    return writeFailureText(path);
 }
 
 QString writeFailureText(const QString& path) {

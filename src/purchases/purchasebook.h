@@ -25,6 +25,11 @@ public:
     // A file that could not be read completely is kept as it is: its saves fail.
     bool cardFileKept() const { return m_store.cardFileKept(); }
     bool resultFileKept() const { return m_store.resultFileKept(); }
+    // Either file is kept: nothing is saved until they are read without fault.
+    bool protectedFiles() const { return m_store.protectedFiles(); }
+    // How the last save went, and the file found changed on disk by it.
+    CardStore::Save lastSave() const { return m_lastSave; }
+    const QString& changedFile() const { return m_store.changedFile(); }
 
     // Reads both files afresh; the newest card becomes the current one.
     CardStore::LoadReport load();
@@ -55,8 +60,11 @@ public:
 
     // Takes the entries as the current card; a new card becomes the last one. Nothing is saved.
     void storeCard(const PurchaseCard& entries);
-    // Saves the cards, every line in ascending order, and marks the current card not checked,
-    // since its numbers may have changed. The results are saved only after the cards are.
+    // Takes back a card stored but not saved.
+    CardStore::Undo undoPoint() const { return m_store.undoPoint(); }
+    void undoStore(const CardStore::Undo& undo);
+    // Saves the cards, every line in ascending order, with the current card marked not checked,
+    // since its numbers may have changed. Cards and results are saved together or not at all.
     Written saveCurrentCard();
     // Removes the current card and saves both files; the later cards move up by one. False when
     // the current card is not a stored one.
@@ -73,10 +81,15 @@ Q_SIGNALS:
     void currentChanged();
 
 private:
+    Written saved(CardStore::Save save);
+
     CardStore m_store;
+    CardStore::Save m_lastSave = CardStore::Save::Saved;
 };
 
 // What the user is told when a save of the book failed.
 QString writeFailureText(const QString& path);
+// The same for the last save of `book`, naming `path` when a write failed.
+QString saveFailureText(const PurchaseBook& book, const QString& path);
 
 } // namespace kazuna

@@ -268,6 +268,10 @@ void PurchaseCardWindow::load() {
     Label1[2]->setVisible(false);
     Label3->setVisible(false);
 
+    showStoredCards();
+}
+
+void PurchaseCardWindow::showStoredCards() {
     const CardStore::LoadReport report = m_book.load();
     if (m_book.cardCount() == 0) {
         m_book.setCurrentIndex(1);
@@ -281,10 +285,38 @@ void PurchaseCardWindow::load() {
     }
     Keizoku();
     reportLoad(report);
+    showProtection();
+}
+
+void PurchaseCardWindow::showProtection() {
+    // While either file is kept from writes, nothing that would save them is offered.
+    const bool editable = !m_book.protectedFiles();
+    for (QPushButton* b : {CmdAdd, ComChg, ComDel})
+        b->setEnabled(editable);
+    if (editable) {
+        if (m_protectedNotice)
+            m_protectedNotice->hide();
+        return;
+    }
+    if (!m_protectedNotice) {
+        m_protectedNotice = new QLabel(this);
+        m_protectedNotice->setObjectName(QStringLiteral("ProtectedNotice"));
+        m_protectedNotice->setWordWrap(true);
+        m_protectedNotice->setStyleSheet(QStringLiteral("color: #c00000;"));
+    }
+    m_protectedNotice->setText(
+        QStringLiteral("購入データのファイルを正しく読み込めなかったため、カードの登録・訂正・"
+                       "削除と照合結果の保存はできません。"));
+    // Along the foot of the window, below the card.
+    const int height = twipsToPixelsY(480);
+    m_protectedNotice->setGeometry(twipsToPixelsX(60), this->height() - height,
+                                   width() - twipsToPixelsX(120), height);
+    m_protectedNotice->show();
+    m_protectedNotice->raise();
 }
 
 void PurchaseCardWindow::reportLoad(const CardStore::LoadReport& report) {
-    const auto one = [this](const CardStore::FileLoad& f, const QString& path) {
+    const auto one = [this, &report](const CardStore::FileLoad& f, const QString& path) {
         const QString file = QFileInfo(path).fileName();
         if (f.tooMany) {
             m_windows.ask(
@@ -294,13 +326,23 @@ void PurchaseCardWindow::reportLoad(const CardStore::LoadReport& report) {
                     .arg(file)
                     .arg(PurchaseBook::MaxCards),
                 MsgIcon::Critical);
+        } else if (f.status == ReadStatus::Damaged) {
+            const QString other = &f == &report.cards ? m_book.resultPath() : m_book.cardPath();
+            m_windows.ask(
+                this,
+                QStringLiteral("「%1」の%2行目が壊れています。\n"
+                               "読み込めた%3件を表示します。\n"
+                               "ファイルを直すまで、このファイルと「%4」は書き換えません。")
+                    .arg(file)
+                    .arg(f.line)
+                    .arg(f.count)
+                    .arg(QFileInfo(other).fileName()),
+                MsgIcon::Critical);
         } else if (f.kept) {
-            RecordRead read;
-            read.status = f.status;
             m_windows.ask(this,
                           QStringLiteral("「%1」を読み込めませんでした。\n%2\n"
                                          "このファイルは書き換えません。")
-                              .arg(file, describeReadFailure(read)),
+                              .arg(file, describeReadFailure(f.status, f.line)),
                           MsgIcon::Critical);
         } else if (f.status == ReadStatus::Truncated) {
             m_windows.ask(this,
@@ -320,10 +362,14 @@ void PurchaseCardWindow::reportWriteFailure(const QString& path) {
 }
 
 void PurchaseCardWindow::reportWrites(const PurchaseBook::Written& written) {
-    if (!written.cards)
-        reportWriteFailure(m_book.cardPath());
-    if (!written.results)
-        reportWriteFailure(m_book.resultPath());
+    if (written.cards && written.results)
+        return;
+    m_windows.ask(this, saveFailureText(m_book, m_book.cardPath()),
+                  m_book.lastSave() == CardStore::Save::ChangedOnDisk ? MsgIcon::Warning
+                                                                      : MsgIcon::Critical);
+    // Something else wrote the files: show what they hold now.
+    if (m_book.lastSave() == CardStore::Save::ChangedOnDisk)
+        showStoredCards();
 }
 
 void PurchaseCardWindow::Sub_ComboSetUp() {
@@ -512,21 +558,28 @@ void PurchaseCardWindow::CmdAdd_Click() {
                       MsgIcon::Critical);
         return;
     }
-    // The card stored is the one the duplicate check saw.
+    // The card stored is the one the duplicate check saw. A card that is not registered after
+    // all must not reach the files with a later save.
+    const CardStore::Undo before = m_book.undoPoint();
     m_book.storeCard(cardFromEntries(entries));
-    DataFile_Add();
-    // Show the card as stored (its lines sorted), whether or not it was saved.
+    if (!DataFile_Add()) {
+        if (m_book.lastSave() != CardStore::Save::ChangedOnDisk)
+            m_book.undoStore(before);
+        return;
+    }
+    // Show the card as stored (its lines sorted).
     GetData();
 }
 
-void PurchaseCardWindow::DataFile_Add() {
+bool PurchaseCardWindow::DataFile_Add() {
     if (m_windows.ask(this, QStringLiteral("データを登録しますか？"), MsgIcon::Question,
                       MsgButtons::YesNo) != MsgAnswer::Yes)
-        return;
+        return false;
     const PurchaseBook::Written written = m_book.saveCurrentCard();
     if (written.cards)
         Card[1]->setText(cardCounterText(m_book.cardCount()));
     reportWrites(written);
+    return written.cards;
 }
 
 void PurchaseCardWindow::ComChg_Click() {
@@ -547,14 +600,9 @@ void PurchaseCardWindow::ComDel_Click() {
     // away the last stored card instead.
     if (m_busy || !m_book.currentIsStored())
         return;
-    if (m_book.resultFileKept() && !m_book.cardFileKept()) {
-        m_windows.ask(
-            this,
-            QStringLiteral("「MyData2.txt」を読み込めなかったため、カードを削除できません。\n"
-                           "削除すると、照合結果とカードの対応がずれてしまいます。"),
-            MsgIcon::Critical);
+    // Removing a card would shift every later card away from its results in a kept file.
+    if (m_book.protectedFiles())
         return;
-    }
     if (m_windows.ask(this,
                       QStringLiteral("選択したカードを削除します｡一度削除すると元に戻すことはでき"
                                      "ません｡\n\n・選択したカードを削除する場合は[ＯＫ]をクリッ"
@@ -687,9 +735,10 @@ void PurchaseCardWindow::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
-    // The winning check hands its results over without saving them; closing saves them.
-    if (!m_book.saveResults())
-        reportWriteFailure(m_book.resultPath());
+    // The winning check hands its results over without saving them; closing saves them. While
+    // the files are kept the window already says so.
+    if (!m_book.protectedFiles() && !m_book.saveResults())
+        m_windows.ask(this, saveFailureText(m_book, m_book.resultPath()), MsgIcon::Critical);
     closeAmountDetails();
     event->accept();
 }

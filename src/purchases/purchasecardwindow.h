@@ -103,17 +103,21 @@ private:
     void setEntriesLocked(bool locked);
     void setShowingState();
     void setPrintAndMoneyEnabled(bool enabled);
-    void DataFile_Add();
+    bool DataFile_Add(); // false when the card was not registered
     void showCardHeader();
     void loadAmountDetails();
     void closeAmountDetails();
     void reportLoad(const CardStore::LoadReport& report);
+    // Reads the files afresh and shows the newest card.
+    void showStoredCards();
+    void showProtection();
     void reportWriteFailure(const QString& path);
     void reportWrites(const PurchaseBook::Written& written);
     void placeShape1();
 
     Windows& m_windows;
     PurchaseBook& m_book;
+    QLabel* m_protectedNotice = nullptr;
     bool m_busy = false; // a registration is running (its duplicate check yields to events)
 };
 

@@ -8,8 +8,11 @@ namespace kazuna {
 
 ImportOutcome importCardFile(const QString& folder) {
     const QDir dir(folder);
-    return importRecordFile(dir.filePath(CardImportFileName), dir.filePath(CardFileName),
-                            CardFieldCount, CardStore::MaxCards);
+    ImportRules rules;
+    rules.fieldsPerRecord = CardFieldCount;
+    rules.maxRecords = CardStore::MaxCards;
+    rules.onePerLine = true;
+    return importRecordFile(dir.filePath(CardImportFileName), dir.filePath(CardFileName), rules);
 }
 
 } // namespace kazuna

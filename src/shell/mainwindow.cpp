@@ -495,7 +495,16 @@ void MainWindow::reportImport(const ImportOutcome& outcome, const QString& impor
             QStringLiteral("取込ファイル「%1」を取り込めませんでした。\n%2\n「%3」は元のままです。")
                 .arg(importName, outcome.reason, targetName),
             MsgIcon::Critical);
-    } else if (outcome.kind == ImportOutcome::Imported && outcome.importFileKept) {
+    } else if (outcome.kind == ImportOutcome::Imported && outcome.zeroFields > 0) {
+        m_windows.ask(this,
+                      QStringLiteral("「%1」を取り込みました（%2件）。\n"
+                                     "数字のない%3か所は0として読み込みました。")
+                          .arg(importName)
+                          .arg(outcome.count)
+                          .arg(outcome.zeroFields),
+                      MsgIcon::Information);
+    }
+    if (outcome.kind == ImportOutcome::Imported && outcome.importFileKept) {
         m_windows.ask(
             this,
             QStringLiteral("「%1」を取り込みましたが、このファイルを削除できませんでした。\n"

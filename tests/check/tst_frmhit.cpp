@@ -483,7 +483,8 @@ void TstFrmHit::resultsFileIsWrittenOnceAfterTheLastDraw() {
     // Every save of the results fails here and says so: the boxes count the saves.
     QVERIFY(QDir(env->dir()).mkdir(QStringLiteral("MyData2.txt")));
     const QString unreadable = QStringLiteral("「MyData2.txt」を読み込めませんでした。");
-    const QString unwritable = QStringLiteral("「MyData2.txt」に書き込めませんでした。");
+    const QString unwritable = QStringLiteral(
+        "購入データのファイルを正しく読み込めなかったため、照合結果を保存しませんでした。");
     expectBoxes({unreadable});
     // Line B is hidden on a continuous card, but it was bought and is judged all the same.
     WinningCheckWindow* hit = openHistory(cardLine(1, 1, {First, Second}, 1, 0, 1));

@@ -16,6 +16,10 @@ private Q_SLOTS:
     void displayRules();
     void parse_data();
     void parse();
+    void lines_data();
+    void lines();
+    void decode_data();
+    void decode();
     void writeIsPlainDecimalWithCrLf();
     void readFailures();
     void failedWriteKeepsOldFile();
@@ -116,6 +120,9 @@ void TstCommon::parse_data() {
                                            << 3 << truncated << QStringList{"1", "2", "3"};
     QTest::newRow("unclosed quote") << "1,2,3\r\n4,\"5,6\r\n"
                                     << 3 << truncated << QStringList{"1", "2", "3"};
+    QTest::newRow("unclosed quote in the last field of the last record")
+        << "1,2,3\r\n4,5,\"6\r\n"
+        << 3 << truncated << QStringList{"1", "2", "3"};
 }
 
 void TstCommon::parse() {
@@ -131,6 +138,83 @@ void TstCommon::parse() {
         got += r;
     }
     QCOMPARE(got, flat);
+}
+
+// The purchase files: one line, one record; the first line that is not a record stops the read.
+void TstCommon::lines_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("damagedLine"); // 0 when all is well
+    QTest::addColumn<QStringList>("flat");
+
+    QTest::newRow("two lines") << "1,2,3\r\n4,5,6\r\n"
+                               << 0 << QStringList{"1", "2", "3", "4", "5", "6"};
+    QTest::newRow("no final line end, LF only")
+        << "1,2,3\n4,5,6" << 0 << QStringList{"1", "2", "3", "4", "5", "6"};
+    QTest::newRow("quotes, blanks, signs and fractions") << " \"1\" , -2 ,3.5\r\n"
+                                                         << 0 << QStringList{"1", "-2", "3.5"};
+    QTest::newRow("blank lines and Ctrl-Z")
+        << "1,2,3\r\n\r\n  \r\n4,5,6\r\n\x1a" << 0 << QStringList{"1", "2", "3", "4", "5", "6"};
+    QTest::newRow("a record never runs on to the next line") << "1,2\r\n3\r\n4,5,6\r\n"
+                                                             << 1 << QStringList{};
+    QTest::newRow("one field too many in the middle") << "1,2,3\r\n4,,5,6\r\n7,8,9\r\n"
+                                                      << 2 << QStringList{"1", "2", "3"};
+    QTest::newRow("last line cut short") << "1,2,3\r\n4,5" << 2 << QStringList{"1", "2", "3"};
+    QTest::newRow("unclosed quote in a middle field") << "1,2,3\r\n4,\"5,6\r\n7,8,9\r\n"
+                                                      << 2 << QStringList{"1", "2", "3"};
+    QTest::newRow("unclosed quote in the last field of the last record")
+        << "1,2,3\r\n4,5,\"6" << 2 << QStringList{"1", "2", "3"};
+    QTest::newRow("quoted comma") << "1,\"2,3\"\r\n" << 1 << QStringList{};
+    QTest::newRow("not a number") << "1,2,3\r\n4,5x,6\r\n" << 2 << QStringList{"1", "2", "3"};
+    QTest::newRow("empty field") << "1,,3\r\n" << 1 << QStringList{};
+    QTest::newRow("stray Latin-1 byte")
+        << QString::fromLatin1("1,2,\xb3\r\n") << 1 << QStringList{};
+}
+
+void TstCommon::lines() {
+    QFETCH(QString, text);
+    QFETCH(int, damagedLine);
+    QFETCH(QStringList, flat);
+    const RecordRead read = parseLines(text, 3);
+    QCOMPARE(read.status, damagedLine == 0 ? ReadStatus::Ok : ReadStatus::Damaged);
+    QCOMPARE(read.line, damagedLine);
+    QStringList got;
+    for (const Record& r : read.records)
+        got += r;
+    QCOMPARE(got, flat);
+}
+
+// What the bytes of a stored file read as.
+void TstCommon::decode_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("line");
+    const int ok = int(ReadStatus::Ok);
+    QTest::newRow("UTF-8 byte order mark skipped") << QByteArray("\xEF\xBB\xBF"
+                                                                 "1,2\r\n")
+                                                   << ok << QStringLiteral("1,2\r\n") << 0;
+    QTest::newRow("full-width digits in UTF-8")
+        << QByteArray("\xEF\xBC\x91\xEF\xBC\x99,2") << ok << QStringLiteral("19,2") << 0;
+    QTest::newRow("other bytes kept for the reader to find")
+        << QByteArray("1,\xB3") << ok << QString::fromLatin1("1,\xB3") << 0;
+    QTest::newRow("control bytes")
+        << QByteArray("1,\x01") << int(ReadStatus::NotText) << QString() << 0;
+    QTest::newRow("a line far longer than any record")
+        << QByteArray("1\r\n2\r\n") + QByteArray(MaxLineLength + 1, '3')
+        << int(ReadStatus::TooLarge) << QString() << 3;
+    QTest::newRow("the longest line allowed")
+        << QByteArray(MaxLineLength, '3') << ok << QString(MaxLineLength, QLatin1Char('3')) << 0;
+}
+
+void TstCommon::decode() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, status);
+    QFETCH(QString, text);
+    QFETCH(int, line);
+    const TextRead read = decodeDataText(bytes);
+    QCOMPARE(int(read.status), status);
+    QCOMPARE(read.text, text);
+    QCOMPARE(read.line, line);
 }
 
 void TstCommon::writeIsPlainDecimalWithCrLf() {

@@ -112,8 +112,9 @@ void TstDrawFile::import_data() {
         << QByteArray("1,0,2,3,4\r\n5,6,7,8\r\n2,0,1,2,3,4,5,6,7\r\n")
         << QByteArray("1,0,2,3,4,5,6,7,8\r\n2,0,1,2,3,4,5,6,7\r\n");
     QTest::newRow("replaces a longer history") << drawLines(3) << drawLines(3);
-    QTest::newRow("draw numbers taken as they stand")
-        << QByteArray("5,0,1,2,3,4,5,6,7\n") << QByteArray("5,0,1,2,3,4,5,6,7\r\n");
+    QTest::newRow("BOM and full-width digits")
+        << QByteArray("\xEF\xBB\xBF" "1,0,\xEF\xBC\x92" ",3,4,5,6,7,8\r\n")
+        << QByteArray("1,0,2,3,4,5,6,7,8\r\n");
 }
 
 void TstDrawFile::import() {
@@ -126,6 +127,8 @@ void TstDrawFile::import() {
     const ImportOutcome outcome = importDrawFile(dir.path());
     QCOMPARE(outcome.kind, ImportOutcome::Imported);
     QCOMPARE(read(d.filePath(DrawFileName)), expected);
+    QCOMPARE(outcome.zeroFields,
+             QTest::currentDataTag() == QByteArray("non-numeric field is 0") ? 2 : 0);
     QVERIFY(!QFile::exists(d.filePath(DrawImportFileName)));
 }
 
@@ -144,6 +147,25 @@ void TstDrawFile::failedImportChangesNothing_data() {
         << QByteArray("\r\n\r\n  \r\n") << false << QStringLiteral("１件もありません");
     QTest::newRow("unreadable (a folder)")
         << QByteArray() << true << QStringLiteral("読み込めません");
+    // A wrong layout is refused as a whole, naming the first line that shows it.
+    QTest::newRow("draws not starting at 1")
+        << QByteArray("5,0,1,2,3,4,5,6,7\n") << false << QStringLiteral("1行目：第1回のデータ");
+    QTest::newRow("a draw missing")
+        << drawLines(3) + drawLines(2, 5) << false << QStringLiteral("4行目：第4回のデータ");
+    QTest::newRow("lines of 8 fields")
+        << QByteArray("1,0,2,3,4,5,6,7\r\n2,0,2,3,4,5,6,7\r\n3,0,2,3,4,5,6,7\r\n") << false
+        << QStringLiteral("2行目：");
+    QTest::newRow("semicolons") << QByteArray("1;0;2;8,10,13,27,30,39\r\n2;0;1;9,16,20,21,43,5\r\n") << false
+                                << QStringLiteral("1行目：「1;0;2;8」は数字ではありません。");
+    QTest::newRow("number out of range")
+        << drawLines(2) + "3,0,1,2,3,4,5,6,44\r\n"
+        << false << QStringLiteral("3行目：44は1～43の数字ではありません。");
+    QTest::newRow("zero as a number")
+        << QByteArray("1,0,0,2,3,4,5,6,7\r\n") << false << QStringLiteral("0は1～43");
+    QTest::newRow("more draws than the program holds")
+        << drawLines(32768) << false << QStringLiteral("多すぎます");
+    QTest::newRow("line far too long")
+        << QByteArray(20000, '1') << false << QStringLiteral("1行目が長すぎます");
 }
 
 void TstDrawFile::failedImportChangesNothing() {

@@ -692,8 +692,9 @@ void TstJourney::restartFindsEverythingAsItWas() {
     QMap<QString, QByteArray> before;
     for (const QString& f : files)
         before.insert(f, env->readFile(f));
+    // Nothing but the files and the copies kept of their earlier versions.
     QCOMPARE(QDir(env->dir()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot),
-             QStringList({"MyData.txt", "MyData2.txt", "OldData.dat"}));
+             QStringList({"backup", "MyData.txt", "MyData2.txt", "OldData.dat"}));
     QMap<QString, QString> settingsBefore = storedSettings();
 
     answer(QStringLiteral("終了しますか？"), MsgAnswer::Yes);

@@ -70,10 +70,11 @@ void TstCardStore::init() {
 }
 
 void TstCardStore::readsFieldsByTheValueRule() {
-    // Quotes, blanks, trailing text and empty fields; the last record has no line end.
+    // Quotes, blanks and a full-width digit; the last record has no line end.
     QByteArray odd = cardLine(1, 98, {LineA});
-    odd.replace("1,2,98,", "\"1\" , 2 ,98abc,");
-    odd.replace(",0,0,0\r\n", ",,x,0");
+    odd.replace("1,2,98,", "\"1\" , 2 ,9\xEF\xBC\x98"
+                           ",");
+    odd.replace(",0,0,0\r\n", ",0, 0 ,0");
     write(CardFileName, cardLine(1, 97, {LineB}) + odd);
     write(ResultFileName, resultLine(1, 1, {6}));
 
@@ -170,6 +171,7 @@ void TstCardStore::deletingTheOnlyCardRemovesBothFiles() {
     CardStore s = loaded();
     QVERIFY(s.removeCurrent());
     QCOMPARE(s.cardCount(), 0);
+    QCOMPARE(s.save(), CardStore::Save::Saved);
     QVERIFY(!exists(CardFileName));
     QVERIFY(!exists(ResultFileName));
 }
@@ -350,13 +352,15 @@ void TstCardStore::bookKeepsResultsWhenTheCardsCannotBeSaved() {
     PurchaseBook book;
     book.setFolder(dir->path());
     book.load();
-    // The cards file cannot be replaced: a folder stands where its temporary file would go.
+    // A folder now stands where the cards file was: neither file is written, cards and results
+    // go together or not at all.
     QFile::remove(dir->filePath(CardFileName));
     QVERIFY(QDir(dir->path()).mkdir(CardFileName));
     book.storeCard(book.currentCard());
     const PurchaseBook::Written written = book.saveCurrentCard();
     QVERIFY(!written.cards);
-    QVERIFY(written.results); // not attempted
+    QVERIFY(!written.results);
+    QCOMPARE(book.lastSave(), CardStore::Save::ChangedOnDisk);
     // Results written now would belong to cards that are not on disk.
     QCOMPARE(read(ResultFileName), resultLine(1, 1, {6}));
     QVERIFY(book.currentResult().checked());

@@ -253,13 +253,13 @@ void TstMyData::answeringNoKeepsTheCardFile() {
     env->fakes.messageBox->expect(Question, MsgAnswer::No);
     ctl<QPushButton>(w, "CmdAdd")->click();
     QCOMPARE(env->readFile(QStringLiteral("MyData.txt")), cards);
-    QCOMPARE(env->windows().purchases().cardCount(), 2); // kept in memory
-    QCOMPARE(state(w), QStringLiteral("chg money locked"));
+    // Not registered: the card is not kept for a later save either.
+    QCOMPARE(env->windows().purchases().cardCount(), 1);
 
     ctl<QPushButton>(w, "Close")->click();
     QTRY_VERIFY(!env->windows().loaded<PurchaseCardWindow>());
     QCOMPARE(env->readFile(QStringLiteral("MyData.txt")), cards);
-    QCOMPARE(env->readFile(QStringLiteral("MyData2.txt")), resultLine(1, 1, {6}) + ZeroResult);
+    QCOMPARE(env->readFile(QStringLiteral("MyData2.txt")), resultLine(1, 1, {6}));
 }
 
 void TstMyData::correctingResetsTheResults() {
@@ -368,14 +368,17 @@ void TstMyData::noDeletingWhileResultsAreUnreadable() {
     QVERIFY(QDir(env->dir()).mkdir(QStringLiteral("MyData2.txt")));
     env->fakes.messageBox->expect(QStringLiteral("「MyData2.txt」を読み込めませんでした。"));
     PurchaseCardWindow* w = open();
-    ctl<QPushButton>(w, "ComChg")->click();
-    // Removing a card would shift every later card away from its stored results.
-    env->fakes.messageBox->expect(
-        QStringLiteral("「MyData2.txt」を読み込めなかったため、カードを削除できません。"));
+    // Removing a card would shift every later card away from its stored results: nothing that
+    // saves is offered, and the window says why.
+    QVERIFY(!ctl<QPushButton>(w, "ComChg")->isEnabled());
+    QVERIFY(!ctl<QPushButton>(w, "ComDel")->isEnabled());
+    QVERIFY(!ctl<QPushButton>(w, "CmdAdd")->isEnabled());
+    QVERIFY(w->findChild<QLabel*>(QStringLiteral("ProtectedNotice"))->isVisibleTo(w));
     ctl<QPushButton>(w, "ComDel")->click();
-    QCOMPARE(env->fakes.messageBox->shown.last().icon, MsgIcon::Critical);
     QCOMPARE(env->windows().purchases().cardCount(), 2);
+    w->close();
     QCOMPARE(env->readFile(QStringLiteral("MyData.txt")), cards);
+    QVERIFY(QFileInfo(env->dir() + QStringLiteral("/MyData2.txt")).isDir());
 }
 
 void TstMyData::deletingTheMiddleOfThreeCards() {
@@ -390,7 +393,8 @@ void TstMyData::deletingTheMiddleOfThreeCards() {
     // The moved card keeps its number 3 in the file; the window goes on to a new card.
     QCOMPARE(env->readFile(QStringLiteral("MyData.txt")),
              cardLine(1, 97, {A}) + cardLine(3, 99, {B}));
-    QVERIFY(!env->exists(QStringLiteral("MyData2.txt")));
+    // The results go with the cards, one line each.
+    QCOMPARE(env->readFile(QStringLiteral("MyData2.txt")), ZeroResult + ZeroResult);
     QCOMPARE(ctl<QLabel>(w, "Card", 0)->text(), QStringLiteral("新　規"));
     QCOMPARE(env->windows().purchases().currentIndex(), 3);
     QCOMPARE(state(w), QStringLiteral("add check editable"));
@@ -485,13 +489,16 @@ void TstMyData::amountFollowsTheStoredCard() {
 void TstMyData::failedWriteKeepsTheFiles() {
     env->writeFile(QStringLiteral("MyData2.txt"), resultLine(1, 1, {6}));
     PurchaseCardWindow* w = open();
-    // A folder standing where the card file goes cannot be replaced.
+    // A folder now stands where the card file goes: something else changed the folder since the
+    // files were read, so nothing is written and the files are read again.
     QVERIFY(QDir(env->dir()).mkdir(QStringLiteral("MyData.txt")));
     ctl<QLineEdit>(w, "Text1", 0)->setText(QStringLiteral("98"));
     enterLine(w, 1, A);
     env->fakes.messageBox->expect(Question, MsgAnswer::Yes);
-    env->fakes.messageBox->expect(QStringLiteral("「MyData.txt」に書き込めませんでした。\n"
-                                                 "ファイルは元のままです。"));
+    env->fakes.messageBox->expect(
+        QStringLiteral("「MyData.txt」がほかで書き換えられていたため、保存しませんでした。\n"
+                       "ファイルを読み込み直します。"));
+    env->fakes.messageBox->expect(QStringLiteral("「MyData.txt」を読み込めませんでした。"));
     ctl<QPushButton>(w, "CmdAdd")->click();
     QCOMPARE(env->fakes.messageBox->shown.last().icon, MsgIcon::Critical);
     QCOMPARE(env->fakes.messageBox->shown.last().title, QStringLiteral("Kazuna"));
@@ -508,12 +515,10 @@ void TstMyData::unreadableFileIsReportedAndKept() {
     PurchaseCardWindow* w = open();
     KAZUNA_VERIFY_BOXES(*env);
     QCOMPARE(env->windows().purchases().cardCount(), 0);
-    ctl<QLineEdit>(w, "Text1", 0)->setText(QStringLiteral("98"));
-    enterLine(w, 1, A);
-    env->fakes.messageBox->expect(Question, MsgAnswer::Yes);
-    env->fakes.messageBox->expect(QStringLiteral("「MyData.txt」に書き込めませんでした。"));
-    ctl<QPushButton>(w, "CmdAdd")->click();
+    QVERIFY(!ctl<QPushButton>(w, "CmdAdd")->isEnabled());
+    w->close();
     QCOMPARE(env->readFile(QStringLiteral("MyData.txt")), binary);
+    QVERIFY(!env->exists(QStringLiteral("MyData2.txt")));
 }
 
 void TstMyData::checkResultsAreStored() {

@@ -94,8 +94,16 @@ inline QStringList strayEntries(const QString& folder, const QStringList& expect
     QStringList stray;
     for (const QString& name : QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot |
                                                       QDir::Hidden | QDir::System))
-        if (!expected.contains(name))
+        if (!expected.contains(name) && name != QLatin1String("backup"))
             stray.append(name);
+    // The copies kept of earlier versions are the files themselves, nothing half-written.
+    const QDir backups(QDir(folder).filePath(QStringLiteral("backup")));
+    for (const QString& generation : backups.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        for (const QString& name :
+             QDir(backups.filePath(generation))
+                 .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden))
+            if (!expected.contains(name))
+                stray.append(QStringLiteral("backup/%1/%2").arg(generation, name));
     return stray;
 }
 

@@ -147,12 +147,20 @@ void TstBadFiles::drawFile_data() {
         << Place::Bytes << Fault::None << 6 << Truncated << QByteArray();
     QTest::newRow("binary garbage")
         << six + binaryGarbage() << Place::Bytes << Fault::None << 0 << NotText << QByteArray();
-    QTest::newRow("line of 1 MB") << six + megabyteLine() << Place::Bytes << Fault::None << 6
-                                  << Truncated << QByteArray();
-    // The number cannot be held; like any field without a value it is written back as 0.
+    // No record of ours is that long: the file is refused unread.
+    QTest::newRow("line of 1 MB") << six + megabyteLine() << Place::Bytes << Fault::None << 0
+                                  << QStringLiteral("7行目が長すぎます。") << QByteArray();
     QTest::newRow("field of 1 MB") << plainDraws(1, 5) + "6,0," + hugeField + ",2,3,4,5,6,7\r\n"
-                                   << Place::Bytes << Fault::None << 6 << QString()
-                                   << plainDraws(1, 5) + "6,0,0,2,3,4,5,6,7\r\n";
+                                   << Place::Bytes << Fault::None << 0
+                                   << QStringLiteral("6行目が長すぎます。") << QByteArray();
+    // Stray bytes are damage, never rewritten as 0; the draws before them are still shown.
+    QTest::newRow("not a number") << plainDraws(1, 5) + "6,0,1,2,3,4,5,6,\xE9\r\n"
+                                  << Place::Bytes << Fault::None << 5
+                                  << QStringLiteral("6行目が壊れています。") << QByteArray();
+    // What any editor may add or a Japanese input method may type still reads as the numbers.
+    QTest::newRow("BOM and full-width digits")
+        << "\xEF\xBB\xBF" + plainDraws(1, 5) + "6,0,7,11,19,25,37,41,\xEF\xBC\x98\r\n"
+        << Place::Bytes << Fault::None << 6 << QString() << six;
     QTest::newRow("numbers beyond 16 bits or negative")
         << plainDraws(1, 5) + oddDraw << Place::Bytes << Fault::None << 6 << QString()
         << plainDraws(1, 5) + oddDraw;
@@ -279,10 +287,13 @@ void TstBadFiles::prizeFile_data() {
         << six + "7,0,1,2" << Place::Bytes << 6 << Truncated << plain;
     QTest::newRow("binary garbage")
         << six + binaryGarbage() << Place::Bytes << 0 << NotText << QStringList();
-    QTest::newRow("line of 1 MB") << six + megabyteLine() << Place::Bytes << 6 << Truncated
+    QTest::newRow("line of 1 MB") << six + megabyteLine() << Place::Bytes << 0
+                                  << QStringLiteral("7行目が長すぎます。") << QStringList();
+    QTest::newRow("not a number") << six + "7,0,1,x,0,0,0,0,0,0,0,0,0,0\r\n"
+                                  << Place::Bytes << 6 << QStringLiteral("7行目が壊れています。")
                                   << plain;
     QTest::newRow("numbers beyond 16 bits or negative")
-        << prizeLines(5) + "6,0,-3,70000,4294967296,-1,0,0,0,0,0,0,99999999999999999999,x\r\n"
+        << prizeLines(5) + "6,0,-3,70000,4294967296,-1,0,0,0,0,0,0,99999999999999999999,0\r\n"
         << Place::Bytes << 6 << QString()
         << QStringList{"-3",
                        "70,000",
@@ -376,13 +387,33 @@ void TstBadFiles::cardFile_data() {
 
     QTest::newRow("empty") << QByteArray() << Place::Bytes << Fault::None << 0 << QString()
                            << cardLine(1, 5) << ZeroResult;
+    // One line, one card: a damaged line keeps both files from every write.
+    const QString damaged3 = QStringLiteral("「MyData.txt」の3行目が壊れています。\n"
+                                            "読み込めた2件を表示します。\n"
+                                            "ファイルを直すまで、このファイルと「MyData2.txt」は"
+                                            "書き換えません。");
     QTest::newRow("truncated mid-record") << two + "3,2,5,7" << Place::Bytes << Fault::None << 2
-                                          << cut << two + cardLine(3, 5) << results + ZeroResult;
+                                          << damaged3 << two + "3,2,5,7" << results;
+    QByteArray extraComma = cardLine(3, 5);
+    extraComma.replace("3,2,5,", "3,2,,5,");
+    QTest::newRow("one comma too many in the middle")
+        << two + extraComma + cardLine(4, 5) << Place::Bytes << Fault::None << 2 << damaged3
+        << two + extraComma + cardLine(4, 5) << results;
+    QByteArray quote = cardLine(3, 5);
+    quote.replace("3,2,5,", "3,\"2,5,");
+    QTest::newRow("unclosed quote") << two + quote + cardLine(4, 5) << Place::Bytes << Fault::None
+                                    << 2 << damaged3 << two + quote + cardLine(4, 5) << results;
+    QByteArray latin1 = cardLine(3, 5);
+    latin1.replace("3,2,5,", "3,2\xB2,5,");
+    QTest::newRow("stray byte") << two + latin1 << Place::Bytes << Fault::None << 2 << damaged3
+                                << two + latin1 << results;
     QTest::newRow("binary garbage") << two + binaryGarbage() << Place::Bytes << Fault::None << 0
                                     << failedRead(QStringLiteral("MyData.txt"), NotText, kept)
                                     << two + binaryGarbage() << results;
-    QTest::newRow("line of 1 MB") << two + megabyteLine() << Place::Bytes << Fault::None << 2 << cut
-                                  << two + cardLine(3, 5) << results + ZeroResult;
+    QTest::newRow("line of 1 MB") << two + megabyteLine() << Place::Bytes << Fault::None << 0
+                                  << failedRead(QStringLiteral("MyData.txt"),
+                                                QStringLiteral("3行目が長すぎます。"), kept)
+                                  << two + megabyteLine() << results;
     QTest::newRow("numbers beyond 16 bits or negative")
         << two + odd << Place::Bytes << Fault::None << 3 << QString()
         << two + oddSorted + cardLine(4, 5) << results + ZeroResult + ZeroResult;
@@ -450,23 +481,25 @@ void TstBadFiles::cardFile() {
     for (int i = 0; i < 6; ++i)
         cardList<LockableComboBox>(w, 1, i)->setCurrentIndex(LineA[i]);
     const bool full = held == CardStore::MaxCards;
-    if (full)
-        env->fakes.messageBox->expect(
-            QStringLiteral("これ以上カードを登録できません。（32766件まで）"));
-    else
-        env->fakes.messageBox->expect(Question, MsgAnswer::Yes);
     const QString cardsNotWritten =
         QStringLiteral("「MyData.txt」に書き込めませんでした。\nファイルは元のままです。");
-    const QString resultsNotWritten =
-        QStringLiteral("「MyData2.txt」に書き込めませんでした。\nファイルは元のままです。");
-    if (!full && (kept || fault != Fault::None))
-        env->fakes.messageBox->expect(cardsNotWritten);
-    withFault(fault, env->dir(), [&] { ctl<QPushButton>(w, "CmdAdd")->click(); });
+    if (kept) {
+        // Nothing that would write either file is offered, and the window says why.
+        QVERIFY(!ctl<QPushButton>(w, "CmdAdd")->isEnabled());
+        QVERIFY(w->findChild<QLabel*>(QStringLiteral("ProtectedNotice"))->isVisible());
+    } else {
+        if (full)
+            env->fakes.messageBox->expect(
+                QStringLiteral("これ以上カードを登録できません。（32766件まで）"));
+        else
+            env->fakes.messageBox->expect(Question, MsgAnswer::Yes);
+        if (!full && fault != Fault::None)
+            env->fakes.messageBox->expect(cardsNotWritten);
+        withFault(fault, env->dir(), [&] { ctl<QPushButton>(w, "CmdAdd")->click(); });
+    }
 
-    // Closing saves the results; they belong to the cards by position, so they stay as they are
-    // while the card file cannot be read.
-    if (kept || fault != Fault::None)
-        env->fakes.messageBox->expect(resultsNotWritten);
+    // Closing saves the results with the cards; nothing is written when nothing changed, and
+    // nothing at all while either file could not be read.
     withFault(fault, env->dir(), [&] { w->close(); });
     verifyTitles();
     user.reset();
@@ -497,12 +530,17 @@ void TstBadFiles::resultFile_data() {
     QTest::newRow("empty") << QByteArray() << Place::Bytes << Fault::None << QString() << none
                            << ZeroResult + checked;
     QTest::newRow("truncated mid-record")
-        << first + "2,1,1,5" << Place::Bytes << Fault::None << cut << oneMiss << first + checked;
+        << first + "2,1,1,5" << Place::Bytes << Fault::None
+        << QStringLiteral("「MyData2.txt」の2行目が壊れています。\n読み込めた1件を表示します。\n"
+                          "ファイルを直すまで、このファイルと「MyData.txt」は書き換えません。")
+        << oneMiss << first + "2,1,1,5";
     QTest::newRow("binary garbage") << first + binaryGarbage() << Place::Bytes << Fault::None
                                     << failedRead(QStringLiteral("MyData2.txt"), NotText, kept)
                                     << none << first + binaryGarbage();
-    QTest::newRow("line of 1 MB") << first + megabyteLine() << Place::Bytes << Fault::None << cut
-                                  << oneMiss << first + checked;
+    QTest::newRow("line of 1 MB") << first + megabyteLine() << Place::Bytes << Fault::None
+                                  << failedRead(QStringLiteral("MyData2.txt"),
+                                                QStringLiteral("2行目が長すぎます。"), kept)
+                                  << none << first + megabyteLine();
     // Codes a damaged file holds are shown as "---" and counted nowhere; slots the check does not
     // reach keep them.
     QTest::newRow("numbers beyond 16 bits or negative")
@@ -557,8 +595,11 @@ void TstBadFiles::resultFile() {
     // The winning check stores the result of card 2, and closing the card window saves again.
     const QString notWritten =
         QStringLiteral("「MyData2.txt」に書き込めませんでした。\nファイルは元のままです。");
-    const bool fails = kept || fault != Fault::None;
+    const bool fails = fault != Fault::None;
     env->fakes.messageBox->expect(QStringLiteral("【第 5 回 Ａ 枠目の結果】"));
+    if (kept)
+        env->fakes.messageBox->expect(QStringLiteral(
+            "購入データのファイルを正しく読み込めなかったため、照合結果を保存しませんでした。"));
     if (fails)
         env->fakes.messageBox->expect(notWritten);
     WinningCheckWindow* hit = env->windows().loaded<WinningCheckWindow>();
@@ -602,14 +643,29 @@ void TstBadFiles::importFiles_data() {
         };
         row("empty") << QByteArray() << Place::Bytes << Place::Bytes << Fault::None
                      << QStringLiteral("データが１件もありません。") << QByteArray();
-        row("truncated mid-record") << good + "4,0,1" << Place::Bytes << Place::Bytes << Fault::None
-                                    << Truncated << QByteArray();
+        row("truncated mid-record")
+            << good + "4,0,1" << Place::Bytes << Place::Bytes << Fault::None
+            << (isDraw ? Truncated : QStringLiteral("4行目が壊れています。")) << QByteArray();
         row("binary garbage") << good + binaryGarbage() << Place::Bytes << Place::Bytes
                               << Fault::None << NotText << QByteArray();
         row("line of 1 MB") << good + megabyteLine() << Place::Bytes << Place::Bytes << Fault::None
-                            << Truncated << QByteArray();
+                            << QStringLiteral("4行目が長すぎます。") << QByteArray();
+        // A draw holds numbers 1..43; a card keeps whatever numbers its fields hold.
         row("numbers beyond 16 bits or negative")
-            << odd << Place::Bytes << Place::Bytes << Fault::None << QString() << odd;
+            << odd << Place::Bytes << Place::Bytes << Fault::None
+            << (isDraw ? QStringLiteral("1行目：-5は1～43の数字ではありません。") : QString())
+            << (isDraw ? QByteArray() : odd);
+        // A wrong layout is refused as a whole, naming the first line that shows it.
+        row("fields separated by semicolons")
+            << QByteArray(good).replace(',', ';') << Place::Bytes << Place::Bytes << Fault::None
+            << (isDraw ? Truncated : QStringLiteral("1行目が壊れています。")) << QByteArray();
+        row("one field short on every line")
+            << (isDraw ? QByteArray("1,0,2,3,4,5,6,7\r\n2,0,2,3,4,5,6,7\r\n3,0,2,3,4,5,6,7\r\n")
+                       : QByteArray(good).replace(",0,0,0\r\n", ",0,0\r\n"))
+            << Place::Bytes << Place::Bytes << Fault::None
+            << (isDraw ? QStringLiteral("2行目：第2回のデータがありません。")
+                       : QStringLiteral("1行目が壊れています。"))
+            << QByteArray();
         row("folder in place of the file") << QByteArray() << Place::Folder << Place::Bytes
                                            << Fault::None << Unreadable << QByteArray();
         row("unreadable file") << good << Place::Unreadable << Place::Bytes << Fault::None

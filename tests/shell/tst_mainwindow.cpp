@@ -104,14 +104,18 @@ void TstMainWindow::launchCounter() {
 
 void TstMainWindow::importsRunAtLoad() {
     env->writeFile(QStringLiteral("OldData.dat"), Draw + Draw + Draw);
-    env->writeFile(QStringLiteral("kazuna_Data.txt"), "\"1\",0,\"２\",8,10,13,27,30,39\r\n");
+    // A full-width digit is the digit it shows; a field with no number at all still reads as 0,
+    // and the player is told how many there were.
+    env->writeFile(QStringLiteral("kazuna_Data.txt"), "\"1\",x,\"２\",8,10,13,27,30,39\r\n");
     QByteArray card = "1,2,98,7,21,3,11,15,22,37,41";
     for (int i = 0; i < 27; ++i)
         card += ",0";
     env->writeFile(QStringLiteral("kazuna_MyData.txt"), card + "\r\n");
+    env->fakes.messageBox->expect(QStringLiteral("「kazuna_Data.txt」を取り込みました（1件）。\n"
+                                                 "数字のない1か所は0として読み込みました。"));
     env->windows().main();
     QCOMPARE(env->readFile(QStringLiteral("OldData.dat")),
-             QByteArray("1,0,0,8,10,13,27,30,39\r\n"));
+             QByteArray("1,0,2,8,10,13,27,30,39\r\n"));
     QCOMPARE(env->readFile(QStringLiteral("MyData.txt")), card + "\r\n");
     QVERIFY(!env->exists(QStringLiteral("kazuna_Data.txt")));
     QVERIFY(!env->exists(QStringLiteral("kazuna_MyData.txt")));

@@ -1,0 +1,347 @@
+#include "safesave.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace kazuna {
+
+namespace {
+
+const QString JournalName = QStringLiteral("kazuna-save.journal");
+const QString NewSuffix = QStringLiteral(".kazuna-new");
+const QByteArray JournalHead = "kazuna save 1\n";
+const QByteArray JournalEnd = "end\n";
+
+std::function<void(SaveStep, int)>& stepHook() {
+    static std::function<void(SaveStep, int)> hook;
+    return hook;
+}
+
+void reached(SaveStep step, int file = 0) {
+    if (stepHook())
+        stepHook()(step, file);
+}
+
+bool syncFolder(const QString& folder) {
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0)
+        return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+// Writes and syncs a whole file; false with the reason on any shortfall.
+bool writeSynced(const QString& path, const QByteArray& content, QFileDevice::Permissions mode,
+                 QString* error) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        *error = file.errorString();
+        return false;
+    }
+    if (mode)
+        file.setPermissions(mode);
+    // A short write (full disk, size limit) only shows when the buffer is flushed.
+    if (file.write(content) != content.size() || !file.flush() || ::fsync(file.handle()) != 0) {
+        *error = file.errorString();
+        file.close();
+        QFile::remove(path);
+        return false;
+    }
+    file.close();
+    return true;
+}
+
+bool replace(const QString& from, const QString& to) {
+    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+}
+
+// Where a save really writes: through a symbolic link to the file it points at, so the link
+// stays a link.
+QString realPath(const QString& path) {
+    const QFileInfo info(path);
+    if (info.isSymLink()) {
+        const QString target = info.symLinkTarget();
+        if (!target.isEmpty())
+            return target;
+    }
+    return info.absoluteFilePath();
+}
+
+QString generationName(const QDateTime& when) {
+    return when.toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
+}
+
+// Keeps the newest BackupGenerations copies of every file; a generation left empty goes.
+void pruneBackups(const QString& backupFolder) {
+    QDir dir(backupFolder);
+    const QStringList generations =
+        dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::Reversed);
+    QHash<QString, int> seen;
+    for (const QString& generation : generations) {
+        QDir g(dir.filePath(generation));
+        for (const QString& name : g.entryList(QDir::Files | QDir::Hidden)) {
+            if (++seen[name] > BackupGenerations)
+                g.remove(name);
+        }
+        if (g.isEmpty())
+            dir.rmdir(generation);
+    }
+}
+
+// The files as they are now go to a new generation in backup/: linked where the file system
+// allows (the save only renames new files into place, so the old contents stay with the link),
+// else copied. A backup that cannot be made does not stop the save.
+void backUp(const QString& folder, const QStringList& paths) {
+    QDir dir(folder);
+    if (!dir.mkpath(BackupFolderName))
+        return;
+    const QString backups = dir.filePath(BackupFolderName);
+    const QDateTime now = QDateTime::currentDateTime();
+    QString name = generationName(now);
+    for (int n = 2; QFileInfo::exists(QDir(backups).filePath(name)); ++n)
+        name = generationName(now) + QStringLiteral("-%1").arg(n);
+    const QString generation = QDir(backups).filePath(name);
+    if (!QDir().mkpath(generation))
+        return;
+    for (const QString& path : paths) {
+        const QString real = realPath(path);
+        if (!QFileInfo(real).isFile())
+            continue;
+        const QString copy = QDir(generation).filePath(QFileInfo(path).fileName());
+        if (::link(QFile::encodeName(real).constData(), QFile::encodeName(copy).constData()) != 0)
+            QFile::copy(real, copy);
+    }
+    pruneBackups(backups);
+}
+
+struct Entry {
+    QString path; // the file itself (a link resolved)
+    QString temporary;
+    bool remove = false;
+};
+
+QByteArray journalText(const std::vector<Entry>& entries) {
+    QByteArray text = JournalHead;
+    for (const Entry& e : entries)
+        text += (e.remove ? "remove\t" : "put\t") + e.path.toUtf8() + '\n';
+    return text + JournalEnd;
+}
+
+// The entries of a complete journal; nothing when it was cut short.
+std::optional<std::vector<Entry>> parseJournal(const QByteArray& text) {
+    if (!text.startsWith(JournalHead) || !text.endsWith(JournalEnd))
+        return std::nullopt;
+    std::vector<Entry> entries;
+    const QList<QByteArray> lines =
+        text.mid(JournalHead.size(), text.size() - JournalHead.size() - JournalEnd.size())
+            .split('\n');
+    for (const QByteArray& line : lines) {
+        if (line.isEmpty())
+            continue;
+        const qsizetype tab = line.indexOf('\t');
+        if (tab < 0)
+            return std::nullopt;
+        Entry e;
+        e.remove = line.first(tab) == "remove";
+        e.path = QString::fromUtf8(line.mid(tab + 1));
+        e.temporary = e.path + NewSuffix;
+        entries.push_back(e);
+    }
+    return entries;
+}
+
+// Renames every new content into place and removes the files to be removed; what is already
+// done is skipped, so a save interrupted here can be run again. False when a rename failed.
+bool complete(const std::vector<Entry>& entries) {
+    bool ok = true;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const Entry& e = entries[i];
+        if (e.remove)
+            QFile::remove(e.path);
+        else if (QFileInfo::exists(e.temporary))
+            ok = replace(e.temporary, e.path) && ok;
+        reached(SaveStep::FileReplaced, int(i));
+    }
+    return ok;
+}
+
+} // namespace
+
+FileStamp stampOf(const QString& path, const QByteArray& bytes) {
+    const QFileInfo info(path);
+    FileStamp stamp;
+    stamp.exists = info.exists();
+    stamp.size = info.size();
+    stamp.modified = info.lastModified().toMSecsSinceEpoch();
+    stamp.digest = QCryptographicHash::hash(bytes, QCryptographicHash::Sha1);
+    return stamp;
+}
+
+FileStamp stampFile(const QString& path) {
+    QFile file(path);
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+        return QFileInfo::exists(path) ? stampOf(path, {}) : FileStamp{};
+    return stampOf(path, file.readAll());
+}
+
+void setSaveStepHook(std::function<void(SaveStep, int)> hook) {
+    stepHook() = std::move(hook);
+}
+
+SaveOutcome saveTogether(const std::vector<FileChange>& changes) {
+    SaveOutcome outcome;
+    if (changes.empty()) {
+        outcome.result = SaveResult::Unchanged;
+        return outcome;
+    }
+    const QString folder = QFileInfo(changes.front().path).absolutePath();
+
+    // A file that changed since it was read is not written over: the whole save stops.
+    for (const FileChange& c : changes) {
+        if (c.expected && stampFile(c.path) != *c.expected) {
+            outcome.result = SaveResult::ChangedOnDisk;
+            outcome.changedFile = QFileInfo(c.path).fileName();
+            return outcome;
+        }
+    }
+
+    std::vector<Entry> entries;
+    bool anyChange = false;
+    for (const FileChange& c : changes) {
+        Entry e;
+        e.path = realPath(c.path);
+        e.temporary = e.path + NewSuffix;
+        e.remove = !c.content;
+        QFile current(e.path);
+        const QFileInfo info(e.path);
+        const bool exists = info.isFile();
+        // Only a plain file is ever replaced: a folder or a device in its place stays.
+        if (info.exists() && !exists) {
+            outcome.error = QStringLiteral("not a regular file");
+            return outcome;
+        }
+        if (e.remove)
+            anyChange = anyChange || exists;
+        else if (!exists || !current.open(QIODevice::ReadOnly) || current.readAll() != *c.content)
+            anyChange = true;
+        entries.push_back(e);
+    }
+    if (!anyChange) {
+        outcome.result = SaveResult::Unchanged;
+        for (const FileChange& c : changes)
+            outcome.written.push_back(stampFile(c.path));
+        return outcome;
+    }
+
+    for (std::size_t i = 0; i < changes.size(); ++i) {
+        if (entries[i].remove)
+            continue;
+        const QFileDevice::Permissions mode = QFileInfo::exists(entries[i].path)
+                                                  ? QFile::permissions(entries[i].path)
+                                                  : QFileDevice::Permissions();
+        if (!writeSynced(entries[i].temporary, *changes[i].content, mode, &outcome.error)) {
+            for (const Entry& e : entries)
+                QFile::remove(e.temporary);
+            return outcome;
+        }
+        reached(SaveStep::NewContentWritten, int(i));
+    }
+
+    QStringList paths;
+    for (const FileChange& c : changes)
+        paths << c.path;
+    backUp(folder, paths);
+    reached(SaveStep::BackedUp);
+
+    const QString journal = QDir(folder).filePath(JournalName);
+    const QString journalNew = journal + NewSuffix;
+    if (!writeSynced(journalNew, journalText(entries), {}, &outcome.error) ||
+        !replace(journalNew, journal) || !syncFolder(folder)) {
+        if (outcome.error.isEmpty())
+            outcome.error = QStringLiteral("journal");
+        QFile::remove(journalNew);
+        QFile::remove(journal);
+        for (const Entry& e : entries)
+            QFile::remove(e.temporary);
+        return outcome;
+    }
+    reached(SaveStep::JournalWritten);
+
+    if (!complete(entries)) {
+        // The journal stays: the next start finishes what could not be finished now.
+        outcome.error = QStringLiteral("rename");
+        return outcome;
+    }
+    syncFolder(folder);
+    QFile::remove(journal);
+    syncFolder(folder);
+    reached(SaveStep::JournalRemoved);
+
+    outcome.result = SaveResult::Saved;
+    for (std::size_t i = 0; i < changes.size(); ++i)
+        outcome.written.push_back(changes[i].content ? stampOf(changes[i].path, *changes[i].content)
+                                                     : FileStamp{});
+    return outcome;
+}
+
+SaveResult saveFile(const QString& path, const QByteArray& content, QString* error) {
+    const SaveOutcome outcome = saveTogether({FileChange{path, content, std::nullopt}});
+    if (error)
+        *error = outcome.error;
+    return outcome.result;
+}
+
+Recovery recoverInterruptedSave(const QString& folder) {
+    Recovery recovery;
+    const QDir dir(folder);
+    const QString journal = dir.filePath(JournalName);
+    QFile file(journal);
+    if (QFileInfo(journal).isFile() && file.open(QIODevice::ReadOnly)) {
+        const auto entries = parseJournal(file.read(1 << 20));
+        file.close();
+        if (entries) {
+            complete(*entries);
+            recovery.completed = true;
+        }
+        syncFolder(folder);
+        QFile::remove(journal);
+    }
+    // What is left are the new contents of saves that stopped before their journal, and the
+    // temporary copies of the program's earlier way of saving: none of them was ever in place.
+    static const QRegularExpression ours(
+        QStringLiteral("^(.*\\.kazuna-new|(OldData\\.dat|HitData2\\.dat|MyData2?\\.txt)\\."
+                       "[A-Za-z0-9]{6})$"));
+    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (ours.match(name).hasMatch() && QFile::remove(dir.filePath(name)))
+            ++recovery.removedTemporaries;
+    }
+    return recovery;
+}
+
+QList<BackupGeneration> backupGenerations(const QString& dataFolder, const QStringList& names) {
+    QList<BackupGeneration> list;
+    const QDir backups(QDir(dataFolder).filePath(BackupFolderName));
+    for (const QString& name :
+         backups.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::Reversed)) {
+        BackupGeneration g;
+        g.folder = backups.filePath(name);
+        g.when = QDateTime::fromString(name.left(19), QStringLiteral("yyyyMMdd-HHmmss-zzz"));
+        const QStringList present = QDir(g.folder).entryList(QDir::Files);
+        for (const QString& n : names)
+            if (present.contains(n))
+                g.files << n;
+        if (g.when.isValid() && !g.files.isEmpty())
+            list << g;
+    }
+    return list;
+}
+
+} // namespace kazuna
