@@ -10,6 +10,7 @@ namespace kazuna {
 namespace {
 constexpr qint64 Max = std::numeric_limits<qint64>::max();
 constexpr qint64 Min = std::numeric_limits<qint64>::min();
+constexpr qint64 NotCheckedCode = 0;
 } // namespace
 
 qint64 timesClamped(qint64 a, qint64 b) {
@@ -36,7 +37,8 @@ CardMoney cardMoney(const PurchaseCard& card, const CardResult& result, const Pr
     for (int s = 1; s <= money.slotsUsed; ++s) {
         const qint64 draw = continuous ? plusClamped(first, s - 1) : first;
         money.draw[s - 1] = draw;
-        const qint64 code = result.code(s);
+        // A card registered again since its check is not checked, whatever its slots say.
+        const qint64 code = result.checked() ? result.code(s) : NotCheckedCode;
         if (code < 1 || code > 5) {
             money.won[s - 1] = 0;
             continue;

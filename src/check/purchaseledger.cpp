@@ -75,7 +75,7 @@ LedgerRow PurchaseLedger::rowOf(int cardIndex, const PurchaseCard& card, const C
 
     const CardMoney money = cardMoney(card, result, prizes);
     for (int s = 1; s <= money.slotsUsed; ++s) {
-        const qint64 code = result.code(s);
+        const qint64 code = result.checked() ? result.code(s) : 0;
         ++row.codes[code >= 0 && code <= 6 ? code : 0];
     }
     row.won = money.total;

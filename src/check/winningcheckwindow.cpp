@@ -6,6 +6,7 @@
 #include "lockablecombobox.h"
 #include "mainwindow.h"
 #include "prizeamountswindow.h"
+#include "prizemoney.h"
 #include "purchasecardwindow.h"
 #include "settingsstore.h"
 #include "textrules.h"
@@ -17,6 +18,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
@@ -173,6 +175,9 @@ void WinningCheckWindow::DataLoad() {
     DrawFileRead read = readDrawFile(path);
     m_draws = std::move(read.table);
     m_count = read.recordCount;
+    // Prizes are only named, never needed to judge: a missing or damaged file leaves the
+    // amounts it lacks "not out yet".
+    m_prizes.load(QDir(m_windows.config().installFolder).filePath(PrizeFileName));
     if (m_count == 0)
         m_draw = 1;
     if (read.status == ReadStatus::Ok || read.status == ReadStatus::Missing)
@@ -359,8 +364,10 @@ bool WinningCheckWindow::HitShow(PurchaseCardWindow* card, int draw, int k) {
                               : QApplication::palette().color(QPalette::ButtonText));
 
     MessageBox& box = *m_windows.services().messageBox;
+    const QString boxMessage =
+        messageWithPrize(m_line.rank, prizePerWinner(m_prizes, draw, m_line.rank));
     if (!card) {
-        box.ask(this, QStringLiteral("  照合結果  "), m_message, MsgIcon::None, MsgButtons::Ok);
+        box.ask(this, QStringLiteral("  照合結果  "), boxMessage, MsgIcon::None, MsgButtons::Ok);
         return true;
     }
     QPointer<PurchaseCardWindow> alive(card);
@@ -372,7 +379,7 @@ bool WinningCheckWindow::HitShow(PurchaseCardWindow* card, int draw, int k) {
         card->Check1->isChecked()
             ? QStringLiteral(" 【第 %1 回の結果】").arg(draw)
             : QStringLiteral(" 【第 %1 回 %2 枠目の結果】").arg(draw).arg(LineLetters[k]);
-    box.ask(this, QStringLiteral(" 当選番号照合  "), heading + QStringLiteral("\n\n") + m_message,
+    box.ask(this, QStringLiteral(" 当選番号照合  "), heading + QStringLiteral("\n\n") + boxMessage,
             MsgIcon::None, MsgButtons::Ok);
     if (alive)
         alive->Shape1->setVisible(false);

@@ -2,6 +2,7 @@
 
 #include "drawtable.h"
 #include "prizerank.h"
+#include "prizetable.h"
 
 #include <QWidget>
 
@@ -79,6 +80,8 @@ private:
 
     Windows& m_windows;
     DrawTable m_draws;
+    // The prize per winner that a winning line's box names.
+    PrizeTable m_prizes;
     int m_count = 0;
     int m_draw = 1; // the draw under examination
     SixNumbers m_main;

@@ -1,11 +1,14 @@
 #include "amountdetailswindow.h"
 
+#include "cardmoney.h"
+#include "prizemoney.h"
 #include "purchasecardwindow.h"
 #include "textrules.h"
 #include "twips.h"
 #include "windows.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QFrame>
 #include <QLabel>
 #include <QMouseEvent>
@@ -28,6 +31,9 @@ constexpr Column Columns[] = {
 };
 constexpr int FrameTop = 420;
 constexpr int FrameWidth = 2310;
+// The money column stands right of the three columns above.
+constexpr int MoneyFrame = 7110;
+constexpr int WindowWidth = MoneyFrame + FrameWidth + 60;
 constexpr int FrameHeight = 2640;
 constexpr int UnitWidth = 300;
 
@@ -115,6 +121,30 @@ AmountDetailsWindow::AmountDetailsWindow(Windows& windows) : m_windows(windows) 
         Label4[u]->setGeometry(twipsToPixelsX(c.value + c.valueWidth + 30), value.y(),
                                twipsToPixelsX(UnitWidth), value.height());
     }
+    WonFrame = new QFrame(this);
+    WonFrame->setObjectName(QStringLiteral("WonFrame"));
+    WonFrame->setFrameShape(QFrame::StyledPanel);
+    WonFrame->setFrameShadow(QFrame::Sunken);
+    WonFrame->setGeometry(twipsRect(MoneyFrame, FrameTop, FrameWidth, FrameHeight));
+    WonHeading = makeLabel(this, QStringLiteral("WonHeading"), QStringLiteral(" 当選金額"));
+    WonHeading->setFont(bold);
+    WonHeading->setGeometry(twipsRect(MoneyFrame + 60, FrameTop + 90, FrameWidth - 120, RowHeight));
+    for (int k = 0; k < 5; ++k) {
+        Won[k] = makeLabel(this, name("Won", k), QString());
+        Won[k]->setFont(bold);
+        Won[k]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        Won[k]->setGeometry(
+            twipsRect(MoneyFrame + 90, RowTop + k * RowStep - 24, FrameWidth - 180, RowHeight));
+    }
+    WonTotalCaption =
+        makeLabel(this, QStringLiteral("WonTotalCaption"), QStringLiteral("合　計："));
+    WonTotalCaption->setGeometry(twipsRect(MoneyFrame + 90, RowTop + 5 * RowStep, 900, RowHeight));
+    WonTotal = makeLabel(this, QStringLiteral("WonTotal"), QString());
+    WonTotal->setFont(bold);
+    WonTotal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    WonTotal->setGeometry(
+        twipsRect(MoneyFrame + 90, RowTop + 5 * RowStep - 24, FrameWidth - 180, RowHeight));
+
     // Kept from the form's design; nothing shows in them.
     for (int i = 0; i < 8; ++i) {
         Label13[i] = makeLabel(this, name("Label13", i), QString());
@@ -123,6 +153,7 @@ AmountDetailsWindow::AmountDetailsWindow(Windows& windows) : m_windows(windows) 
 }
 
 void AmountDetailsWindow::load() {
+    m_prizes.load(QDir(m_windows.config().installFolder).filePath(PrizeFileName));
     MyData_Refresh();
     placeLabels();
 }
@@ -138,7 +169,7 @@ void AmountDetailsWindow::placeLabels() {
 }
 
 void AmountDetailsWindow::MyData_Refresh() {
-    resize(twipsToPixelsX(7170), twipsToPixelsY(3240));
+    resize(twipsToPixelsX(WindowWidth), twipsToPixelsY(3240));
     PurchaseCardWindow* card = m_windows.get<PurchaseCardWindow>();
 
     Label8->setText(QStringLiteral("　【 ") + card->Card[0]->text() + QStringLiteral(" 】"));
@@ -171,6 +202,30 @@ void AmountDetailsWindow::MyData_Refresh() {
     const qint64 loto[] = {card->loto1, card->loto2, card->loto3, card->loto4, card->loto5};
     for (int n = 0; n < 5; ++n)
         Label3[9 + n]->setText(QString::number(loto[n]));
+    showMoney();
+}
+
+void AmountDetailsWindow::showMoney() {
+    PurchaseCardWindow* card = m_windows.get<PurchaseCardWindow>();
+    const CardStore& store = card->Store;
+    for (QLabel* row : Won)
+        row->clear();
+    WonTotal->clear();
+    // Only a stored card has results; a card being entered has won nothing yet.
+    if (store.currentIsStored()) {
+        const CardMoney money =
+            cardMoney(store.card(store.index), store.result(store.index), m_prizes);
+        for (int k = 0; k < money.slotsUsed; ++k) {
+            const qint64 code = store.result(store.index).code(k + 1);
+            if (code == 0 || !store.result(store.index).checked())
+                continue; // not checked: nothing won yet, nothing to say
+            Won[k]->setText(money.won[k] ? yenText(*money.won[k]) : QStringLiteral("未発表"));
+        }
+        WonTotal->setText(yenText(money.total) +
+                          (money.unknown > 0 ? QStringLiteral("＋未発表") : QString()));
+    }
+    for (int k = 0; k < 5; ++k)
+        Won[k]->setVisible(Label3[3 + k]->isVisibleTo(this));
 }
 
 void AmountDetailsWindow::setRowsBy(qint64 variant) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "prizetable.h"
 #include "purchasecard.h"
 
 #include <QWidget>
@@ -32,6 +33,12 @@ public:
     QLabel* Label4[8];
     QLabel* Label13[8];
     QFrame* Shape1[3];
+    // The yen each result row won, and the card's total.
+    QLabel* WonHeading;
+    QLabel* Won[5];
+    QLabel* WonTotalCaption;
+    QLabel* WonTotal;
+    QFrame* WonFrame;
 
     void LblCap_F4567() { setRows(0); }
     void LblCap_T4F567() { setRows(1); }
@@ -47,8 +54,11 @@ private:
     void setRows(int extra);
     void setRowsBy(qint64 variant);
     void placeLabels();
+    void showMoney();
 
     Windows& m_windows;
+    // The prize per winner the money column is priced from, read once per load.
+    PrizeTable m_prizes;
 };
 
 } // namespace kazuna

@@ -164,6 +164,8 @@ void TstMoney::cardMoney_data() {
                                        << QList<qint64>{-1, 1000} << qint64(1000) << 1;
     QTest::newRow("never checked")
         << cardLine(1, 2, {l}) << QByteArray() << QList<qint64>{0} << qint64(0) << 0;
+    QTest::newRow("registered again since the check")
+        << cardLine(1, 2, {l}) << resultLine(1, 0, {3}) << QList<qint64>{0} << qint64(0) << 0;
     QTest::newRow("damaged code") << cardLine(1, 2, {l}) << resultLine(1, 1, {9})
                                   << QList<qint64>{0} << qint64(0) << 0;
 }
