@@ -1,0 +1,94 @@
+#include "prizelistwindow.h"
+
+#include "controls.h"
+#include "prizeamountswindow.h"
+#include "recordfile.h"
+#include "twips.h"
+#include "windows.h"
+
+#include <QDir>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace kazuna {
+
+PrizeListWindow::PrizeListWindow(Windows& windows) : m_windows(windows) {
+    setObjectName(QStringLiteral("frmHaitouTable"));
+    setWindowTitle(QStringLiteral("金額一覧"));
+
+    m_title = makeLabel(this, QStringLiteral("Label8"), QStringLiteral("　金額一覧"));
+    QFont title = m_title->font();
+    title.setPointSizeF(title.pointSizeF() * 1.3);
+    title.setBold(true);
+    m_title->setFont(title);
+    m_status = makeLabel(this, QStringLiteral("Label1"));
+
+    m_grid = named(new QTableView(this), QStringLiteral("Grid"));
+    m_grid->setModel(&m_model);
+    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->setAlternatingRowColors(true);
+    m_grid->verticalHeader()->setVisible(false);
+    // Every row is one line high: the view need not measure 30,000 rows to lay them out.
+    m_grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 6);
+    m_grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    m_grid->horizontalHeader()->setStretchLastSection(true);
+    m_grid->setAccessibleName(QStringLiteral("金額一覧"));
+
+    m_close = makeButton(this, QStringLiteral("CmdClose"), QStringLiteral("閉じる"));
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(m_status, 1);
+    buttons->addWidget(m_close);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_title);
+    layout->addWidget(m_grid, 1);
+    layout->addLayout(buttons);
+
+    connect(m_close, &QPushButton::clicked, this, &QWidget::close);
+    connect(m_grid, &QTableView::doubleClicked, this, &PrizeListWindow::showDrawAt);
+}
+
+void PrizeListWindow::load() {
+    const QString path = QDir(m_windows.config().installFolder).filePath(PrizeFileName);
+    const ReadStatus status = m_prizes.load(path);
+    m_model.setPrizes(&m_prizes);
+    if (status == ReadStatus::Missing)
+        m_status->setText(QStringLiteral("「%1」がありません。").arg(PrizeFileName));
+    else if (status != ReadStatus::Ok)
+        // The complete records before the damage are still listed.
+        m_status->setText(
+            QStringLiteral("「%1」を正しく読み込めませんでした。%2")
+                .arg(PrizeFileName, describeReadFailure({status, {}, m_prizes.detail()})));
+    else
+        m_status->setText(QStringLiteral("全 %1 回").arg(m_prizes.count()));
+
+    // Widths from the texts the columns hold at most, not from measuring every row.
+    const QFontMetrics metrics = m_grid->fontMetrics();
+    const int pad = metrics.horizontalAdvance(QStringLiteral("  "));
+    const int date = metrics.horizontalAdvance(QStringLiteral("0000/00/00")) + pad;
+    const int amount = metrics.horizontalAdvance(QStringLiteral("0,000,000,000")) + pad;
+    const int winners = metrics.horizontalAdvance(QStringLiteral("該当なし")) + pad;
+    m_grid->setColumnWidth(PrizeListModel::DrawColumn,
+                           metrics.horizontalAdvance(QStringLiteral("00000")) + pad);
+    m_grid->setColumnWidth(PrizeListModel::DateColumn, date);
+    for (int c = PrizeListModel::FirstPrizeColumn; c < PrizeListModel::CarryOverColumn; ++c)
+        m_grid->setColumnWidth(
+            c, (c - PrizeListModel::FirstPrizeColumn) % 2 == 0
+                   ? std::max(winners, metrics.horizontalAdvance(
+                                           m_model.headerData(c, Qt::Horizontal).toString()) +
+                                           pad)
+                   : amount);
+    resize(twipsToPixelsX(15600), twipsToPixelsY(7200));
+}
+
+void PrizeListWindow::showDrawAt(const QModelIndex& index) {
+    if (!index.isValid())
+        return;
+    PrizeAmountsWindow::showDraw(m_windows, QString::number(m_model.drawAt(index.row())));
+}
+
+} // namespace kazuna
