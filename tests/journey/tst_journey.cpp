@@ -117,9 +117,10 @@ const QByteArray ResultFile =
 
 const QString Register = QStringLiteral("データを登録しますか？");
 const QString HitTitle = QStringLiteral(" 当選番号照合  ");
-const QString First = QStringLiteral("  ◆１等当選！おめでとうございます。");
-const QString Second = QStringLiteral("  ◆２等当選！おめでとうございます。");
-const QString Third = QStringLiteral("  ◆３等当選！おめでとうございます。");
+// The journey's folder has no prize file, so a win's prize is not out yet.
+const QString First = QStringLiteral("  ◆１等当選！おめでとうございます。\n  当選金額：未発表");
+const QString Second = QStringLiteral("  ◆２等当選！おめでとうございます。\n  当選金額：未発表");
+const QString Third = QStringLiteral("  ◆３等当選！おめでとうございます。\n  当選金額：未発表");
 const QString Unlucky = QStringLiteral("    残 念 で し た ！");
 
 QString lineResult(int line, const QString& message) {
