@@ -7,10 +7,14 @@
 #include "windows.h"
 
 #include <QDir>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QTableView>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace kazuna {
 
@@ -69,20 +73,28 @@ void PrizeListWindow::load() {
     // Widths from the texts the columns hold at most, not from measuring every row.
     const QFontMetrics metrics = m_grid->fontMetrics();
     const int pad = metrics.horizontalAdvance(QStringLiteral("  "));
-    const int date = metrics.horizontalAdvance(QStringLiteral("0000/00/00")) + pad;
-    const int amount = metrics.horizontalAdvance(QStringLiteral("0,000,000,000")) + pad;
-    const int winners = metrics.horizontalAdvance(QStringLiteral("該当なし")) + pad;
-    m_grid->setColumnWidth(PrizeListModel::DrawColumn,
-                           metrics.horizontalAdvance(QStringLiteral("00000")) + pad);
-    m_grid->setColumnWidth(PrizeListModel::DateColumn, date);
-    for (int c = PrizeListModel::FirstPrizeColumn; c < PrizeListModel::CarryOverColumn; ++c)
-        m_grid->setColumnWidth(
-            c, (c - PrizeListModel::FirstPrizeColumn) % 2 == 0
-                   ? std::max(winners, metrics.horizontalAdvance(
-                                           m_model.headerData(c, Qt::Horizontal).toString()) +
-                                           pad)
-                   : amount);
-    resize(twipsToPixelsX(15600), twipsToPixelsY(7200));
+    auto fits = [&](const QString& text, int column) {
+        const QString header = m_model.headerData(column, Qt::Horizontal).toString();
+        return std::max(metrics.horizontalAdvance(text), metrics.horizontalAdvance(header)) + pad;
+    };
+    int total = 0;
+    for (int c = 0; c < PrizeListModel::ColumnCount; ++c) {
+        QString widest = QStringLiteral("000,000,000");
+        if (c == PrizeListModel::DrawColumn)
+            widest = QStringLiteral("00000");
+        else if (c == PrizeListModel::DateColumn)
+            widest = QStringLiteral("0000/00/00");
+        else if (c == PrizeListModel::CarryOverColumn)
+            widest = QStringLiteral("0,000,000,000");
+        else if ((c - PrizeListModel::FirstPrizeColumn) % 2 == 0)
+            widest = QStringLiteral("該当なし");
+        m_grid->setColumnWidth(c, fits(widest, c));
+        total += m_grid->columnWidth(c);
+    }
+    // Wide enough for every column beside the scroll bar, as far as the screen allows.
+    const int frame = 2 * m_grid->frameWidth() + m_grid->verticalScrollBar()->sizeHint().width();
+    const int margins = layout()->contentsMargins().left() + layout()->contentsMargins().right();
+    resize(total + frame + margins + 4, twipsToPixelsY(7200));
 }
 
 void PrizeListWindow::showDrawAt(const QModelIndex& index) {

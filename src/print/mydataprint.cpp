@@ -6,6 +6,8 @@
 #include "purchaseprintout.h"
 #include "windows.h"
 
+#include <QDir>
+
 namespace kazuna {
 
 void PurchaseCardWindow::PrintMyData_Click() {
@@ -18,13 +20,23 @@ void PurchaseCardWindow::PrintMyData_Click() {
     options->configureFor(PrintOptionsDialog::Source::Purchases);
 }
 
+namespace {
+// What the printed results won is priced from the prize file as it is now.
+PrizeTable printedPrizes(const Windows& windows) {
+    PrizeTable prizes;
+    prizes.load(QDir(windows.config().installFolder).filePath(PrizeFileName));
+    return prizes;
+}
+} // namespace
+
 void PurchaseCardWindow::PrintOut() {
     PrintOptionsDialog* options = m_windows.get<PrintOptionsDialog>();
     const MakerContact contact = makerContact(m_windows.settings());
+    const PrizeTable prizes = printedPrizes(m_windows);
     // Every copy reads the options again, as they stand.
     const bool printed = printCopies(m_windows, this, [&] {
         const PrintChoice choice = options->choice();
-        return purchasePrintout(Store, Store.index, choice, contact).document(choice.font);
+        return purchasePrintout(Store, Store.index, choice, contact, &prizes).document(choice.font);
     });
     if (printed)
         options->close();
@@ -32,9 +44,10 @@ void PurchaseCardWindow::PrintOut() {
 
 void PurchaseCardWindow::PrintPreview() {
     PrintOptionsDialog* options = m_windows.get<PrintOptionsDialog>();
-    options->showPreview(
-        purchasePrintout(Store, Store.index, options->choice(), makerContact(m_windows.settings()))
-            .preview());
+    const PrizeTable prizes = printedPrizes(m_windows);
+    options->showPreview(purchasePrintout(Store, Store.index, options->choice(),
+                                          makerContact(m_windows.settings()), &prizes)
+                             .preview());
 }
 
 } // namespace kazuna

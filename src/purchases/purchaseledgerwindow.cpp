@@ -70,6 +70,8 @@ PurchaseLedgerWindow::PurchaseLedgerWindow(Windows& windows) : m_windows(windows
 
     m_grid = makeGrid(this, QStringLiteral("Grid"));
     m_grid->setModel(&m_model);
+    // Newest card first, until the player clicks another column.
+    m_grid->horizontalHeader()->setSortIndicator(LedgerModel::CardColumn, Qt::DescendingOrder);
     m_grid->setSortingEnabled(true);
     m_grid->setAccessibleName(QStringLiteral("購入一覧"));
     m_yearGrid = makeGrid(this, QStringLiteral("YearGrid"));
@@ -122,9 +124,20 @@ void PurchaseLedgerWindow::load() {
     resize(twipsToPixelsX(12600), twipsToPixelsY(8400));
 }
 
+CardStore& PurchaseLedgerWindow::cards() {
+    if (PurchaseCardWindow* card = m_windows.loaded<PurchaseCardWindow>())
+        return card->Store;
+    return m_ownCards;
+}
+
 void PurchaseLedgerWindow::refresh() {
+    cardsOf(m_windows, m_ownCards);
+    rebuild();
+}
+
+void PurchaseLedgerWindow::rebuild() {
     PurchaseLedger ledger;
-    ledger.build(cardsOf(m_windows, m_ownCards), m_prizes);
+    ledger.build(cards(), m_prizes);
     m_years.setLedger(ledger);
     m_model.setLedger(std::move(ledger));
     // A new ledger keeps the order the player chose.
@@ -148,6 +161,7 @@ void PurchaseLedgerWindow::CmdCheckAll_Click() {
 void PurchaseLedgerWindow::checkAll(Windows& windows, QWidget* parent) {
     CardStore own;
     PurchaseCardWindow* cardWindow = windows.loaded<PurchaseCardWindow>();
+    PurchaseLedgerWindow* ledger = windows.loaded<PurchaseLedgerWindow>();
     CardStore& cards = cardsOf(windows, own);
     if (cards.MyMaxRec < 1) {
         windows.ask(parent, QStringLiteral("照合する購入カードがありません。"),
@@ -163,16 +177,20 @@ void PurchaseLedgerWindow::checkAll(Windows& windows, QWidget* parent) {
         // The purchase window reports a failed save itself.
         if (cardWindow)
             cardWindow->File2_Add();
-        else if (!own.File2_Add())
+        else if (!cards.File2_Add())
             windows.ask(parent,
                         QStringLiteral("「%1」に照合結果を保存できませんでした。")
-                            .arg(QFileInfo(own.resultPath()).fileName()),
+                            .arg(QFileInfo(cards.resultPath()).fileName()),
                         MsgIcon::Critical);
     }
     if (AmountDetailsWindow* details = windows.loaded<AmountDetailsWindow>())
         details->MyData_Refresh();
-    if (PurchaseLedgerWindow* ledger = windows.loaded<PurchaseLedgerWindow>())
-        ledger->refresh();
+    if (ledger) {
+        // The copy just checked is the files as they are now: no need to read them again.
+        if (!cardWindow)
+            ledger->m_ownCards = std::move(own);
+        ledger->rebuild();
+    }
     windows.services().messageBox->ask(parent, QStringLiteral(" 全データ照合  "),
                                        allCardsSummaryText(summary), MsgIcon::None, MsgButtons::Ok);
 }

@@ -24,7 +24,8 @@ public:
     explicit PurchaseLedgerWindow(Windows& windows);
     void load();
 
-    // Rebuilds the ledger from the cards and their results as they are now.
+    // Rebuilds the ledger from the cards and their results as they are now (read again from the
+    // files when the purchase window is closed).
     void refresh();
     const LedgerModel& model() const { return m_model; }
     QString totalsText() const;
@@ -37,6 +38,10 @@ public:
     void CmdCsv_Click();
 
 private:
+    // Rebuilds the ledger from the cards as held, without reading the files again.
+    void rebuild();
+    CardStore& cards();
+
     Windows& m_windows;
     // The cards when the purchase window is closed, read from the files.
     CardStore m_ownCards;
