@@ -10,6 +10,7 @@
 #include "intervalswindow.h"
 #include "mainwindow.h"
 #include "prizeamountswindow.h"
+#include "purchasebook.h"
 #include "purchasecardwindow.h"
 #include "purchaseledgerwindow.h"
 #include "winningcheckwindow.h"
@@ -49,7 +50,7 @@ private Q_SLOTS:
     void countsSizeList();
     void intervalsOption();
     void showPrizes();
-    void GetLoto();
+    void tally();
     void pageCard();
     void registerCard();
     void checkCard();
@@ -164,12 +165,14 @@ void BenchActions::showPrizes() {
     QVERIFY(h->ComNext->isEnabled());
 }
 
-void BenchActions::GetLoto() {
-    PurchaseCardWindow* card = m_env->windows().get<PurchaseCardWindow>();
+void BenchActions::tally() {
+    m_env->windows().get<PurchaseCardWindow>();
+    const PurchaseBook& book = m_env->windows().purchases();
+    CardStore::Tally counted;
     QBENCHMARK {
-        card->GetLoto();
+        counted = book.tally();
     }
-    QVERIFY(card->dedi6 > 0);
+    QVERIFY(counted.noPrize > 0);
 }
 
 // Paging with the amount details open: the card, its amount and results, and the win tally.
@@ -181,7 +184,7 @@ void BenchActions::pageCard() {
         card->Rew1_Click();
         settle();
     }
-    QVERIFY(card->Store.index < Cards);
+    QVERIFY(m_env->windows().purchases().currentIndex() < Cards);
 }
 
 // A correction of the shown card: the numbers of every card sorted, both files rewritten.
@@ -193,7 +196,7 @@ void BenchActions::registerCard() {
         settle();
     }
     QVERIFY(m_env->boxes().count > m_boxesBefore);
-    QCOMPARE(int(card->Store.MyMaxRec), Cards);
+    QCOMPARE(m_env->windows().purchases().cardCount(), Cards);
 }
 
 // The winning check of the card shown in the purchase window: every line judged and announced,
@@ -207,7 +210,7 @@ void BenchActions::checkCard() {
         hit->Hit_Click();
         settle();
     }
-    QVERIFY(card->Store.currentResult().checked());
+    QVERIFY(m_env->windows().purchases().currentResult().checked());
 }
 
 // A click on a column header of the purchase ledger: every card sorted anew.
@@ -239,11 +242,12 @@ void BenchActions::checkAllCards() {
 // The first card: every later card moves up by one, and both files are rewritten.
 void BenchActions::deleteCard() {
     PurchaseCardWindow* card = open<PurchaseCardWindow>();
-    const int before = card->Store.MyMaxRec;
+    PurchaseBook& book = m_env->windows().purchases();
+    const int before = book.cardCount();
     const double ms = medianMs(
         3,
-        [card] {
-            card->Store.index = 1;
+        [card, &book] {
+            book.setCurrentIndex(1);
             card->GetData();
             card->Keizoku();
         },
@@ -251,7 +255,7 @@ void BenchActions::deleteCard() {
             card->ComDel_Click();
             settle();
         });
-    QCOMPARE(int(card->Store.MyMaxRec), before - 3);
+    QCOMPARE(m_env->windows().purchases().cardCount(), before - 3);
     QTest::setBenchmarkResult(ms, QTest::WalltimeMilliseconds);
 }
 

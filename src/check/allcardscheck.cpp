@@ -1,79 +1,58 @@
 #include "allcardscheck.h"
 
+#include "cardcheck.h"
 #include "cardmoney.h"
 #include "prizemoney.h"
-#include "prizerank.h"
 
 #include <algorithm>
 
 namespace kazuna {
 
-AllCardsSummary checkAllCards(CardStore& store, const DrawTable& draws, int drawCount,
-                              int latestHeld, const PrizeTable& prizes) {
-    AllCardsSummary summary;
-    for (int c = 1; c <= store.MyMaxRec; ++c) {
-        const PurchaseCard& card = store.card(c);
-        const qint64 first = card.field(PurchaseCard::Draw);
-        if (first < 1) {
+AllCardsCheck checkAllCards(const CardStore& cards, const DrawTable& draws, int drawCount,
+                            int latestHeld, const PrizeTable& prizes) {
+    AllCardsCheck all;
+    AllCardsSummary& summary = all.summary;
+    for (int c = 1; c <= cards.cardCount(); ++c) {
+        const PurchaseCard& card = cards.card(c);
+        const CardDraws range = cardDraws(card);
+        if (!range.valid()) {
             ++summary.withoutDraw;
             continue;
         }
-        const bool continuous = card.field(PurchaseCard::Continuous) != 0;
-        const int drawsCovered =
-            continuous ? static_cast<int>(std::clamp<qint64>(card.draws(), 1, ResultSlotCount)) : 1;
-        CardResult& result = store.result(c);
-        std::array<qint64, ResultSlotCount> codes{};
-        for (int s = 1; s <= ResultSlotCount; ++s)
-            codes[s - 1] = result.code(s);
+        const CardCheck check = checkCard(card, cards.result(c), draws, drawCount);
         bool judged = false;
-        for (int i = 0; i < drawsCovered; ++i) {
-            const qint64 draw = first + i;
-            if (draw > latestHeld) {
-                summary.notYetHeld += drawsCovered - i;
-                break;
+        for (const CheckedDraw& draw : check.draws) {
+            for (const CheckedLine& line : draw.lines) {
+                if (line.rank >= 1 && line.rank <= 6) {
+                    ++summary.lines[line.rank];
+                    judged = true;
+                }
             }
-            if (draw > drawCount || !draws.has(static_cast<int>(draw))) {
-                summary.notInHistory += drawsCovered - i;
-                break;
+        }
+        if (check.stop == CardCheck::Stop::MissingDraw) {
+            const int from = check.missingDraw;
+            const int last = range.last();
+            if (from > latestHeld) {
+                summary.notYetHeld += last - from + 1;
+            } else {
+                summary.notInHistory += std::min(last, latestHeld) - from + 1;
+                summary.notYetHeld += std::max(0, last - latestHeld);
             }
-            const DrawRecord& record = draws[static_cast<int>(draw)];
-            SixNumbers main;
-            for (int j = 0; j < 6; ++j)
-                main[j] = record.field(3 + j).trimmed();
-            const QString bonus = record.field(9).trimmed();
-            int best = NotChecked;
-            for (int k = 1; k <= CardLineCount; ++k) {
-                const CardLine line = card.line(k);
-                if (!line.complete())
-                    break;
-                SixNumbers chosen;
-                for (int j = 0; j < 6; ++j)
-                    chosen[j] = QString::number(line.numbers[j]);
-                const int rank = checkLine(chosen, main, bonus).rank;
-                ++summary.lines[rank];
-                if (continuous)
-                    best = best == NotChecked ? rank : std::min(best, rank);
-                else
-                    codes[k - 1] = rank;
-                judged = true;
-            }
-            if (continuous && best != NotChecked)
-                codes[i] = best;
         }
         if (!judged)
             continue;
         ++summary.cards;
-        result = CardResult{};
-        result.field(CardResult::Number) = c;
+        all.results.emplace_back(c, check.codes);
+        // Priced as the ledger prices it: from the result slots as they will be stored.
+        CardResult result;
         result.field(CardResult::Checked) = 1;
-        result.field(CardResult::PType) = 1;
         for (int s = 0; s < ResultSlotCount; ++s)
-            result.field(CardResult::FirstCode + s) = codes[s];
+            result.field(CardResult::FirstCode + s) = check.codes[s];
         const CardMoney money = cardMoney(card, result, prizes);
         summary.won = plusClamped(summary.won, money.total);
         summary.unknown += money.unknown;
     }
-    return summary;
+    return all;
 }
 
 QString allCardsSummaryText(const AllCardsSummary& s) {

@@ -87,9 +87,9 @@ void PurchaseLedger::build(const CardStore& store, const PrizeTable& prizes) {
     m_rows.clear();
     m_years.clear();
     m_totals = {};
-    m_rows.reserve(std::max(0, int(store.MyMaxRec)));
+    m_rows.reserve(std::max(0, int(store.cardCount())));
     std::map<int, LedgerTotals> years;
-    for (int c = 1; c <= store.MyMaxRec; ++c) {
+    for (int c = 1; c <= store.cardCount(); ++c) {
         const LedgerRow& row =
             m_rows.emplace_back(rowOf(c, store.card(c), store.result(c), prizes));
         add(m_totals, row);

@@ -36,7 +36,8 @@ void PurchaseCardWindow::PrintOut() {
     // Every copy reads the options again, as they stand.
     const bool printed = printCopies(m_windows, this, [&] {
         const PrintChoice choice = options->choice();
-        return purchasePrintout(Store, Store.index, choice, contact, &prizes).document(choice.font);
+        return purchasePrintout(m_book.store(), m_book.currentIndex(), choice, contact, &prizes)
+            .document(choice.font);
     });
     if (printed)
         options->close();
@@ -45,7 +46,7 @@ void PurchaseCardWindow::PrintOut() {
 void PurchaseCardWindow::PrintPreview() {
     PrintOptionsDialog* options = m_windows.get<PrintOptionsDialog>();
     const PrizeTable prizes = printedPrizes(m_windows);
-    options->showPreview(purchasePrintout(Store, Store.index, options->choice(),
+    options->showPreview(purchasePrintout(m_book.store(), m_book.currentIndex(), options->choice(),
                                           makerContact(m_windows.settings()), &prizes)
                              .preview());
 }

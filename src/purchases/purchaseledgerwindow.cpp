@@ -1,18 +1,15 @@
 #include "purchaseledgerwindow.h"
 
 #include "allcardscheck.h"
-#include "amountdetailswindow.h"
 #include "controls.h"
 #include "drawtable.h"
 #include "mainwindow.h"
 #include "prizemoney.h"
-#include "purchasecardwindow.h"
-#include "purchasefiles.h"
+#include "purchasebook.h"
 #include "twips.h"
 #include "windows.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QSaveFile>
@@ -36,14 +33,12 @@ QTableView* makeGrid(QWidget* parent, const QString& name) {
     return grid;
 }
 
-// The cards as the purchase window holds them (unsaved results included), or as the files hold
-// them when it is closed.
-CardStore& cardsOf(Windows& windows, CardStore& own) {
-    if (PurchaseCardWindow* card = windows.loaded<PurchaseCardWindow>())
-        return card->Store;
-    own.setFolder(windows.config().installFolder);
-    own.load();
-    return own;
+// The purchase book, read from the files if no window has read it yet.
+PurchaseBook& bookOf(Windows& windows) {
+    PurchaseBook& book = windows.purchases();
+    if (!book.isLoaded())
+        book.load();
+    return book;
 }
 
 PrizeTable prizesOf(Windows& windows) {
@@ -106,6 +101,9 @@ PurchaseLedgerWindow::PurchaseLedgerWindow(Windows& windows) : m_windows(windows
 
 void PurchaseLedgerWindow::load() {
     m_prizes = prizesOf(m_windows);
+    const PurchaseBook* book = &bookOf(m_windows);
+    connect(book, &PurchaseBook::cardsChanged, this, &PurchaseLedgerWindow::refresh);
+    connect(book, &PurchaseBook::resultsChanged, this, &PurchaseLedgerWindow::refresh);
     refresh();
 
     // Widths from the longest texts a column holds, not from measuring every row.
@@ -124,20 +122,9 @@ void PurchaseLedgerWindow::load() {
     resize(twipsToPixelsX(12600), twipsToPixelsY(8400));
 }
 
-CardStore& PurchaseLedgerWindow::cards() {
-    if (PurchaseCardWindow* card = m_windows.loaded<PurchaseCardWindow>())
-        return card->Store;
-    return m_ownCards;
-}
-
 void PurchaseLedgerWindow::refresh() {
-    cardsOf(m_windows, m_ownCards);
-    rebuild();
-}
-
-void PurchaseLedgerWindow::rebuild() {
     PurchaseLedger ledger;
-    ledger.build(cards(), m_prizes);
+    ledger.build(m_windows.purchases().store(), m_prizes);
     m_years.setLedger(ledger);
     m_model.setLedger(std::move(ledger));
     // A new ledger keeps the order the player chose.
@@ -159,40 +146,25 @@ void PurchaseLedgerWindow::CmdCheckAll_Click() {
 }
 
 void PurchaseLedgerWindow::checkAll(Windows& windows, QWidget* parent) {
-    CardStore own;
-    PurchaseCardWindow* cardWindow = windows.loaded<PurchaseCardWindow>();
-    PurchaseLedgerWindow* ledger = windows.loaded<PurchaseLedgerWindow>();
-    CardStore& cards = cardsOf(windows, own);
-    if (cards.MyMaxRec < 1) {
+    PurchaseBook& book = bookOf(windows);
+    if (book.cardCount() < 1) {
         windows.ask(parent, QStringLiteral("照合する購入カードがありません。"),
                     MsgIcon::Information);
         return;
     }
     MainWindow* main = windows.main();
     const DrawFileRead draws = readDrawFile(main->DataFile);
-    const PrizeTable prizes = prizesOf(windows);
-    const AllCardsSummary summary =
-        checkAllCards(cards, draws.table, draws.recordCount, main->HitNewKai, prizes);
-    if (summary.cards > 0) {
-        // The purchase window reports a failed save itself.
-        if (cardWindow)
-            cardWindow->File2_Add();
-        else if (!cards.File2_Add())
-            windows.ask(parent,
-                        QStringLiteral("「%1」に照合結果を保存できませんでした。")
-                            .arg(QFileInfo(cards.resultPath()).fileName()),
-                        MsgIcon::Critical);
-    }
-    if (AmountDetailsWindow* details = windows.loaded<AmountDetailsWindow>())
-        details->MyData_Refresh();
-    if (ledger) {
-        // The copy just checked is the files as they are now: no need to read them again.
-        if (!cardWindow)
-            ledger->m_ownCards = std::move(own);
-        ledger->rebuild();
+    const AllCardsCheck check = checkAllCards(book.store(), draws.table, draws.recordCount,
+                                              main->HitNewKai, prizesOf(windows));
+    // Stored as the single check stores a card's results; the windows showing them follow.
+    if (!check.results.empty()) {
+        book.setResults(check.results);
+        if (!book.saveResults())
+            windows.ask(parent, writeFailureText(book.resultPath()), MsgIcon::Critical);
     }
     windows.services().messageBox->ask(parent, QStringLiteral(" 全データ照合  "),
-                                       allCardsSummaryText(summary), MsgIcon::None, MsgButtons::Ok);
+                                       allCardsSummaryText(check.summary), MsgIcon::None,
+                                       MsgButtons::Ok);
 }
 
 void PurchaseLedgerWindow::CmdCsv_Click() {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "cardstore.h"
 #include "prizetable.h"
 #include "purchaseledger.h"
 
@@ -24,8 +23,7 @@ public:
     explicit PurchaseLedgerWindow(Windows& windows);
     void load();
 
-    // Rebuilds the ledger from the cards and their results as they are now (read again from the
-    // files when the purchase window is closed).
+    // Rebuilds the ledger from the purchase book's cards and results as they are now.
     void refresh();
     const LedgerModel& model() const { return m_model; }
     QString totalsText() const;
@@ -38,13 +36,7 @@ public:
     void CmdCsv_Click();
 
 private:
-    // Rebuilds the ledger from the cards as held, without reading the files again.
-    void rebuild();
-    CardStore& cards();
-
     Windows& m_windows;
-    // The cards when the purchase window is closed, read from the files.
-    CardStore m_ownCards;
     PrizeTable m_prizes;
     LedgerModel m_model;
     YearTotalsModel m_years;

@@ -294,26 +294,23 @@ void TstMoney::allCardsCheck() {
                 // Continuous over draws 1..3, line A only: best rank per draw.
                 cardLine(3, 1, {{1, 2, 3, 4, 5, 7}}, 1, 0, 2) + cardLine(4, 0, {none}),
             resultLine(1, 0, {}) + resultLine(2, 1, {0, 0, 4}));
-    const AllCardsSummary summary = checkAllCards(s.store, smallDraws(), 3, 3, smallPrizes());
+    const AllCardsCheck check = checkAllCards(s.store, smallDraws(), 3, 3, smallPrizes());
 
-    QCOMPARE(s.store.result(1).code(1), 3);
-    QCOMPARE(s.store.result(1).code(2), 6);
-    QCOMPARE(s.store.result(1).code(3), 5);
-    QCOMPARE(s.store.result(1).field(CardResult::Checked), 1);
-    QCOMPARE(s.store.result(1).field(CardResult::Number), 1);
-    QCOMPARE(s.store.result(2).code(1), 6);
-    QCOMPARE(s.store.result(2).code(3), 4);
-    // Draw 1 (1 2 3 4 5 6 + 7): five and the bonus; draw 2: nothing; draw 3: nothing.
-    QCOMPARE(s.store.result(3).code(1), 2);
-    QCOMPARE(s.store.result(3).code(2), 6);
-    QCOMPARE(s.store.result(3).code(3), 6);
-    QCOMPARE(s.store.result(4).field(CardResult::Checked), 0);
+    using Codes = std::array<qint64, ResultSlotCount>;
+    QCOMPARE(check.results.size(), std::size_t(3));
+    QCOMPARE(check.results[0], std::make_pair(1, Codes{3, 6, 5, 0, 0}));
+    QCOMPARE(check.results[1], std::make_pair(2, Codes{6, 0, 4, 0, 0}));
+    // Draw 1 (1 2 3 4 5 6 + 7): five and the bonus; draws 2 and 3: nothing.
+    QCOMPARE(check.results[2], std::make_pair(3, Codes{2, 6, 6, 0, 0}));
+    // The store is the caller's to change.
+    QCOMPARE(s.store.result(1).field(CardResult::Checked), 0);
 
+    const AllCardsSummary& summary = check.summary;
     QCOMPARE(summary.cards, 3);
     QCOMPARE(summary.withoutDraw, 1);
     QCOMPARE(summary.lines, (std::array<int, 7>{0, 0, 1, 1, 0, 1, 4}));
     // 2 units × 550,400 + 2 units × 1,000, card 3's 2nd prize 10,000,000; card 2's stale 4th
-    // prize on line C is on the record too, but draw 2's 4th prize is 9,800.
+    // prize on line C stays on the record and counts at draw 2's 9,800.
     QCOMPARE(summary.won, qint64(2 * 550400 + 2 * 1000 + 10000000 + 9800));
     QCOMPARE(summary.unknown, 0);
     QCOMPARE(allCardsSummaryText(summary),
@@ -325,19 +322,19 @@ void TstMoney::allCardsCheck() {
 
 void TstMoney::allCardsCheckStopsAtDrawsNotHeld() {
     const QList<int> l = {1, 2, 3, 4, 5, 6};
-    // Continuous over draws 2..6: draw 3 is in the history, draw 4 held but not registered,
-    // 5 and 6 still to come. A card for draw 7 is not judged at all and keeps no new result.
+    // Continuous over draws 2..6 with draws 1..3 in the history and draw 4 the latest held:
+    // draw 4 is missing from the history, 5 and 6 are still to come. A card for draw 7 is not
+    // judged at all.
     Store s(cardLine(1, 2, {l}, 1, 0, 4) + cardLine(2, 7, {l}), QByteArray());
-    const AllCardsSummary summary = checkAllCards(s.store, smallDraws(), 3, 4, smallPrizes());
-    QCOMPARE(summary.cards, 1);
-    QCOMPARE(summary.notInHistory, 3);
-    QCOMPARE(summary.notYetHeld, 1);
-    QCOMPARE(s.store.result(1).code(1), 6);
-    QCOMPARE(s.store.result(1).code(2), 6);
-    QCOMPARE(s.store.result(1).code(3), 0);
-    QCOMPARE(s.store.result(2).field(CardResult::Checked), 0);
-    QVERIFY(allCardsSummaryText(summary).endsWith(QStringLiteral(
-        "当選金額：0円\nまだ抽選されていない回：1回分\n当選番号が未登録の回：3回分")));
+    const AllCardsCheck check = checkAllCards(s.store, smallDraws(), 3, 4, smallPrizes());
+    QCOMPARE(check.summary.cards, 1);
+    QCOMPARE(check.summary.notInHistory, 1);
+    QCOMPARE(check.summary.notYetHeld, 3);
+    QCOMPARE(check.results.size(), std::size_t(1));
+    QCOMPARE(check.results[0].second, (std::array<qint64, ResultSlotCount>{6, 6, 0, 0, 0}));
+    QVERIFY(allCardsSummaryText(check.summary)
+                .endsWith(QStringLiteral(
+                    "当選金額：0円\nまだ抽選されていない回：3回分\n当選番号が未登録の回：1回分")));
 }
 
 QTEST_GUILESS_MAIN(TstMoney)

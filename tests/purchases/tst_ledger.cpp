@@ -182,7 +182,7 @@ void TstLedger::checkAllWithThePurchaseWindowOpen() {
     env->fakes.messageBox->expect(QStringLiteral("当選金額：550,400円"));
     ledger()->findChild<QPushButton*>(QStringLiteral("CmdCheckAll"))->click();
     // The purchase window's cards are the ones checked and saved.
-    QCOMPARE(card->Store.result(1).code(1), 3);
+    QCOMPARE(env->windows().purchases().result(1).code(1), 3);
     QCOMPARE(env->readFile(QStringLiteral("MyData2.txt")), resultLine(1, 1, {3}));
     QCOMPARE(cell(grid(ledger())->model(), 0, LedgerModel::ResultColumn), QStringLiteral("３等"));
 }
