@@ -79,6 +79,8 @@ QString wonLine(const PurchaseCard& card, const CardResult& result, const PrizeT
     const CardMoney money = cardMoney(card, result, prizes);
     if (money.total == 0 && money.unknown == 0)
         return {};
+    if (money.total == 0)
+        return QStringLiteral("当選金額： 未発表");
     return QStringLiteral("当選金額： ") + amountText(money.total) +
            (money.unknown > 0 ? QStringLiteral("＋未発表") : QString());
 }

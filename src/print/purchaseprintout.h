@@ -16,8 +16,8 @@ namespace kazuna {
 Printout purchasePrintout(const CardStore& store, int shownCard, const PrintChoice& choice,
                           const MakerContact& contact, const PrizeTable* prizes = nullptr);
 
-// "当選金額： ￥1,101,800.-", with "＋未発表" when a winning result's prize is not out yet; empty
-// for a card that won nothing.
+// "当選金額： ￥1,101,800.-", with "＋未発表" when a winning result's prize is not out yet, or
+// "当選金額： 未発表" when none is; empty for a card that won nothing.
 QString wonLine(const PurchaseCard& card, const CardResult& result, const PrizeTable& prizes);
 
 // How the printout names a stored check result.

@@ -240,8 +240,11 @@ void AmountDetailsWindow::showMoney() {
                 continue; // not checked: nothing won yet, nothing to say
             Won[k]->setText(money.won[k] ? yenText(*money.won[k]) : QStringLiteral("未発表"));
         }
-        WonTotal->setText(yenText(money.total) +
-                          (money.unknown > 0 ? QStringLiteral("＋未発表") : QString()));
+        if (money.total == 0 && money.unknown > 0)
+            WonTotal->setText(QStringLiteral("未発表"));
+        else
+            WonTotal->setText(yenText(money.total) +
+                              (money.unknown > 0 ? QStringLiteral("＋未発表") : QString()));
     }
     for (int k = 0; k < 5; ++k)
         Won[k]->setVisible(Label3[3 + k]->isVisibleTo(this));

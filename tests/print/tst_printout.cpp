@@ -353,13 +353,12 @@ void TstPrintout::resultsPrintTheYenWon() {
     prizes.setRecords({{"1", "0", "0", "0", "5", "10000000", "100", "550400", "5000", "9800",
                         "90000", "1000", "0", "0"}});
     CardStore store;
-    store.card(1) = card(1, 1, {A, B}, 1);    // two units a line
-    store.result(1) = results({3, 6});        // → 2 × 550,400
-    store.card(2) = card(2, 1, {A}, 0, 1, 1); // draws 1 and 2
-    store.result(2) = results({5, 4});        // draw 2's prizes are not out yet
-    store.card(3) = card(3, 1, {A});
-    store.result(3) = results({6}); // won nothing: no line
-    store.MyMaxRec = 3;
+    // Two units a line: 2 × 550,400.
+    store.append(card(1, 1, {A, B}, 1), results({3, 6}));
+    // Draws 1 and 2; draw 2's prizes are not out yet.
+    store.append(card(2, 1, {A}, 0, 1, 1), results({5, 4}));
+    // Won nothing: no line.
+    store.append(card(3, 1, {A}), results({6}));
     PrintChoice c = chosen(1, 3, PrintChoice::PurchasesAndResults);
     const QStringList body = purchasePrintout(store, 1, c, Contact, &prizes).body;
     QCOMPARE(
