@@ -1,12 +1,11 @@
 #include "prizelistwindow.h"
 
 #include "controls.h"
+#include "drawhistory.h"
 #include "prizeamountswindow.h"
-#include "recordfile.h"
 #include "twips.h"
 #include "windows.h"
 
-#include <QDir>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -57,18 +56,10 @@ PrizeListWindow::PrizeListWindow(Windows& windows) : m_windows(windows) {
 }
 
 void PrizeListWindow::load() {
-    const QString path = QDir(m_windows.config().installFolder).filePath(PrizeFileName);
-    const ReadStatus status = m_prizes.load(path);
-    m_model.setPrizes(&m_prizes);
-    if (status == ReadStatus::Missing)
-        m_status->setText(QStringLiteral("「%1」がありません。").arg(PrizeFileName));
-    else if (status != ReadStatus::Ok)
-        // The complete records before the damage are still listed.
-        m_status->setText(
-            QStringLiteral("「%1」を正しく読み込めませんでした。%2")
-                .arg(PrizeFileName, describeReadFailure({status, {}, m_prizes.detail()})));
-    else
-        m_status->setText(QStringLiteral("全 %1 回").arg(m_prizes.count()));
+    DrawHistory& history = m_windows.draws();
+    history.refresh();
+    connect(&history, &DrawHistory::changed, this, &PrizeListWindow::refresh);
+    refresh();
 
     // Widths from the texts the columns hold at most, not from measuring every row.
     const QFontMetrics metrics = m_grid->fontMetrics();
@@ -95,6 +86,22 @@ void PrizeListWindow::load() {
     const int frame = 2 * m_grid->frameWidth() + m_grid->verticalScrollBar()->sizeHint().width();
     const int margins = layout()->contentsMargins().left() + layout()->contentsMargins().right();
     resize(total + frame + margins + 4, twipsToPixelsY(7200));
+}
+
+int PrizeListWindow::drawCount() const {
+    return m_windows.draws().prizes().count();
+}
+
+void PrizeListWindow::refresh() {
+    const DrawHistory& history = m_windows.draws();
+    m_model.setPrizes(&history.prizes());
+    // The complete records before any damage are still listed.
+    if (history.prizeFileDamaged())
+        m_status->setText(history.prizeProblem());
+    else if (history.prizeStatus() == ReadStatus::Missing)
+        m_status->setText(QStringLiteral("「%1」がありません。").arg(PrizeFileName));
+    else
+        m_status->setText(QStringLiteral("全 %1 回").arg(drawCount()));
 }
 
 void PrizeListWindow::showDrawAt(const QModelIndex& index) {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "prizelistmodel.h"
-#include "prizetable.h"
 
 #include <QWidget>
 
@@ -22,13 +21,14 @@ public:
     explicit PrizeListWindow(Windows& windows);
     void load();
 
-    int drawCount() const { return m_prizes.count(); }
+    int drawCount() const;
 
 private:
     void showDrawAt(const QModelIndex& index);
+    // Lists the prize table as the draw history holds it now.
+    void refresh();
 
     Windows& m_windows;
-    PrizeTable m_prizes;
     PrizeListModel m_model;
     QLabel* m_title;
     QLabel* m_status;

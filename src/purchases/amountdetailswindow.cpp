@@ -1,6 +1,7 @@
 #include "amountdetailswindow.h"
 
 #include "cardmoney.h"
+#include "drawhistory.h"
 #include "prizemoney.h"
 #include "purchasebook.h"
 #include "textrules.h"
@@ -8,7 +9,6 @@
 #include "windows.h"
 
 #include <QCheckBox>
-#include <QDir>
 #include <QFrame>
 #include <QLabel>
 #include <QMouseEvent>
@@ -155,7 +155,9 @@ AmountDetailsWindow::AmountDetailsWindow(Windows& windows) : m_windows(windows) 
 }
 
 void AmountDetailsWindow::load() {
-    m_prizes.load(QDir(m_windows.config().installFolder).filePath(PrizeFileName));
+    // The money column follows the prize table as the draw history holds it.
+    m_windows.draws().refresh();
+    connect(&m_windows.draws(), &DrawHistory::changed, this, &AmountDetailsWindow::MyData_Refresh);
     const PurchaseBook* book = &m_windows.purchases();
     connect(book, &PurchaseBook::cardsChanged, this, &AmountDetailsWindow::MyData_Refresh);
     connect(book, &PurchaseBook::resultsChanged, this, &AmountDetailsWindow::MyData_Refresh);
@@ -234,7 +236,7 @@ void AmountDetailsWindow::showMoney() {
     // Only a stored card has results; a card being entered has won nothing yet.
     if (book.currentIsStored()) {
         const CardResult& result = book.currentResult();
-        const CardMoney money = cardMoney(book.currentCard(), result, m_prizes);
+        const CardMoney money = cardMoney(book.currentCard(), result, m_windows.draws().prizes());
         for (int k = 0; k < money.slotsUsed; ++k) {
             if (!result.checked() || result.code(k + 1) == 0)
                 continue; // not checked: nothing won yet, nothing to say

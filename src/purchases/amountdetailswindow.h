@@ -1,6 +1,5 @@
 #pragma once
 
-#include "prizetable.h"
 #include "purchasecard.h"
 
 #include <QWidget>
@@ -24,6 +23,16 @@ public:
 
     void MyData_Refresh();
 
+    void LblCap_F4567() { setRows(0); }
+    void LblCap_T4F567() { setRows(1); }
+    void LblCap_T45F67() { setRows(2); }
+    void LblCap_T456F7() { setRows(3); }
+    void LblCap_T4567() { setRows(4); }
+
+protected:
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
     QLabel* Label8;
     QLabel* Label2[3];
     QLabel* Label1[14];
@@ -38,16 +47,6 @@ public:
     QLabel* WonTotal;
     QFrame* WonFrame;
 
-    void LblCap_F4567() { setRows(0); }
-    void LblCap_T4F567() { setRows(1); }
-    void LblCap_T45F67() { setRows(2); }
-    void LblCap_T456F7() { setRows(3); }
-    void LblCap_T4567() { setRows(4); }
-
-protected:
-    void mouseDoubleClickEvent(QMouseEvent* event) override;
-
-private:
     // Shows result rows 4..(3 + extra) and hides the rest of rows 4..7.
     void setRows(int extra);
     void setRowsBy(qint64 variant);
@@ -57,8 +56,6 @@ private:
     void showMoney();
 
     Windows& m_windows;
-    // The prize per winner the money column is priced from, read once per load.
-    PrizeTable m_prizes;
 };
 
 } // namespace kazuna

@@ -2,7 +2,7 @@
 
 #include "allcardscheck.h"
 #include "controls.h"
-#include "drawtable.h"
+#include "drawhistory.h"
 #include "mainwindow.h"
 #include "prizemoney.h"
 #include "purchasebook.h"
@@ -39,12 +39,6 @@ PurchaseBook& bookOf(Windows& windows) {
     if (!book.isLoaded())
         book.load();
     return book;
-}
-
-PrizeTable prizesOf(Windows& windows) {
-    PrizeTable prizes;
-    prizes.load(QDir(windows.config().installFolder).filePath(PrizeFileName));
-    return prizes;
 }
 
 QString signedYen(qint64 yen) {
@@ -100,7 +94,9 @@ PurchaseLedgerWindow::PurchaseLedgerWindow(Windows& windows) : m_windows(windows
 }
 
 void PurchaseLedgerWindow::load() {
-    m_prizes = prizesOf(m_windows);
+    m_windows.draws().refresh();
+    // What the cards won follows the prize table as well as the cards.
+    connect(&m_windows.draws(), &DrawHistory::changed, this, &PurchaseLedgerWindow::refresh);
     const PurchaseBook* book = &bookOf(m_windows);
     connect(book, &PurchaseBook::cardsChanged, this, &PurchaseLedgerWindow::refresh);
     connect(book, &PurchaseBook::resultsChanged, this, &PurchaseLedgerWindow::refresh);
@@ -124,7 +120,7 @@ void PurchaseLedgerWindow::load() {
 
 void PurchaseLedgerWindow::refresh() {
     PurchaseLedger ledger;
-    ledger.build(m_windows.purchases().store(), m_prizes);
+    ledger.build(m_windows.purchases().store(), m_windows.draws().prizes());
     m_years.setLedger(ledger);
     m_model.setLedger(std::move(ledger));
     // A new ledger keeps the order the player chose.
@@ -152,10 +148,11 @@ void PurchaseLedgerWindow::checkAll(Windows& windows, QWidget* parent) {
                     MsgIcon::Information);
         return;
     }
-    MainWindow* main = windows.main();
-    const DrawFileRead draws = readDrawFile(main->DataFile);
-    const AllCardsCheck check = checkAllCards(book.store(), draws.table, draws.recordCount,
-                                              main->HitNewKai, prizesOf(windows));
+    DrawHistory& history = windows.draws();
+    // A draw registered or imported since the history was read is checked too.
+    history.refresh();
+    const AllCardsCheck check = checkAllCards(book.store(), history.table(), history.drawCount(),
+                                              windows.main()->HitNewKai, history.prizes());
     // Stored as the single check stores a card's results; the windows showing them follow.
     if (!check.results.empty()) {
         book.setResults(check.results);

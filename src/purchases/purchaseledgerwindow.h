@@ -1,6 +1,5 @@
 #pragma once
 
-#include "prizetable.h"
 #include "purchaseledger.h"
 
 #include <QWidget>
@@ -37,7 +36,6 @@ public:
 
 private:
     Windows& m_windows;
-    PrizeTable m_prizes;
     LedgerModel m_model;
     YearTotalsModel m_years;
     QLabel* m_title;
