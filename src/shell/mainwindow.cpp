@@ -307,7 +307,7 @@ void MainWindow::kojinMoney_Click() {
 }
 
 void MainWindow::kojinDataAll_Click() {
-    showWindow(QStringLiteral("frmMyTable"));
+    m_windows.show(QStringLiteral("frmMyTable"));
 }
 
 void MainWindow::kojinCheckAll_Click() {
