@@ -1,7 +1,7 @@
 #include "allcardscheck.h"
-#include "cardfixtures.h"
 #include "cardmoney.h"
 #include "cardstore.h"
+#include "filelines.h"
 #include "prizelistmodel.h"
 #include "prizemoney.h"
 #include "purchasefiles.h"

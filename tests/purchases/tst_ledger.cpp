@@ -1,4 +1,4 @@
-#include "cardfixtures.h"
+#include "filelines.h"
 #include "mainwindow.h"
 #include "prizeamountswindow.h"
 #include "prizelistwindow.h"
