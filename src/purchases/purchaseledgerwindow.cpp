@@ -2,8 +2,8 @@
 
 #include "allcardscheck.h"
 #include "controls.h"
+#include "drawcalendar.h"
 #include "drawhistory.h"
-#include "mainwindow.h"
 #include "prizemoney.h"
 #include "purchasebook.h"
 #include "twips.h"
@@ -15,6 +15,8 @@
 #include <QSaveFile>
 #include <QTableView>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace kazuna {
 
@@ -151,8 +153,11 @@ void PurchaseLedgerWindow::checkAll(Windows& windows, QWidget* parent) {
     DrawHistory& history = windows.draws();
     // A draw registered or imported since the history was read is checked too.
     history.refresh();
+    // The latest draw already held, as the winning check reckons it.
+    const int latestHeld =
+        std::min(DrawCalendar::latestHeld(windows.services().clock->today()).number, 32767);
     const AllCardsCheck check = checkAllCards(book.store(), history.table(), history.drawCount(),
-                                              windows.main()->HitNewKai, history.prizes());
+                                              latestHeld, history.prizes());
     // Stored as the single check stores a card's results; the windows showing them follow.
     if (!check.results.empty()) {
         book.setResults(check.results);

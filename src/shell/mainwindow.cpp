@@ -210,8 +210,7 @@ const Command Commands[] = {
     {"end", &MainWindow::end_Click, Ready},         //
     {"DataAll", &MainWindow::DataAll_Click, Ready}, // PastDataWindow
     {"Yen", &MainWindow::Yen_Click, Ready},         // PrizeAmountsWindow
-    {"sum", &MainWindow::sum_Click,
-     Ready}, // SUM_Data, AppearanceCountsWindow, AppearanceCountsSecondPage
+    {"sum", &MainWindow::sum_Click, Ready}, // AppearanceCountsWindow, AppearanceCountsSecondPage
     {"space", &MainWindow::space_Click, Ready},           // IntervalsWindow
     {"add", &MainWindow::add_Click, Ready},               //
     {"kojinMoney", &MainWindow::kojinMoney_Click, Ready}, // AmountDetailsWindow
@@ -392,7 +391,7 @@ void MainWindow::TextOutput() {
         return;
     QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (folder.isEmpty())
-        folder = InstallPath;
+        folder = m_windows.config().installFolder;
     const QString path = m_windows.services().dialogs->saveFileName(
         this, QStringLiteral("ラッキーナンバーの保存"),
         QDir(folder).filePath(QStringLiteral("LuckyNumber.txt")),
@@ -444,33 +443,18 @@ void MainWindow::load() {
     PrintX->setEnabled(false);
     m_quickPick.resetCounter();
 
-    SettingsStore& settings = m_windows.settings();
-    settings.save(SettingsStore::Settings, QStringLiteral("InstallDir"),
-                  QDir::toNativeSeparators(m_windows.config().installFolder));
-    InstallPath = QDir::fromNativeSeparators(
-        settings.read(SettingsStore::Settings, QStringLiteral("InstallDir"),
-                      QStringLiteral("C:\\Program Files\\Kazuna")));
-    while (InstallPath.size() > 1 && InstallPath.endsWith(QLatin1Char('/')))
-        InstallPath.chop(1);
+    // Stored for whoever looks at the settings; the program itself takes the folder from its
+    // configuration.
+    m_windows.settings().save(SettingsStore::Settings, QStringLiteral("InstallDir"),
+                              QDir::toNativeSeparators(m_windows.config().installFolder));
 
     Sub_DECODER();
     Sub_ENCODER();
 
-    const QDate today = m_windows.services().clock->today();
-    const DrawDay next = DrawCalendar::nextOnOrAfter(today);
-    Label2->setText(DrawCalendar::calendarText(today));
-    HitNewKai = static_cast<qint16>(std::min(next.number - 1, 32767));
-    // The winning check takes it when it loads; should it be loaded already, it gets it now.
-    if (WinningCheckWindow* hit = m_windows.loaded<WinningCheckWindow>())
-        hit->HitNewKai = HitNewKai;
-    const DrawDay latest = DrawCalendar::previous(next);
-    LatestDrawDate = latest.date;
-    LatestDrawDateText = QLocale().toString(latest.date, QLocale::ShortFormat);
+    Label2->setText(DrawCalendar::calendarText(m_windows.services().clock->today()));
 
     OldData_Set();
     MyData_Set();
-
-    DataFile = QDir(InstallPath).filePath(DrawFileName);
 }
 
 void MainWindow::Sub_DECODER() {
@@ -484,11 +468,11 @@ void MainWindow::Sub_DECODER() {
     const qint64 count = hex.left(digits).toLongLong(&ok, 16);
     // A 16-bit counter: it stops at its largest value instead of turning negative.
     const qint64 next = (ok ? count : 0) + 1;
-    OpenCount = static_cast<qint16>(std::clamp<qint64>(next, 1, 32767));
+    m_openCount = static_cast<qint16>(std::clamp<qint64>(next, 1, 32767));
 }
 
 void MainWindow::Sub_ENCODER() {
-    m_counterText = QStringLiteral("AC") + QString::number(OpenCount, 16).toUpper();
+    m_counterText = QStringLiteral("AC") + QString::number(m_openCount, 16).toUpper();
     m_windows.settings().save(SettingsStore::Settings, QStringLiteral("TnuocNepo"), m_counterText);
 }
 
@@ -511,12 +495,14 @@ void MainWindow::reportImport(const ImportOutcome& outcome, const QString& impor
 }
 
 void MainWindow::OldData_Set() {
-    reportImport(importDrawFile(InstallPath), DrawImportFileName, DrawFileName);
+    reportImport(importDrawFile(m_windows.config().installFolder), DrawImportFileName,
+                 DrawFileName);
     m_windows.draws().refresh();
 }
 
 void MainWindow::MyData_Set() {
-    reportImport(importCardFile(InstallPath), CardImportFileName, CardFileName);
+    reportImport(importCardFile(m_windows.config().installFolder), CardImportFileName,
+                 CardFileName);
 }
 
 bool MainWindow::confirmQuit() {
