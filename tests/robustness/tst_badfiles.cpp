@@ -189,7 +189,7 @@ void TstBadFiles::drawFile() {
     main->Oldwin->click();
     DrawResultsWindow* old = env->windows().loaded<DrawResultsWindow>();
     QVERIFY(old && old->isVisible());
-    QCOMPARE(old->RecMax, held);
+    QCOMPARE(old->drawCount(), held);
     QVERIFY2(clock.elapsed() < 10000, "loading the draw results window took too long");
 
     // The winning check and the list read the same file; each says what it works with.
@@ -248,10 +248,10 @@ void TstBadFiles::drawFile() {
     user.reset();
     if (damaged || fault != Fault::None) {
         QCOMPARE(contentAt(path), before);
-        QCOMPARE(old->RecMax, held);
+        QCOMPARE(old->drawCount(), held);
     } else {
         QCOMPARE(contentAt(path), rewrite + QByteArray::number(held + 1) + ",0,1,2,3,4,5,6,7\r\n");
-        QCOMPARE(old->RecMax, held + 1);
+        QCOMPARE(old->drawCount(), held + 1);
     }
     QCOMPARE(strayEntries(env->dir(), {"OldData.dat"}), QStringList());
 }
