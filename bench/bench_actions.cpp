@@ -14,12 +14,14 @@
 #include "prizeamountswindow.h"
 #include "purchasebook.h"
 #include "purchasecardwindow.h"
+#include "purchaseledgerwindow.h"
 #include "winningcheckwindow.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 
 #include <memory>
@@ -54,6 +56,8 @@ private Q_SLOTS:
     void pageCard();
     void registerCard();
     void checkCard();
+    void sortLedger();
+    void checkAllCards();
     // Last: it takes cards away.
     void deleteCard();
 
@@ -208,6 +212,32 @@ void BenchActions::checkCard() {
         settle();
     }
     QVERIFY(m_env->windows().purchases().currentResult().checked());
+}
+
+// A click on a column header of the purchase ledger: every card sorted anew.
+void BenchActions::sortLedger() {
+    PurchaseLedgerWindow* ledger = open<PurchaseLedgerWindow>();
+    auto* grid = ledger->findChild<QTableView*>(QStringLiteral("Grid"));
+    QCOMPARE(grid->model()->rowCount(), Cards);
+    int column = 0;
+    QBENCHMARK {
+        // Alternating columns and directions, so every run really reorders.
+        grid->sortByColumn(column % 2 == 0 ? LedgerModel::WonColumn : LedgerModel::DrawColumn,
+                           column % 4 < 2 ? Qt::DescendingOrder : Qt::AscendingOrder);
+        ++column;
+        settle();
+    }
+}
+
+// 全データ照合 with the ledger open: every card judged against its draws, the results saved,
+// the ledger rebuilt and the summary shown.
+void BenchActions::checkAllCards() {
+    PurchaseLedgerWindow* ledger = open<PurchaseLedgerWindow>();
+    QBENCHMARK {
+        ledger->CmdCheckAll_Click();
+        settle();
+    }
+    QVERIFY(m_env->boxes().count > m_boxesBefore);
 }
 
 // The first card: every later card moves up by one, and both files are rewritten.

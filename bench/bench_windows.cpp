@@ -13,9 +13,10 @@ using namespace kazuna;
 using namespace kazuna::bench;
 
 namespace {
-const char* const WindowNames[] = {"dedi6Main", "OldData",   "frmHit",        "MyData",
-                                   "MyData2",   "frmHaitou", "frmsumA",       "frmsumB",
-                                   "frmSpace",  "frmSpace2", "frmSetOptions", "frmTip"};
+const char* const WindowNames[] = {"dedi6Main",  "OldData",       "frmHit",        "MyData",
+                                   "MyData2",    "frmHaitou",     "frmsumA",       "frmsumB",
+                                   "frmSpace",   "frmSpace2",     "frmSetOptions", "frmTip",
+                                   "frmMyTable", "frmHaitouTable"};
 constexpr int Runs = 5;
 } // namespace
 
@@ -83,6 +84,10 @@ void BenchWindows::load_data() {
     QTest::newRow("frmSpace2") << "frmSpace2" << QStringList() << false << false;
     QTest::newRow("frmSetOptions") << "frmSetOptions" << QStringList() << false << false;
     QTest::newRow("frmTip") << "frmTip" << QStringList() << false << false;
+    QTest::newRow("frmMyTable") << "frmMyTable" << QStringList() << false << false;
+    QTest::newRow("frmMyTable from MyData")
+        << "frmMyTable" << QStringList{"MyData"} << false << false;
+    QTest::newRow("frmHaitouTable") << "frmHaitouTable" << QStringList() << false << false;
 }
 
 void BenchWindows::load() {

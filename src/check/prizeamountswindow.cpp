@@ -3,6 +3,7 @@
 #include "controls.h"
 #include "drawcalendar.h"
 #include "drawhistory.h"
+#include "prizelistwindow.h"
 #include "textrules.h"
 #include "twips.h"
 #include "typednumber.h"
@@ -120,7 +121,11 @@ PrizeAmountsWindow::PrizeAmountsWindow(Windows& windows) : m_windows(windows) {
     connect(ComRew, &QPushButton::clicked, this, &PrizeAmountsWindow::ComRew_Click);
     connect(ComNext, &QPushButton::clicked, this, &PrizeAmountsWindow::ComNext_Click);
     connect(CmdClose, &QPushButton::clicked, this, &QWidget::close);
-    // 金額一覧 is there, but has nothing to do.
+    connect(ComHaitouTable, &QPushButton::clicked, this, [this] {
+        PrizeListWindow* list = m_windows.get<PrizeListWindow>();
+        list->show();
+        list->raise();
+    });
 }
 
 void PrizeAmountsWindow::load() {

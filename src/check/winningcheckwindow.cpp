@@ -6,6 +6,7 @@
 #include "drawhistory.h"
 #include "drawresultswindow.h"
 #include "prizeamountswindow.h"
+#include "prizemoney.h"
 #include "purchasebook.h"
 #include "purchasecardwindow.h"
 #include "settingsstore.h"
@@ -252,9 +253,11 @@ void WinningCheckWindow::checkTypedLine() {
     SixNumbers chosen;
     for (int i = 0; i < 6; ++i)
         chosen[i] = Text2[i]->text();
-    if (announce(checkLine(chosen, m_main, m_bonus).rank))
-        m_windows.services().messageBox->ask(this, QStringLiteral("  照合結果  "), Label6->text(),
-                                             MsgIcon::None, MsgButtons::Ok);
+    const int rank = checkLine(chosen, m_main, m_bonus).rank;
+    if (announce(rank))
+        m_windows.services().messageBox->ask(this, QStringLiteral("  照合結果  "),
+                                             prizeMessage(*typed, rank), MsgIcon::None,
+                                             MsgButtons::Ok);
 }
 
 void WinningCheckWindow::checkShownCard() {
@@ -284,8 +287,8 @@ void WinningCheckWindow::checkShownCard() {
                                                   .arg(judged.draw)
                                                   .arg(LineLetters[line.line - 1]);
                 box.ask(this, QStringLiteral(" 当選番号照合  "),
-                        heading + QStringLiteral("\n\n") + Label6->text(), MsgIcon::None,
-                        MsgButtons::Ok);
+                        heading + QStringLiteral("\n\n") + prizeMessage(judged.draw, line.rank),
+                        MsgIcon::None, MsgButtons::Ok);
             }
             // The purchase window was closed, or moved to another card, while the box was up:
             // the results of the lines before stay handed over, this line's go nowhere.
@@ -352,6 +355,11 @@ void WinningCheckWindow::showDraw(int draw) {
     Label2[1]->setText(QLatin1Char(' ') +
                        QStringList(m_main.begin(), m_main.end()).join(QStringLiteral(" , ")));
     Label3[1]->setText(QLatin1Char(' ') + m_bonus);
+}
+
+QString WinningCheckWindow::prizeMessage(int draw, int rank) const {
+    // The draw history read the prize file with the draws, as the check looked at them.
+    return messageWithPrize(rank, prizePerWinner(m_windows.draws().prizes(), draw, rank));
 }
 
 bool WinningCheckWindow::announce(int rank) {

@@ -64,6 +64,8 @@ private:
     void showDraw(int draw);
     // Shows the rank's message; false, after saying why, for a line that cannot be judged.
     bool announce(int rank);
+    // The box's message for a rank: a winning rank names the prize per winner of the draw.
+    QString prizeMessage(int draw, int rank) const;
     void Text1_Change();
     void Text2_Change(int box);
     // False when the draw is not in the history, after telling the user.

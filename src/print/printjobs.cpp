@@ -31,17 +31,22 @@ bool printCopies(Windows& windows, QWidget* parent, const std::function<PrintDoc
 bool printPurchases(Windows& windows, QWidget* parent, const std::function<PrintChoice()>& choice) {
     const PurchaseBook& book = windows.purchases();
     const MakerContact contact = makerContact(windows.settings());
+    // What the printed results won is priced from the prize file as it is now.
+    windows.draws().refresh();
+    const PrizeTable& prizes = windows.draws().prizes();
     // Every copy reads the options again, as they stand.
     return printCopies(windows, parent, [&] {
         const PrintChoice c = choice();
-        return purchasePrintout(book.store(), book.currentIndex(), c, contact).document(c.font);
+        return purchasePrintout(book.store(), book.currentIndex(), c, contact, &prizes)
+            .document(c.font);
     });
 }
 
 QString purchasePreview(Windows& windows, const PrintChoice& choice) {
     const PurchaseBook& book = windows.purchases();
+    windows.draws().refresh();
     return purchasePrintout(book.store(), book.currentIndex(), choice,
-                            makerContact(windows.settings()))
+                            makerContact(windows.settings()), &windows.draws().prizes())
         .preview();
 }
 

@@ -1,5 +1,7 @@
 #include "purchaseprintout.h"
 
+#include "cardmoney.h"
+
 #include <QStringList>
 
 #include <algorithm>
@@ -25,7 +27,8 @@ QStringList closingBlock(int indent, const MakerContact& contact) {
            contact.addressLines(h + QStringLiteral("  ")) + QStringList{h + rule};
 }
 
-void addCard(QStringList& body, const CardStore& store, int c, bool withResults, int margin) {
+void addCard(QStringList& body, const CardStore& store, int c, bool withResults, int margin,
+             const PrizeTable* prizes) {
     const PurchaseCard& card = store.card(c);
     const CardResult& result = store.result(c);
     const QString l = blanks(margin);
@@ -62,9 +65,24 @@ void addCard(QStringList& body, const CardStore& store, int c, bool withResults,
         body.append(line);
         body.append(QString());
     }
+    if (withResults && prizes) {
+        const QString won = wonLine(card, result, *prizes);
+        if (!won.isEmpty())
+            body.append(l + blanks(20) + won);
+    }
     body.append(QString());
 }
 } // namespace
+
+QString wonLine(const PurchaseCard& card, const CardResult& result, const PrizeTable& prizes) {
+    const CardMoney money = cardMoney(card, result, prizes);
+    if (money.total == 0 && money.unknown == 0)
+        return {};
+    if (money.total == 0)
+        return QStringLiteral("当選金額： 未発表");
+    return QStringLiteral("当選金額： ") + amountText(money.total) +
+           (money.unknown > 0 ? QStringLiteral("＋未発表") : QString());
+}
 
 QString resultText(qint64 code) {
     switch (code) {
@@ -97,7 +115,7 @@ QString drawRangeText(const PurchaseCard& card) {
 }
 
 Printout purchasePrintout(const CardStore& store, int shownCard, const PrintChoice& choice,
-                          const MakerContact& contact) {
+                          const MakerContact& contact, const PrizeTable* prizes) {
     qint64 first = shownCard;
     qint64 last = shownCard;
     if (choice.range == PrintChoice::All) {
@@ -119,7 +137,7 @@ Printout purchasePrintout(const CardStore& store, int shownCard, const PrintChoi
     const bool withResults = choice.target == PrintChoice::PurchasesAndResults;
     // Only stored cards: a range can name no card that is not in the history.
     for (qint64 c = std::max<qint64>(first, 1); c <= last && c <= store.cardCount(); ++c)
-        addCard(out.body, store, static_cast<int>(c), withResults, choice.margin);
+        addCard(out.body, store, static_cast<int>(c), withResults, choice.margin, prizes);
     return out;
 }
 

@@ -1,5 +1,8 @@
 #include "amountdetailswindow.h"
 
+#include "cardmoney.h"
+#include "drawhistory.h"
+#include "prizemoney.h"
 #include "purchasebook.h"
 #include "textrules.h"
 #include "twips.h"
@@ -30,6 +33,9 @@ constexpr Column Columns[] = {
 };
 constexpr int FrameTop = 420;
 constexpr int FrameWidth = 2310;
+// The money column stands right of the three columns above.
+constexpr int MoneyFrame = 7110;
+constexpr int WindowWidth = MoneyFrame + FrameWidth + 60;
 constexpr int FrameHeight = 2640;
 constexpr int UnitWidth = 300;
 
@@ -117,6 +123,30 @@ AmountDetailsWindow::AmountDetailsWindow(Windows& windows) : m_windows(windows) 
         Label4[u]->setGeometry(twipsToPixelsX(c.value + c.valueWidth + 30), value.y(),
                                twipsToPixelsX(UnitWidth), value.height());
     }
+    WonFrame = new QFrame(this);
+    WonFrame->setObjectName(QStringLiteral("WonFrame"));
+    WonFrame->setFrameShape(QFrame::StyledPanel);
+    WonFrame->setFrameShadow(QFrame::Sunken);
+    WonFrame->setGeometry(twipsRect(MoneyFrame, FrameTop, FrameWidth, FrameHeight));
+    WonHeading = makeLabel(this, QStringLiteral("WonHeading"), QStringLiteral(" 当選金額"));
+    WonHeading->setFont(bold);
+    WonHeading->setGeometry(twipsRect(MoneyFrame + 60, FrameTop + 90, FrameWidth - 120, RowHeight));
+    for (int k = 0; k < 5; ++k) {
+        Won[k] = makeLabel(this, name("Won", k), QString());
+        Won[k]->setFont(bold);
+        Won[k]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        Won[k]->setGeometry(
+            twipsRect(MoneyFrame + 90, RowTop + k * RowStep - 24, FrameWidth - 180, RowHeight));
+    }
+    WonTotalCaption =
+        makeLabel(this, QStringLiteral("WonTotalCaption"), QStringLiteral("合　計："));
+    WonTotalCaption->setGeometry(twipsRect(MoneyFrame + 90, RowTop + 5 * RowStep, 900, RowHeight));
+    WonTotal = makeLabel(this, QStringLiteral("WonTotal"), QString());
+    WonTotal->setFont(bold);
+    WonTotal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    WonTotal->setGeometry(
+        twipsRect(MoneyFrame + 90, RowTop + 5 * RowStep - 24, FrameWidth - 180, RowHeight));
+
     // Kept from the form's design; nothing shows in them.
     for (int i = 0; i < 8; ++i) {
         Label13[i] = makeLabel(this, name("Label13", i), QString());
@@ -125,6 +155,9 @@ AmountDetailsWindow::AmountDetailsWindow(Windows& windows) : m_windows(windows) 
 }
 
 void AmountDetailsWindow::load() {
+    // The money column follows the prize table as the draw history holds it.
+    m_windows.draws().refresh();
+    connect(&m_windows.draws(), &DrawHistory::changed, this, &AmountDetailsWindow::MyData_Refresh);
     const PurchaseBook* book = &m_windows.purchases();
     connect(book, &PurchaseBook::cardsChanged, this, &AmountDetailsWindow::MyData_Refresh);
     connect(book, &PurchaseBook::resultsChanged, this, &AmountDetailsWindow::MyData_Refresh);
@@ -144,7 +177,7 @@ void AmountDetailsWindow::placeLabels() {
 }
 
 void AmountDetailsWindow::MyData_Refresh() {
-    resize(twipsToPixelsX(7170), twipsToPixelsY(3240));
+    resize(twipsToPixelsX(WindowWidth), twipsToPixelsY(3240));
     const PurchaseBook& book = m_windows.purchases();
     const PurchaseCard& card = book.currentCard();
     const qint64 lines = card.linesUsed();
@@ -192,6 +225,31 @@ void AmountDetailsWindow::MyData_Refresh() {
     const CardStore::Tally tally = book.tally();
     for (int n = 0; n < 5; ++n)
         Label3[9 + n]->setText(QString::number(tally.prizes[n]));
+    showMoney();
+}
+
+void AmountDetailsWindow::showMoney() {
+    const PurchaseBook& book = m_windows.purchases();
+    for (QLabel* row : Won)
+        row->clear();
+    WonTotal->clear();
+    // Only a stored card has results; a card being entered has won nothing yet.
+    if (book.currentIsStored()) {
+        const CardResult& result = book.currentResult();
+        const CardMoney money = cardMoney(book.currentCard(), result, m_windows.draws().prizes());
+        for (int k = 0; k < money.slotsUsed; ++k) {
+            if (!result.checked() || result.code(k + 1) == 0)
+                continue; // not checked: nothing won yet, nothing to say
+            Won[k]->setText(money.won[k] ? yenText(*money.won[k]) : QStringLiteral("未発表"));
+        }
+        if (money.total == 0 && money.unknown > 0)
+            WonTotal->setText(QStringLiteral("未発表"));
+        else
+            WonTotal->setText(yenText(money.total) +
+                              (money.unknown > 0 ? QStringLiteral("＋未発表") : QString()));
+    }
+    for (int k = 0; k < 5; ++k)
+        Won[k]->setVisible(Label3[3 + k]->isVisibleTo(this));
 }
 
 void AmountDetailsWindow::setRowsBy(qint64 variant) {

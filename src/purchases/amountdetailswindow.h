@@ -40,6 +40,12 @@ private:
     QLabel* Label4[8];
     QLabel* Label13[8];
     QFrame* Shape1[3];
+    // The yen each result row won, and the card's total.
+    QLabel* WonHeading;
+    QLabel* Won[5];
+    QLabel* WonTotalCaption;
+    QLabel* WonTotal;
+    QFrame* WonFrame;
 
     // Shows result rows 4..(3 + extra) and hides the rest of rows 4..7.
     void setRows(int extra);
@@ -47,6 +53,7 @@ private:
     void placeLabels();
     // Result row k (1..5): the text and colour of a result code.
     void showResult(int k, const ResultLook& look);
+    void showMoney();
 
     Windows& m_windows;
 };

@@ -207,9 +207,14 @@ void CardStore::clearResults() {
 }
 
 void CardStore::setResult(qint64 checkType, const std::array<qint64, ResultSlotCount>& codes) {
-    CardResult& r = currentResult();
+    setResultOf(m_index, checkType, codes);
+}
+
+void CardStore::setResultOf(int i, qint64 checkType,
+                            const std::array<qint64, ResultSlotCount>& codes) {
+    CardResult& r = result(i);
     r = CardResult{};
-    r.field(CardResult::Number) = m_index;
+    r.field(CardResult::Number) = i;
     r.field(CardResult::Checked) = 1;
     r.field(CardResult::PType) = checkType;
     for (int k = 0; k < ResultSlotCount; ++k)

@@ -108,6 +108,8 @@ public:
     void clearResults();
     // The current card's results as handed over by the winning check.
     void setResult(qint64 checkType, const std::array<qint64, ResultSlotCount>& codes);
+    // The same for stored card i.
+    void setResultOf(int i, qint64 checkType, const std::array<qint64, ResultSlotCount>& codes);
     // The current card becomes not checked; its card number, check type and reserved fields stay.
     void resetResult();
 

@@ -17,6 +17,7 @@ void PurchaseBook::setFolder(const QString& folder) {
 
 CardStore::LoadReport PurchaseBook::load() {
     const CardStore::LoadReport report = m_store.load();
+    m_loaded = true;
     Q_EMIT cardsChanged();
     Q_EMIT resultsChanged();
     Q_EMIT currentChanged();
@@ -75,6 +76,13 @@ bool PurchaseBook::removeCurrentCard(Written* written) {
 
 void PurchaseBook::setCurrentResult(const std::array<qint64, ResultSlotCount>& codes) {
     m_store.setResult(CheckedByCard, codes);
+    Q_EMIT resultsChanged();
+}
+
+void PurchaseBook::setResults(const std::vector<CardCodes>& results) {
+    for (const auto& [card, codes] : results)
+        if (card >= 1 && card <= m_store.cardCount())
+            m_store.setResultOf(card, CheckedByCard, codes);
     Q_EMIT resultsChanged();
 }
 

@@ -4,6 +4,9 @@
 
 #include <QObject>
 
+#include <utility>
+#include <vector>
+
 namespace kazuna {
 
 // The home of the purchase history: every card, its check results and the card the purchase
@@ -33,6 +36,8 @@ public:
 
     // Reads both files afresh; the newest card becomes the current one.
     CardStore::LoadReport load();
+    // Whether load() has run: windows other than the purchase window read the files only then.
+    bool isLoaded() const { return m_loaded; }
 
     int cardCount() const { return m_store.cardCount(); }
     bool full() const { return m_store.full(); }
@@ -72,6 +77,10 @@ public:
 
     // The winning check's ranks for the current card, held until saveResults().
     void setCurrentResult(const std::array<qint64, ResultSlotCount>& codes);
+    // The winning check's ranks for many cards at once (card index, result slots), held until
+    // saveResults(); one change for all of them.
+    using CardCodes = std::pair<int, std::array<qint64, ResultSlotCount>>;
+    void setResults(const std::vector<CardCodes>& results);
     bool saveResults();
 
 Q_SIGNALS:
@@ -85,6 +94,7 @@ private:
 
     CardStore m_store;
     CardStore::Save m_lastSave = CardStore::Save::Saved;
+    bool m_loaded = false;
 };
 
 // What the user is told when a save of the book failed.

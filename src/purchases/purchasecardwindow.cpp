@@ -3,6 +3,7 @@
 #include "controls.h"
 #include "lockablecombobox.h"
 #include "printoptionsdialog.h"
+#include "purchaseledgerwindow.h"
 #include "registration.h"
 #include "textrules.h"
 #include "twips.h"
@@ -224,7 +225,11 @@ void PurchaseCardWindow::buildControls() {
     connect(Close, &QPushButton::clicked, this, &PurchaseCardWindow::Close_Click);
     connect(Check1, &QCheckBox::toggled, this, &PurchaseCardWindow::Check1_Click);
     connect(Text1[0], &QLineEdit::textChanged, this, &PurchaseCardWindow::Text1_Change);
-    // ComMyTable ("購入一覧") has never had an action.
+    connect(ComMyTable, &QPushButton::clicked, this, [this] {
+        PurchaseLedgerWindow* ledger = m_windows.get<PurchaseLedgerWindow>();
+        ledger->show();
+        ledger->raise();
+    });
 }
 
 LockableComboBox* const* PurchaseCardWindow::lineLists(int k) const {

@@ -7,6 +7,7 @@
 #include "printjobs.h"
 #include "purchasecardwindow.h"
 #include "purchasefiles.h"
+#include "purchaseledgerwindow.h"
 #include "recordfile.h"
 #include "settingsstore.h"
 #include "splashwindow.h"
@@ -164,6 +165,7 @@ void MainWindow::buildMenus() {
     QMenu* kojin = addSubmenu(mainMenu, QStringLiteral("kojin"), QStringLiteral("購入履歴ｶｰﾄﾞ"));
     addItem(kojin, QStringLiteral("kojinData"), QStringLiteral("メイン"));
     addItem(kojin, QStringLiteral("kojinDataAll"), QStringLiteral("購入一覧"));
+    addItem(kojin, QStringLiteral("kojinCheckAll"), QStringLiteral("全データ照合"));
     addItem(kojin, QStringLiteral("kojinMoney"), QStringLiteral("購入金額詳細"));
     addSeparator(mainMenu, QStringLiteral("bar5"));
     QMenu* luky = addSubmenu(mainMenu, QStringLiteral("lukyNum"), QStringLiteral("ﾗｯｷｰ ﾅﾝﾊﾞｰ"));
@@ -193,7 +195,7 @@ void MainWindow::buildMenus() {
 namespace {
 // What each button and menu item runs. A command whose window (or other part of the program) is
 // not there yet is Pending: it is shown, disabled. Wiring one is changing its Pending to Ready.
-// `kojinDataAll` and `LukySend` have no action at all and stay disabled for good.
+// `LukySend` has no action at all and stays disabled for good.
 enum class Wiring { Ready, Pending };
 struct Command {
     const char* control;
@@ -229,8 +231,11 @@ const Command Commands[] = {
     {"OnHelp", &MainWindow::OnHelp_Click, Ready},         // web links
     {"roto", &MainWindow::roto_Click, Ready},             // TipDialog
     {"version", &MainWindow::version_Click, Ready},       //
+    // The purchase ledger and every card checked at once.
+    {"kojinDataAll", &MainWindow::kojinDataAll_Click, Ready},
+    {"kojinCheckAll", &MainWindow::kojinCheckAll_Click, Ready},
 };
-const char* const WithoutAction[] = {"kojinDataAll", "LukySend"};
+const char* const WithoutAction[] = {"LukySend"};
 } // namespace
 
 void MainWindow::connectCommands() {
@@ -306,6 +311,14 @@ void MainWindow::add_Click() {
 
 void MainWindow::kojinMoney_Click() {
     m_windows.show(QStringLiteral("MyData2"));
+}
+
+void MainWindow::kojinDataAll_Click() {
+    m_windows.show(QStringLiteral("frmMyTable"));
+}
+
+void MainWindow::kojinCheckAll_Click() {
+    PurchaseLedgerWindow::checkAll(m_windows, this);
 }
 
 void MainWindow::slot_Click() {

@@ -49,6 +49,8 @@ public:
     void space_Click();
     void add_Click();
     void kojinMoney_Click();
+    void kojinDataAll_Click();
+    void kojinCheckAll_Click();
     void lukyPrint_Click();
     void lukyTxt_Click();
     void SetOptions_Click();

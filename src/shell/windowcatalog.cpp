@@ -10,7 +10,9 @@
 #include "pastdatawindow.h"
 #include "printoptionsdialog.h"
 #include "prizeamountswindow.h"
+#include "prizelistwindow.h"
 #include "purchasecardwindow.h"
+#include "purchaseledgerwindow.h"
 #include "splashwindow.h"
 #include "tipdialog.h"
 #include "windows.h"
@@ -55,6 +57,10 @@ QWidget* Windows::window(const QString& name) {
              [](Windows& w) -> QWidget* { return w.get<PastDataWindow>(); }},
             {"frmPrintOption", "PrintOptionsDialog",
              [](Windows& w) -> QWidget* { return w.get<PrintOptionsDialog>(); }},
+            {"frmMyTable", "PurchaseLedgerWindow",
+             [](Windows& w) -> QWidget* { return w.get<PurchaseLedgerWindow>(); }},
+            {"frmHaitouTable", "PrizeListWindow",
+             [](Windows& w) -> QWidget* { return w.get<PrizeListWindow>(); }},
         };
     // The readable class name is accepted as well as the form name.
     for (const auto& [formName, className, make] : Catalog)

@@ -64,11 +64,20 @@ const QString NoCard = QStringLiteral("照会したい購入カードを選択�
 const QString AllSix = QStringLiteral("６つ全ての購入番号を入力してください。");
 const QString NumbersOnly = QStringLiteral("数字のみ入力してください");
 
+// A winning line's box names the prize below the message; the fixtures have no prize file, so
+// every prize is not out yet.
+QString boxMessage(int rank, const QString& prize = QStringLiteral("未発表")) {
+    if (rank < 1 || rank > 5)
+        return Rank[rank];
+    const QString indent(rank <= 3 ? 2 : 4, QLatin1Char(' '));
+    return Rank[rank] + QLatin1Char('\n') + indent + QStringLiteral("当選金額：") + prize;
+}
 QString lineBox(int draw, const QString& letter, int rank) {
-    return QStringLiteral(" 【第 %1 回 %2 枠目の結果】\n\n").arg(draw).arg(letter) + Rank[rank];
+    return QStringLiteral(" 【第 %1 回 %2 枠目の結果】\n\n").arg(draw).arg(letter) +
+           boxMessage(rank);
 }
 QString drawBox(int draw, int rank) {
-    return QStringLiteral(" 【第 %1 回の結果】\n\n").arg(draw) + Rank[rank];
+    return QStringLiteral(" 【第 %1 回の結果】\n\n").arg(draw) + boxMessage(rank);
 }
 
 } // namespace
@@ -109,6 +118,8 @@ private Q_SLOTS:
     void prizeAmountsForTheDraw();
     void damagedDrawFileIsReported();
     void closingUnloads();
+    void prizeMoneyInTheBox_data();
+    void prizeMoneyInTheBox();
 
 private:
     WinningCheckWindow* open() { return env->windows().get<WinningCheckWindow>(); }
@@ -270,30 +281,32 @@ void TstFrmHit::manualCheck_data() {
     const QString draw1 = QStringLiteral(" 1 , 2 , 3 , 4 , 5 , 6");
 
     QTest::newRow("1st") << "1"
-                         << "1 2 3 4 5 6" << ManualTitle << Rank[1] << MsgIcon::None << draw1 << 1;
+                         << "1 2 3 4 5 6" << ManualTitle << boxMessage(1) << MsgIcon::None << draw1
+                         << 1;
     QTest::newRow("2nd, bonus in the first box")
         << "1"
-        << "7 1 2 3 4 5" << ManualTitle << Rank[2] << MsgIcon::None << draw1 << 2;
+        << "7 1 2 3 4 5" << ManualTitle << boxMessage(2) << MsgIcon::None << draw1 << 2;
     QTest::newRow("3rd") << "1"
-                         << "1 2 3 4 5 9" << ManualTitle << Rank[3] << MsgIcon::None << draw1 << 3;
+                         << "1 2 3 4 5 9" << ManualTitle << boxMessage(3) << MsgIcon::None << draw1
+                         << 3;
     QTest::newRow("4th") << "1"
-                         << "1 2 3 4 10 11" << ManualTitle << Rank[4] << MsgIcon::None << draw1
-                         << 4;
+                         << "1 2 3 4 10 11" << ManualTitle << boxMessage(4) << MsgIcon::None
+                         << draw1 << 4;
     QTest::newRow("5th") << "1"
-                         << "1 2 3 10 11 12" << ManualTitle << Rank[5] << MsgIcon::None << draw1
-                         << 5;
+                         << "1 2 3 10 11 12" << ManualTitle << boxMessage(5) << MsgIcon::None
+                         << draw1 << 5;
     QTest::newRow("two matches") << "1"
-                                 << "1 2 10 11 12 13" << ManualTitle << Rank[6] << MsgIcon::None
-                                 << draw1 << 6;
+                                 << "1 2 10 11 12 13" << ManualTitle << boxMessage(6)
+                                 << MsgIcon::None << draw1 << 6;
     QTest::newRow("05 matches 5") << "1"
-                                  << "01 02 03 04 05 06" << ManualTitle << Rank[1] << MsgIcon::None
-                                  << draw1 << 1;
+                                  << "01 02 03 04 05 06" << ManualTitle << boxMessage(1)
+                                  << MsgIcon::None << draw1 << 1;
     QTest::newRow("005 does not") << "1"
-                                  << "005 1 2 3 4 6" << ManualTitle << Rank[3] << MsgIcon::None
-                                  << draw1 << 3;
+                                  << "005 1 2 3 4 6" << ManualTitle << boxMessage(3)
+                                  << MsgIcon::None << draw1 << 3;
     QTest::newRow("full-width") << "２"
-                                << "１ ２ ３ ４ ５ ６" << ManualTitle << Rank[2] << MsgIcon::None
-                                << " 1 , 2 , 3 , 4 , 5 , 9" << 2;
+                                << "１ ２ ３ ４ ５ ６" << ManualTitle << boxMessage(2)
+                                << MsgIcon::None << " 1 , 2 , 3 , 4 , 5 , 9" << 2;
     QTest::newRow("a box empty") << "1"
                                  << "1 2 3 _ 5 6" << Kazuna << AllSix << MsgIcon::Critical << draw1
                                  << 0;
@@ -661,6 +674,39 @@ void TstFrmHit::closingUnloads() {
     QVERIFY(!card());
     QCOMPARE(setting(), QStringLiteral("1"));
     QVERIFY(!env->windows().loaded<WinningCheckWindow>());
+}
+
+void TstFrmHit::prizeMoneyInTheBox_data() {
+    QTest::addColumn<QString>("draw");
+    QTest::addColumn<QString>("numbers");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("3rd prize of draw 1") << "1"
+                                         << "1 2 3 4 5 9" << boxMessage(3, "550,400円");
+    QTest::newRow("5th prize of draw 1") << "1"
+                                         << "1 2 3 10 11 12" << boxMessage(5, "1,000円");
+    // The prize file records no 1st prize winner for draw 1: the amount is not out yet.
+    QTest::newRow("rank without a recorded prize") << "1"
+                                                   << "1 2 3 4 5 6" << boxMessage(1);
+    QTest::newRow("draw beyond the prize file") << "2"
+                                                << "1 2 3 4 5 6" << boxMessage(2);
+    QTest::newRow("no prize, no amount") << "1"
+                                         << "1 2 10 11 12 13" << Rank[6];
+}
+
+void TstFrmHit::prizeMoneyInTheBox() {
+    QFETCH(QString, draw);
+    QFETCH(QString, numbers);
+    QFETCH(QString, text);
+    env->writeFile(QStringLiteral("HitData2.dat"),
+                   "1,0,0,0,2,10000000,100,550400,5000,9800,90000,1000,400000000,0\r\n");
+    WinningCheckWindow* hit = open();
+    ctl<QLineEdit>(hit, "Text1")->setText(draw);
+    const QStringList typed = numbers.split(QLatin1Char(' '));
+    for (int i = 0; i < 6; ++i)
+        ctl<QLineEdit>(hit, "Text2", i)->setText(typed[i]);
+    expectBoxes({text});
+    ctl<QPushButton>(hit, "Hit")->click();
+    QCOMPARE(boxTexts(), QStringList{text});
 }
 
 QTEST_MAIN(TstFrmHit)

@@ -118,9 +118,10 @@ const QByteArray ResultFile =
 
 const QString Register = QStringLiteral("データを登録しますか？");
 const QString HitTitle = QStringLiteral(" 当選番号照合  ");
-const QString First = QStringLiteral("  ◆１等当選！おめでとうございます。");
-const QString Second = QStringLiteral("  ◆２等当選！おめでとうございます。");
-const QString Third = QStringLiteral("  ◆３等当選！おめでとうございます。");
+// The journey's folder has no prize file, so a win's prize is not out yet.
+const QString First = QStringLiteral("  ◆１等当選！おめでとうございます。\n  当選金額：未発表");
+const QString Second = QStringLiteral("  ◆２等当選！おめでとうございます。\n  当選金額：未発表");
+const QString Third = QStringLiteral("  ◆３等当選！おめでとうございます。\n  当選金額：未発表");
 const QString Unlucky = QStringLiteral("    残 念 で し た ！");
 
 QString lineResult(int line, const QString& message) {
@@ -186,11 +187,14 @@ QString cardPreview() {
         QString(),
         numbers + QStringLiteral("01  02  03  08  09  10  -->  はずれ"),
         QString(),
+        // The folder has no prize file: what the wins are worth is not out yet.
+        numbers + QStringLiteral("当選金額： 未発表"),
         QString(),
         l + QStringLiteral("No. 2  購入日： 2000年11月1日"),
         l + QStringLiteral("         第 5回 ～ 第 6回    各口数： 1口    購入金額： ￥400.-"),
         numbers + QStringLiteral("04  10  16  23  25  30  -->  ２等,  はずれ"),
         QString(),
+        numbers + QStringLiteral("当選金額： 未発表"),
         QString(),
         QString(),
         QString(),

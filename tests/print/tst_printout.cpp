@@ -100,6 +100,7 @@ private Q_SLOTS:
     void printerFontFromTheOptionTexts();
 
     void singleDrawCard();
+    void resultsPrintTheYenWon();
     void continuousCardWithResults();
     void linesAfterAnEmptyLineAreLeftOut();
     void purchaseHeadingsAndPreview();
@@ -344,6 +345,30 @@ void TstPrintout::singleDrawCard() {
     withResults[2] += "  -->  ３等";
     withResults[4] += "  -->  はずれ";
     QCOMPARE(purchasePrintout(store, 1, c, Contact).body, withResults);
+}
+
+void TstPrintout::resultsPrintTheYenWon() {
+    PrizeTable prizes;
+    // Draw 1 only: record i holds draw i.
+    prizes.setRecords({{"1", "0", "0", "0", "5", "10000000", "100", "550400", "5000", "9800",
+                        "90000", "1000", "0", "0"}});
+    CardStore store;
+    // Two units a line: 2 × 550,400.
+    store.append(card(1, 1, {A, B}, 1), results({3, 6}));
+    // Draws 1 and 2; draw 2's prizes are not out yet.
+    store.append(card(2, 1, {A}, 0, 1, 1), results({5, 4}));
+    // Won nothing: no line.
+    store.append(card(3, 1, {A}), results({6}));
+    PrintChoice c = chosen(1, 3, PrintChoice::PurchasesAndResults);
+    const QStringList body = purchasePrintout(store, 1, c, Contact, &prizes).body;
+    QCOMPARE(
+        body.filter(QStringLiteral("当選金額")),
+        (QStringList{b(25) + "当選金額： ￥1,100,800.-", b(25) + "当選金額： ￥1,000.-＋未発表"}));
+    // The card's line follows its numbers.
+    QCOMPARE(body[6], b(25) + "当選金額： ￥1,100,800.-");
+    // Without the results, no money.
+    c.target = PrintChoice::Purchases;
+    QVERIFY(purchasePrintout(store, 1, c, Contact, &prizes).body.filter("当選金額").isEmpty());
 }
 
 void TstPrintout::continuousCardWithResults() {

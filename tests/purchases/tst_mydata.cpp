@@ -65,6 +65,8 @@ private Q_SLOTS:
     void detailsForTwoLines();
     void detailsForAContinuousPurchase();
     void detailsTallyAndPaging();
+    void detailsShowTheMoneyWon_data();
+    void detailsShowTheMoneyWon();
 
 private:
     PurchaseCardWindow* open() { return env->windows().get<PurchaseCardWindow>(); }
@@ -605,6 +607,45 @@ void TstMyData::detailsTallyAndPaging() {
 
     w->close();
     QTRY_VERIFY(!env->windows().loaded<AmountDetailsWindow>());
+}
+
+void TstMyData::detailsShowTheMoneyWon_data() {
+    QTest::addColumn<QByteArray>("card");
+    QTest::addColumn<QByteArray>("result");
+    QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<QString>("total");
+    // Two units on each line: every winning line wins its prize twice.
+    QTest::newRow("lines of one draw")
+        << cardLine(1, 1, {A, B, A}, 0, 1, 0) << resultLine(1, 1, {3, 6, 5})
+        << QStringList{"1,100,800円", "0円", "2,000円"} << "1,102,800円";
+    // Draw 2 is not in the prize file yet; draw 3 is still to be checked.
+    QTest::newRow("draws of a continuous card")
+        << cardLine(1, 1, {A}, 1, 0, 2) << resultLine(1, 1, {5, 4, 0})
+        << QStringList{"1,000円", "未発表", ""} << "1,000円＋未発表";
+    QTest::newRow("never checked")
+        << cardLine(1, 1, {A}) << QByteArray() << QStringList{""} << "0円";
+}
+
+void TstMyData::detailsShowTheMoneyWon() {
+    QFETCH(QByteArray, card);
+    QFETCH(QByteArray, result);
+    QFETCH(QStringList, rows);
+    QFETCH(QString, total);
+    env->writeFile(QStringLiteral("HitData2.dat"),
+                   "1,0,0,0,2,10000000,100,550400,5000,9800,90000,1000,400000000,0\r\n");
+    env->writeFile(QStringLiteral("MyData.txt"), card);
+    if (!result.isEmpty())
+        env->writeFile(QStringLiteral("MyData2.txt"), result);
+    PurchaseCardWindow* w = open();
+    ctl<QPushButton>(w, "ComMoney")->click();
+    AmountDetailsWindow* d = env->windows().loaded<AmountDetailsWindow>();
+    QCOMPARE(ctl<QLabel>(d, "WonHeading")->text(), QStringLiteral(" 当選金額"));
+    for (int k = 0; k < 5; ++k) {
+        QLabel* row = ctl<QLabel>(d, "Won", k);
+        QCOMPARE(row->isVisibleTo(d), k < rows.size());
+        QCOMPARE(row->text(), k < rows.size() ? rows[k] : QString());
+    }
+    QCOMPARE(ctl<QLabel>(d, "WonTotal")->text(), total);
 }
 
 QTEST_MAIN(TstMyData)

@@ -249,6 +249,7 @@ void TstMainWindow::menuBarHoldsEveryItemInOrder() {
         "1 kojin 購入履歴ｶｰﾄﾞ",
         "2 kojinData メイン",
         "2 kojinDataAll 購入一覧",
+        "2 kojinCheckAll 全データ照合",
         "2 kojinMoney 購入金額詳細",
         "1 bar5 -",
         "1 lukyNum ﾗｯｷｰ ﾅﾝﾊﾞｰ",
@@ -286,12 +287,13 @@ void TstMainWindow::menuBarHoldsEveryItemInOrder() {
 
 void TstMainWindow::commandsWithoutTheirWindowAreDisabled() {
     MainWindow* main = env->windows().main();
-    const QStringList enabled = {"Main_menu",  "kako",      "kojin",      "lukyNum", "url",
-                                 "Help_menu",  "Data",      "add",        "end",     "version",
-                                 "bar0",       "bar1",      "bar2",       "bar3",    "bar4",
-                                 "bar5",       "kojinData", "kojinMoney", "Yen",     "SetOptions",
-                                 "SetBrowser", "Yoruka",    "download",   "dkb",     "OnHelp",
-                                 "roto",       "syougou",   "lukyPrint",  "lukyTxt"};
+    const QStringList enabled = {
+        "Main_menu",    "kako",       "kojin",      "lukyNum",   "url",       "Help_menu",
+        "Data",         "add",        "end",        "version",   "bar0",      "bar1",
+        "bar2",         "bar3",       "bar4",       "bar5",      "kojinData", "kojinMoney",
+        "Yen",          "SetOptions", "SetBrowser", "Yoruka",    "download",  "dkb",
+        "OnHelp",       "roto",       "syougou",    "lukyPrint", "lukyTxt",   "kojinDataAll",
+        "kojinCheckAll"};
     const QStringList statistics = {"sum", "space", "DataAll"};
     for (QAction* a : main->findChildren<QAction*>()) {
         if (a->objectName().isEmpty())
@@ -306,7 +308,6 @@ void TstMainWindow::commandsWithoutTheirWindowAreDisabled() {
     QVERIFY(main->Mywin->isEnabled());
 
     // Items without an action do nothing, even when triggered from code.
-    main->action(QStringLiteral("kojinDataAll"))->trigger();
     main->action(QStringLiteral("LukySend"))->trigger();
     QVERIFY(env->fakes.messageBox->shown.isEmpty());
     QVERIFY(!env->windows().isLoaded(QStringLiteral("OldData")));
