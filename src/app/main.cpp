@@ -1,3 +1,5 @@
+#include "historyfiles.h"
+#include "jobs.h"
 #include "logo.h"
 #include "mainwindow.h"
 #include "settingsstore.h"
@@ -25,7 +27,8 @@ void useOffscreenWhenHeadless(int argc, char* argv[]) {
     for (int i = 1; i < argc; ++i) {
         const QByteArray a(argv[i]);
         if (a == "-h" || a == "--help" || a == "-v" || a == "--version" ||
-            a.startsWith("--screenshot")) {
+            a.startsWith("--screenshot") || a == "--update" || a.startsWith("--import-results") ||
+            a.startsWith("--export-history") || a.startsWith("--export-statistics")) {
             qputenv("QT_QPA_PLATFORM", "offscreen");
             return;
         }
@@ -64,8 +67,14 @@ int main(int argc, char* argv[]) {
         cl.settingsFile.isEmpty() ? std::make_unique<SettingsStore>()
                                   : std::make_unique<SettingsStore>(cl.settingsFile);
 
+    const QString share = resolveShareFolder(QApplication::applicationDirPath());
+    if (isCommandLineJob(cl)) {
+        installShippedHistory(folder, share);
+        return runCommandLineJob(cl, folder, *settings);
+    }
+
     Windows windows(Services::real(cl.today), *settings,
-                    Windows::Config{folder, QApplication::applicationDirPath()});
+                    Windows::Config{folder, QApplication::applicationDirPath(), share});
     QObject::connect(&windows, &Windows::programEnded, &app, &QCoreApplication::quit,
                      Qt::QueuedConnection);
 

@@ -5,6 +5,7 @@
 #include "drawentry.h"
 #include "drawstatistics.h"
 #include "mainwindow.h"
+#include "resultsupdater.h"
 #include "textrules.h"
 #include "twips.h"
 #include "windows.h"
@@ -15,7 +16,9 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -110,6 +113,15 @@ DrawResultsWindow::DrawResultsWindow(Windows& windows) : m_windows(windows) {
     place(Check2, 120, 4800, 3000, 300);
     Check1->hide();
     Check2->hide();
+
+    // Draws held by today that the history lacks, with the way to fetch them.
+    m_behind = makeLabel(this, QStringLiteral("historyBehind"), QString());
+    m_updateNow = makeButton(this, QStringLiteral("updateNow"), QStringLiteral("最新を取得"));
+    place(m_behind, 120, 3920, 4100, 300);
+    place(m_updateNow, 4340, 3880, 1300, 380);
+    m_behind->hide();
+    m_updateNow->hide();
+    connect(m_updateNow, &QPushButton::clicked, this, &DrawResultsWindow::requestUpdate);
 
     buildForm();
     connectButtons();
@@ -273,6 +285,7 @@ void DrawResultsWindow::load() {
         RecMax = 0;
         m_table.resize(1);
         Label_Rec->setText(QStringLiteral("過去データ新規登録"));
+        showHistoryState();
         return;
     }
     m_table = std::move(read.table);
@@ -287,6 +300,14 @@ void DrawResultsWindow::load() {
 
 void DrawResultsWindow::showRegisteredUpTo() {
     Label_Rec->setText(QStringLiteral(" 第 %1回まで登録済").arg(RecMax));
+    showHistoryState();
+}
+
+void DrawResultsWindow::showHistoryState() {
+    const QString behind = ResultsUpdater::behindText(RecMax, m_windows.services().clock->today());
+    m_behind->setText(behind);
+    m_behind->setVisible(!behind.isEmpty());
+    m_updateNow->setVisible(!behind.isEmpty());
 }
 
 void DrawResultsWindow::GetData() {
@@ -319,7 +340,7 @@ void DrawResultsWindow::GetData5() {
                           QStringLiteral("データをロードできません\n"
                                          "今すぐ最新データをダウンロードしますか？"),
                           MsgIcon::Warning, MsgButtons::YesNo) == MsgAnswer::Yes) {
-            downloadAndEnd();
+            requestUpdate();
             return;
         }
         Label11[0]->clear();
@@ -344,9 +365,8 @@ void DrawResultsWindow::Check3_Click() {
     }
     if (m_windows.ask(this, QStringLiteral("ホームページよりダウンロードしますか？"),
                       MsgIcon::Question, MsgButtons::YesNo) == MsgAnswer::Yes) {
-        m_windows.main()->download_Click();
         Check3->setChecked(false);
-        m_windows.endProgram();
+        requestUpdate();
         return;
     }
     m_entryCursor = RecMax;
@@ -507,9 +527,11 @@ void DrawResultsWindow::SUM_Data() {
     MaxData = s.MaxData;
 }
 
-void DrawResultsWindow::downloadAndEnd() {
-    m_windows.main()->download_Click();
-    m_windows.endProgram();
+void DrawResultsWindow::requestUpdate() {
+    // Once the current handler (or load) has finished: the update reloads this window.
+    ResultsUpdater* results = &m_windows.results();
+    const QPointer<QWidget> self(this);
+    QTimer::singleShot(0, results, [results, self] { results->update(self); });
 }
 
 void DrawResultsWindow::showWindow(const QString& name) {

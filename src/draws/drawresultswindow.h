@@ -147,10 +147,11 @@ private:
     // the Tab order while the narrow window hides it.
     void updateFormVisibility();
     void showRegisteredUpTo();
+    void showHistoryState();
     // The number of recent draws the appearance counts ask for.
     int recentDrawCount() const;
-    // Starts the data download and ends the program.
-    void downloadAndEnd();
+    // Starts the download of the latest results once the current step is over.
+    void requestUpdate();
     bool refuseEntry();
     bool saveTable(int count);
     void showWindow(const QString& name);
@@ -163,6 +164,8 @@ private:
     // Set when the draw file could not be read completely: writing the table back would lose the
     // draws that could not be read, so registering is not offered.
     bool m_fileDamaged = false;
+    QLabel* m_behind = nullptr;
+    QPushButton* m_updateNow = nullptr;
 };
 
 } // namespace kazuna

@@ -13,7 +13,12 @@ inline const QString OfficialSiteKey = QStringLiteral("URLMizuhoBank");
 inline const QString HelpKey = QStringLiteral("URLHelp");
 inline const QString BrowserKey = QStringLiteral("StandardBrowDir");
 inline const QString BrowserFileKey = QStringLiteral("StandardBrowExe");
+// The results file the update downloads, and whether to look for new results at each start.
+inline const QString ResultsCsvKey = QStringLiteral("URLResultsCsv");
+inline const QString CheckResultsAtStartKey = QStringLiteral("CheckResultsAtStart");
 
+// The public results file in the layout most Loto 6 result datasets share.
+inline const QString DefaultResultsCsv = QStringLiteral("https://loto6.thekyo.jp/data/loto6.csv");
 // The maker's home page; the help page and the data archives live below it, so it ends with "/".
 inline const QString DefaultHomePage = QStringLiteral("https://www.example.com/kazuna/");
 // The lottery operator's official site.

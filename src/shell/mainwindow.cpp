@@ -3,10 +3,12 @@
 #include "drawcalendar.h"
 #include "drawresultswindow.h"
 #include "drawtable.h"
+#include "historyfiles.h"
 #include "makercontact.h"
 #include "printjobs.h"
 #include "purchasefiles.h"
 #include "recordfile.h"
+#include "resultsupdater.h"
 #include "settingsstore.h"
 #include "splashwindow.h"
 #include "textrules.h"
@@ -30,6 +32,7 @@
 #include <QPushButton>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <QStatusBar>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -54,6 +57,30 @@ MainWindow::MainWindow(Windows& windows) : m_windows(windows) {
     buildControls();
     buildMenus();
     connectCommands();
+    buildStatusLine();
+}
+
+void MainWindow::buildStatusLine() {
+    // Draws the calendar says were held but the history lacks, with the way to fetch them.
+    m_behind = new QLabel(this);
+    m_behind->setObjectName(QStringLiteral("historyBehind"));
+    m_updateNow = new QPushButton(QStringLiteral("最新の当選番号を取得"), this);
+    m_updateNow->setObjectName(QStringLiteral("updateNow"));
+    statusBar()->addPermanentWidget(m_behind);
+    statusBar()->addPermanentWidget(m_updateNow);
+    m_behind->hide();
+    m_updateNow->hide();
+    ResultsUpdater& results = m_windows.results();
+    connect(&results, &ResultsUpdater::status, this,
+            [this](const QString& text) { statusBar()->showMessage(text); });
+    connect(&results, &ResultsUpdater::historyChanged, this, &MainWindow::showHistoryState);
+    connect(m_updateNow, &QPushButton::clicked, this, &MainWindow::download_Click);
+    const std::pair<const char*, void (MainWindow::*)()> commands[] = {
+        {"importResults", &MainWindow::importResults_Click},
+        {"exportHistory", &MainWindow::exportHistory_Click},
+        {"exportStatistics", &MainWindow::exportStatistics_Click}};
+    for (const auto& [name, handler] : commands)
+        connect(action(QLatin1String(name)), &QAction::triggered, this, handler);
 }
 
 void MainWindow::buildControls() {
@@ -155,6 +182,10 @@ void MainWindow::buildMenus() {
     addItem(kako, QStringLiteral("sum"), QStringLiteral("出現回数"));
     addItem(kako, QStringLiteral("space"), QStringLiteral("出現間隔"));
     addItem(kako, QStringLiteral("add"), QStringLiteral("ﾃﾞｰﾀ登録"));
+    addSeparator(kako, QStringLiteral("barResults"));
+    addItem(kako, QStringLiteral("importResults"), QStringLiteral("当選番号の取込…"));
+    addItem(kako, QStringLiteral("exportHistory"), QStringLiteral("当選番号の書き出し…"));
+    addItem(kako, QStringLiteral("exportStatistics"), QStringLiteral("出現回数の書き出し…"));
     QMenu* kojin = addSubmenu(mainMenu, QStringLiteral("kojin"), QStringLiteral("購入履歴ｶｰﾄﾞ"));
     addItem(kojin, QStringLiteral("kojinData"), QStringLiteral("メイン"));
     addItem(kojin, QStringLiteral("kojinDataAll"), QStringLiteral("購入一覧"));
@@ -419,7 +450,27 @@ void MainWindow::Yoruka_Click() {
 }
 
 void MainWindow::download_Click() {
-    m_web.download_Click();
+    m_windows.results().update(this);
+}
+
+void MainWindow::importResults_Click() {
+    m_windows.results().importFile(this);
+}
+
+void MainWindow::exportHistory_Click() {
+    m_windows.results().exportHistory(this);
+}
+
+void MainWindow::exportStatistics_Click() {
+    m_windows.results().exportStatistics(this);
+}
+
+void MainWindow::showHistoryState() {
+    const QString behind = ResultsUpdater::behindText(m_windows.results().storedDrawCount(),
+                                                      m_windows.services().clock->today());
+    m_behind->setText(behind);
+    m_behind->setVisible(!behind.isEmpty());
+    m_updateNow->setVisible(!behind.isEmpty());
 }
 
 void MainWindow::dkb_Click() {
@@ -470,8 +521,15 @@ void MainWindow::load() {
 
     OldData_Set();
     MyData_Set();
+    if (const int shipped =
+            installShippedHistory(m_windows.config().installFolder, m_windows.config().shareFolder))
+        statusBar()->showMessage(
+            QStringLiteral("当選番号（第1回～第%1回、当選金額つき）を用意しました。").arg(shipped));
 
     DataFile = QDir(InstallPath).filePath(DrawFileName);
+    showHistoryState();
+    // Only with the player's consent: the option is off until ticked.
+    QTimer::singleShot(0, this, [this] { m_windows.results().checkAtStart(this); });
 }
 
 void MainWindow::Sub_DECODER() {

@@ -1,6 +1,7 @@
 #include "windows.h"
 
 #include "mainwindow.h"
+#include "resultsupdater.h"
 #include "splashwindow.h"
 
 #include <QEvent>
@@ -31,6 +32,11 @@ MainWindow* Windows::main() {
 }
 SplashWindow* Windows::splash() {
     return get<SplashWindow>();
+}
+ResultsUpdater& Windows::results() {
+    if (!m_results)
+        m_results = new ResultsUpdater(*this);
+    return *m_results;
 }
 
 bool Windows::isLoaded(const QString& name) const {

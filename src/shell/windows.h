@@ -13,6 +13,7 @@ namespace kazuna {
 class SettingsStore;
 class MainWindow;
 class SplashWindow;
+class ResultsUpdater;
 
 // The one place that owns the program's windows: one instance per window name, created and
 // loaded on first touch (without being shown), forgotten when the window closes so the next
@@ -28,6 +29,8 @@ public:
         QString installFolder;
         // The folder the program itself was started from: files shipped with it live here.
         QString programFolder = {};
+        // Read-only files installed with the program (<prefix>/share/kazuna).
+        QString shareFolder = {};
     };
 
     Windows(Services services, SettingsStore& settings, Config config);
@@ -44,6 +47,8 @@ public:
 
     MainWindow* main();
     SplashWindow* splash();
+    // Results in and out: file import, download, exports.
+    ResultsUpdater& results();
 
     // A window by its name ("dedi6Main", "OldData", …), loaded if need be; nullptr for an
     // unknown name. The names are listed in windowcatalog.cpp.
@@ -78,6 +83,7 @@ private:
     bool m_ending = false;
     QHash<QString, QPointer<QWidget>> m_windows;
     QList<QPointer<QWidget>> m_closing;
+    ResultsUpdater* m_results = nullptr;
 };
 
 template <class W> W* Windows::get() {

@@ -237,6 +237,10 @@ void TstMainWindow::menuBarHoldsEveryItemInOrder() {
         "2 sum 出現回数",
         "2 space 出現間隔",
         "2 add ﾃﾞｰﾀ登録",
+        "2 barResults -",
+        "2 importResults 当選番号の取込…",
+        "2 exportHistory 当選番号の書き出し…",
+        "2 exportStatistics 出現回数の書き出し…",
         "1 kojin 購入履歴ｶｰﾄﾞ",
         "2 kojinData メイン",
         "2 kojinDataAll 購入一覧",
@@ -277,12 +281,17 @@ void TstMainWindow::menuBarHoldsEveryItemInOrder() {
 
 void TstMainWindow::commandsWithoutTheirWindowAreDisabled() {
     MainWindow* main = env->windows().main();
-    const QStringList enabled = {"Main_menu",  "kako",      "kojin",      "lukyNum", "url",
-                                 "Help_menu",  "Data",      "add",        "end",     "version",
-                                 "bar0",       "bar1",      "bar2",       "bar3",    "bar4",
-                                 "bar5",       "kojinData", "kojinMoney", "Yen",     "SetOptions",
-                                 "SetBrowser", "Yoruka",    "download",   "dkb",     "OnHelp",
-                                 "roto",       "syougou",   "lukyPrint",  "lukyTxt"};
+    const QStringList enabled = {"Main_menu",     "kako",          "kojin",
+                                 "lukyNum",       "url",           "Help_menu",
+                                 "Data",          "add",           "end",
+                                 "version",       "bar0",          "bar1",
+                                 "bar2",          "bar3",          "bar4",
+                                 "bar5",          "kojinData",     "kojinMoney",
+                                 "Yen",           "SetOptions",    "SetBrowser",
+                                 "Yoruka",        "download",      "dkb",
+                                 "OnHelp",        "roto",          "syougou",
+                                 "lukyPrint",     "lukyTxt",       "barResults",
+                                 "importResults", "exportHistory", "exportStatistics"};
     const QStringList statistics = {"sum", "space", "DataAll"};
     for (QAction* a : main->findChildren<QAction*>()) {
         if (a->objectName().isEmpty())
@@ -377,7 +386,8 @@ void TstMainWindow::keyboardReachesMenusAndButtons() {
     QTest::keyClick(url, Qt::Key_Escape);
     QTest::keyClick(bar, Qt::Key_Escape);
 
-    // Tab visits every usable button, in the order they stand.
+    // Tab visits every usable button, in the order they stand; the status line's offer to fetch
+    // the missing draws (no history in this folder) comes last.
     QStringList chain;
     QWidget* w = main->Oldwin;
     do {
@@ -385,7 +395,7 @@ void TstMainWindow::keyboardReachesMenusAndButtons() {
             chain << w->objectName();
         w = w->nextInFocusChain();
     } while (w != main->Oldwin);
-    QCOMPARE(chain, QStringList({"Oldwin", "SysEnd", "slot", "HitData", "Mywin"}));
+    QCOMPARE(chain, QStringList({"Oldwin", "SysEnd", "slot", "updateNow", "HitData", "Mywin"}));
 }
 
 void TstMainWindow::closedWindowIsForgottenAtOnce() {
