@@ -1,5 +1,6 @@
 #include "jobs.h"
 
+#include "cardexport.h"
 #include "historyfiles.h"
 #include "resultsfile.h"
 #include "resultsupdate.h"
@@ -51,11 +52,25 @@ int exportTo(const QString& folder, const QString& path, bool statistics, int re
     return 0;
 }
 
+int exportCardsTo(const QString& folder, const QString& path) {
+    const CardExport cards = exportCards(folder);
+    if (!cards.error.isEmpty())
+        return fail(cards.error);
+    QString error;
+    if (!writeExport(path, cards.bytes, &error))
+        return fail(error);
+    std::printf("kazuna: %s\n",
+                qPrintable(QStringLiteral("%1枚の購入履歴カードを「%2」に書き出しました。")
+                               .arg(cards.cards)
+                               .arg(path)));
+    return 0;
+}
+
 } // namespace
 
 bool isCommandLineJob(const CommandLine& cl) {
     return cl.update || !cl.importResults.isEmpty() || !cl.exportHistory.isEmpty() ||
-           !cl.exportStatistics.isEmpty();
+           !cl.exportStatistics.isEmpty() || !cl.exportCards.isEmpty();
 }
 
 int runCommandLineJob(const CommandLine& cl, const QString& folder, SettingsStore& settings) {
@@ -81,6 +96,8 @@ int runCommandLineJob(const CommandLine& cl, const QString& folder, SettingsStor
         return report(importResults(folder, readResultsFile(cl.importResults), false));
     if (!cl.exportHistory.isEmpty())
         return exportTo(folder, cl.exportHistory, false, 0);
+    if (!cl.exportCards.isEmpty())
+        return exportCardsTo(folder, cl.exportCards);
     return exportTo(folder, cl.exportStatistics, true, cl.recent);
 }
 

@@ -28,7 +28,8 @@ void useOffscreenWhenHeadless(int argc, char* argv[]) {
         const QByteArray a(argv[i]);
         if (a == "-h" || a == "--help" || a == "-v" || a == "--version" ||
             a.startsWith("--screenshot") || a == "--update" || a.startsWith("--import-results") ||
-            a.startsWith("--export-history") || a.startsWith("--export-statistics")) {
+            a.startsWith("--export-history") || a.startsWith("--export-statistics") ||
+            a.startsWith("--export-cards")) {
             qputenv("QT_QPA_PLATFORM", "offscreen");
             return;
         }

@@ -88,12 +88,18 @@ CommandLine parseCommandLine(const QStringList& arguments) {
                        "CSV (number,main_count,with_bonus_count,last_main,second_last_main,"
                        "last_with_bonus,second_last_with_bonus), then exit."),
         QStringLiteral("FILE"));
+    const QCommandLineOption exportCards(
+        QStringLiteral("export-cards"),
+        QStringLiteral("Write the purchase cards with their checked results as CSV (UTF-8 with "
+                       "BOM), then exit."),
+        QStringLiteral("FILE"));
     const QCommandLineOption recent(
         QStringLiteral("recent"),
         QStringLiteral("With --export-statistics: count only the last N draws."),
         QStringLiteral("N"));
     parser.addOptions({help, version, dataDir, settings, today, screenshot, show, update,
-                       resultsUrl, importResults, exportHistory, exportStatistics, recent});
+                       resultsUrl, importResults, exportHistory, exportStatistics, exportCards,
+                       recent});
     if (!parser.parse(arguments)) {
         cl.error = parser.errorText();
         return cl;
@@ -124,11 +130,13 @@ CommandLine parseCommandLine(const QStringList& arguments) {
     cl.importResults = parser.value(importResults);
     cl.exportHistory = parser.value(exportHistory);
     cl.exportStatistics = parser.value(exportStatistics);
+    cl.exportCards = parser.value(exportCards);
     const int jobs = int(cl.update) + int(!cl.importResults.isEmpty()) +
-                     int(!cl.exportHistory.isEmpty()) + int(!cl.exportStatistics.isEmpty());
+                     int(!cl.exportHistory.isEmpty()) + int(!cl.exportStatistics.isEmpty()) +
+                     int(!cl.exportCards.isEmpty());
     if (jobs > 1)
-        cl.error = QStringLiteral("Give one of --update, --import-results, --export-history and "
-                                  "--export-statistics at a time.");
+        cl.error = QStringLiteral("Give one of --update, --import-results, --export-history, "
+                                  "--export-statistics and --export-cards at a time.");
     if (jobs > 0 && !cl.screenshot.isEmpty())
         cl.error = QStringLiteral("--screenshot does not go with a command-line job.");
     if (parser.isSet(resultsUrl) && !cl.update)

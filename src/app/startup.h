@@ -20,6 +20,7 @@ struct CommandLine {
     QString importResults;
     QString exportHistory;
     QString exportStatistics;
+    QString exportCards;
     int recent = 0;       // 0: every draw
     QString error;        // non-empty when the arguments could not be used
     bool exitNow = false; // --help or --version were answered

@@ -78,7 +78,8 @@ void MainWindow::buildStatusLine() {
     const std::pair<const char*, void (MainWindow::*)()> commands[] = {
         {"importResults", &MainWindow::importResults_Click},
         {"exportHistory", &MainWindow::exportHistory_Click},
-        {"exportStatistics", &MainWindow::exportStatistics_Click}};
+        {"exportStatistics", &MainWindow::exportStatistics_Click},
+        {"exportCards", &MainWindow::exportCards_Click}};
     for (const auto& [name, handler] : commands)
         connect(action(QLatin1String(name)), &QAction::triggered, this, handler);
 }
@@ -190,6 +191,7 @@ void MainWindow::buildMenus() {
     addItem(kojin, QStringLiteral("kojinData"), QStringLiteral("メイン"));
     addItem(kojin, QStringLiteral("kojinDataAll"), QStringLiteral("購入一覧"));
     addItem(kojin, QStringLiteral("kojinMoney"), QStringLiteral("購入金額詳細"));
+    addItem(kojin, QStringLiteral("exportCards"), QStringLiteral("購入履歴の書き出し…"));
     addSeparator(mainMenu, QStringLiteral("bar5"));
     QMenu* luky = addSubmenu(mainMenu, QStringLiteral("lukyNum"), QStringLiteral("ﾗｯｷｰ ﾅﾝﾊﾞｰ"));
     addItem(luky, QStringLiteral("lukyPrint"), QStringLiteral("印刷"));
@@ -463,6 +465,10 @@ void MainWindow::exportHistory_Click() {
 
 void MainWindow::exportStatistics_Click() {
     m_windows.results().exportStatistics(this);
+}
+
+void MainWindow::exportCards_Click() {
+    m_windows.results().exportCards(this);
 }
 
 void MainWindow::showHistoryState() {

@@ -68,6 +68,7 @@ public:
     void importResults_Click();
     void exportHistory_Click();
     void exportStatistics_Click();
+    void exportCards_Click();
     // Says on the status line whether draws held by today are missing from the history.
     void showHistoryState();
     void dkb_Click();

@@ -1,5 +1,6 @@
 #include "resultsupdater.h"
 
+#include "cardexport.h"
 #include "drawcalendar.h"
 #include "drawtable.h"
 #include "historyfiles.h"
@@ -261,6 +262,27 @@ void ResultsUpdater::exportStatistics(QWidget* parent) {
     else
         Q_EMIT status(QStringLiteral("%1回分の出現回数を「%2」に書き出しました。")
                           .arg(history.draws.size())
+                          .arg(QFileInfo(path).fileName()));
+}
+
+void ResultsUpdater::exportCards(QWidget* parent) {
+    const CardExport cards = kazuna::exportCards(m_windows.config().installFolder);
+    if (!cards.error.isEmpty()) {
+        m_windows.ask(parent, cards.error, MsgIcon::Critical);
+        return;
+    }
+    const QString path = m_windows.services().dialogs->saveFileName(
+        parent, QStringLiteral("購入履歴の書き出し"),
+        QDir(m_windows.config().installFolder).filePath(QStringLiteral("loto6-cards.csv")),
+        QStringLiteral("CSV (*.csv)"));
+    if (path.isEmpty())
+        return;
+    QString error;
+    if (!writeExport(path, cards.bytes, &error))
+        m_windows.ask(parent, error, MsgIcon::Critical);
+    else
+        Q_EMIT status(QStringLiteral("%1枚の購入履歴カードを「%2」に書き出しました。")
+                          .arg(cards.cards)
                           .arg(QFileInfo(path).fileName()));
 }
 

@@ -35,6 +35,7 @@ public:
     void checkAtStart(QWidget* parent);
     void exportHistory(QWidget* parent);
     void exportStatistics(QWidget* parent);
+    void exportCards(QWidget* parent);
     bool busy() const { return m_busy; }
 
     // The draws the calendar says were held by `today` that a history of `stored` draws lacks:

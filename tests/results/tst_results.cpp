@@ -1,3 +1,5 @@
+#include "cardexport.h"
+#include "cardfixtures.h"
 #include "historyfiles.h"
 #include "resultsfile.h"
 #include "resultsmerge.h"
@@ -73,6 +75,7 @@ private Q_SLOTS:
     void refusesDamagedHistory();
     void realHistoryRoundTrip();
     void statistics();
+    void cardsWithResults();
 };
 
 void TstResults::readsLayouts_data() {
@@ -331,6 +334,33 @@ void TstResults::statistics() {
     const QList<QByteArray> recent = exportStatistics(h, 1).split('\n');
     QCOMPARE(recent[1], QByteArray("1,0,1,0,0,3,0\r"));
     QCOMPARE(recent[7], QByteArray("7,1,1,3,0,3,0\r"));
+}
+
+void TstResults::cardsWithResults() {
+    using kazuna::test::cardLine;
+    using kazuna::test::resultLine;
+    QTemporaryDir dir;
+    // A continuous card over three draws (checked: 5th prize, no prize, not yet), and a card with
+    // no result line at all.
+    writeAll(dir.filePath(QStringLiteral("MyData.txt")),
+             cardLine(1, 98, {{2, 8, 10, 13, 27, 30}, {1, 9, 16, 20, 21, 43}}, 1, 1, 2) +
+                 cardLine(2, 0, {{3, 4, 5, 6, 7, 8}}));
+    writeAll(dir.filePath(QStringLiteral("MyData2.txt")), resultLine(1, 1, {5, 6, 0}));
+    const CardExport out = exportCards(dir.path());
+    QCOMPARE(out.error, QString());
+    QCOMPARE(out.cards, 2);
+    QCOMPARE(out.bytes, QByteArray("\xEF\xBB\xBFカード番号,購入日,開始回,継続回数,口数,A,B,C,D,E,"
+                                   "金額,結果1,結果2,結果3,結果4,結果5\r\n"
+                                   "1,2002/08/22,98,3,2,02 08 10 13 27 30,01 09 16 20 21 43,,,,"
+                                   "2400,5等,ハズレ,未照会,,\r\n"
+                                   "2,2002/08/22,,1,1,03 04 05 06 07 08,,,,,200,未照会,,,,\r\n"));
+
+    // An unreadable results file is reported, not exported as if unchecked.
+    writeAll(dir.filePath(QStringLiteral("MyData2.txt")), "1,1,1,5");
+    const CardExport damaged = exportCards(dir.path());
+    QVERIFY2(damaged.error.startsWith(QStringLiteral("「MyData2.txt」")),
+             qPrintable(damaged.error));
+    QVERIFY(damaged.bytes.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TstResults)

@@ -1,3 +1,4 @@
+#include "cardfixtures.h"
 #include "drawresultswindow.h"
 #include "historyfiles.h"
 #include "localhttpserver.h"
@@ -334,6 +335,16 @@ void TstResultsWindows::exportsThroughSaveDialog() {
     const QList<QByteArray> rows = s.readAll().split('\n');
     QCOMPARE(rows.value(1), QByteArray("1,1,1,2,0,2,0\r"));
     QCOMPARE(rows.value(2), QByteArray("2,1,1,1,0,1,0\r"));
+
+    env->writeFile(QStringLiteral("MyData.txt"), cardLine(1, 98, {{1, 2, 3, 4, 5, 6}}));
+    env->fakes.dialogs->saveAnswer = out.filePath(QStringLiteral("c.csv"));
+    main->action(QStringLiteral("exportCards"))->trigger();
+    QFile c(out.filePath(QStringLiteral("c.csv")));
+    QVERIFY(c.open(QIODevice::ReadOnly));
+    QCOMPARE(c.readAll().split('\n').value(1),
+             QByteArray("1,2002/08/22,98,1,1,01 02 03 04 05 06,,,,,200,未照会,,,,\r"));
+    QCOMPARE(main->statusBar()->currentMessage(),
+             QStringLiteral("1枚の購入履歴カードを「c.csv」に書き出しました。"));
 }
 
 void TstResultsWindows::optionsKeepTheResultsAddress() {

@@ -245,6 +245,7 @@ void TstMainWindow::menuBarHoldsEveryItemInOrder() {
         "2 kojinData メイン",
         "2 kojinDataAll 購入一覧",
         "2 kojinMoney 購入金額詳細",
+        "2 exportCards 購入履歴の書き出し…",
         "1 bar5 -",
         "1 lukyNum ﾗｯｷｰ ﾅﾝﾊﾞｰ",
         "2 lukyPrint 印刷",
