@@ -10,6 +10,7 @@
 #include "intervalswindow.h"
 #include "mainwindow.h"
 #include "prizeamountswindow.h"
+#include "purchasebook.h"
 #include "purchasecardwindow.h"
 #include "winningcheckwindow.h"
 
@@ -47,7 +48,7 @@ private Q_SLOTS:
     void countsSizeList();
     void intervalsOption();
     void showPrizes();
-    void GetLoto();
+    void tally();
     void pageCard();
     void registerCard();
     void checkCard();
@@ -160,12 +161,14 @@ void BenchActions::showPrizes() {
     QVERIFY(h->ComNext->isEnabled());
 }
 
-void BenchActions::GetLoto() {
-    PurchaseCardWindow* card = m_env->windows().get<PurchaseCardWindow>();
+void BenchActions::tally() {
+    m_env->windows().get<PurchaseCardWindow>();
+    const PurchaseBook& book = m_env->windows().purchases();
+    CardStore::Tally counted;
     QBENCHMARK {
-        card->GetLoto();
+        counted = book.tally();
     }
-    QVERIFY(card->dedi6 > 0);
+    QVERIFY(counted.noPrize > 0);
 }
 
 // Paging with the amount details open: the card, its amount and results, and the win tally.
@@ -177,7 +180,7 @@ void BenchActions::pageCard() {
         card->Rew1_Click();
         settle();
     }
-    QVERIFY(card->Store.index < Cards);
+    QVERIFY(m_env->windows().purchases().currentIndex() < Cards);
 }
 
 // A correction of the shown card: the numbers of every card sorted, both files rewritten.
@@ -189,7 +192,7 @@ void BenchActions::registerCard() {
         settle();
     }
     QVERIFY(m_env->boxes().count > m_boxesBefore);
-    QCOMPARE(int(card->Store.MyMaxRec), Cards);
+    QCOMPARE(m_env->windows().purchases().cardCount(), Cards);
 }
 
 // The winning check of the card shown in the purchase window: every line judged and announced,
@@ -203,17 +206,18 @@ void BenchActions::checkCard() {
         hit->Hit_Click();
         settle();
     }
-    QVERIFY(card->Store.currentResult().checked());
+    QVERIFY(m_env->windows().purchases().currentResult().checked());
 }
 
 // The first card: every later card moves up by one, and both files are rewritten.
 void BenchActions::deleteCard() {
     PurchaseCardWindow* card = open<PurchaseCardWindow>();
-    const int before = card->Store.MyMaxRec;
+    PurchaseBook& book = m_env->windows().purchases();
+    const int before = book.cardCount();
     const double ms = medianMs(
         3,
-        [card] {
-            card->Store.index = 1;
+        [card, &book] {
+            book.setCurrentIndex(1);
             card->GetData();
             card->Keizoku();
         },
@@ -221,7 +225,7 @@ void BenchActions::deleteCard() {
             card->ComDel_Click();
             settle();
         });
-    QCOMPARE(int(card->Store.MyMaxRec), before - 3);
+    QCOMPARE(m_env->windows().purchases().cardCount(), before - 3);
     QTest::setBenchmarkResult(ms, QTest::WalltimeMilliseconds);
 }
 

@@ -69,17 +69,17 @@ void BenchFiles::readCardFiles() {
     }
     QCOMPARE(report.cards.status, ReadStatus::Ok);
     QCOMPARE(report.results.status, ReadStatus::Ok);
-    QCOMPARE(int(store.MyMaxRec), Cards);
+    QCOMPARE(int(store.cardCount()), Cards);
 }
 
 void BenchFiles::writeCardFile() {
     CardStore store;
     store.setFolder(m_env->dir());
     store.load();
-    QCOMPARE(int(store.MyMaxRec), Cards);
+    QCOMPARE(int(store.cardCount()), Cards);
     bool ok = false;
     QBENCHMARK {
-        ok = store.File1_Add();
+        ok = store.saveCards();
     }
     QVERIFY(ok);
 }
@@ -88,10 +88,10 @@ void BenchFiles::writeResultFile() {
     CardStore store;
     store.setFolder(m_env->dir());
     store.load();
-    QCOMPARE(int(store.MyMaxRec), Cards);
+    QCOMPARE(int(store.cardCount()), Cards);
     bool ok = false;
     QBENCHMARK {
-        ok = store.File2_Add();
+        ok = store.saveResults();
     }
     QVERIFY(ok);
 }

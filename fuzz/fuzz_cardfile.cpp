@@ -25,24 +25,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CardStore store;
     store.setFolder(folder);
     const CardStore::LoadReport report = store.load();
-    require(store.MyMaxRec >= 0 && store.MyMaxRec <= CardStore::MaxCards, "the cards fit");
-    require(store.slotCount() >= store.MyMaxRec + 1, "the store keeps its spare card");
-    for (int i = 1; i <= std::min<int>(store.MyMaxRec, 100); ++i) {
-        store.index = static_cast<qint16>(i);
+    require(store.cardCount() >= 0 && store.cardCount() <= CardStore::MaxCards, "the cards fit");
+    require(store.slotCount() >= store.cardCount() + 1, "the store keeps its spare card");
+    for (int i = 1; i <= std::min<int>(store.cardCount(), 100); ++i) {
+        store.setCurrentIndex(i);
         const PurchaseCard& c = store.current();
         c.amount();
         printNumbers(c);
-        store.SetLuckyDay();
+        store.drawDate();
         for (int slot = 1; slot <= ResultSlotCount; ++slot)
             resultLook(store.currentResult().code(slot));
     }
-    const CardStore::Tally tally = store.GetLoto();
-    for (qint64 n : tally.loto)
+    const CardStore::Tally tally = store.tally();
+    for (qint64 n : tally.prizes)
         require(n >= 0, "a tally never goes below nothing");
-    require(tally.dedi6 >= 0, "the misses never go below nothing");
+    require(tally.noPrize >= 0, "the misses never go below nothing");
 
-    store.Data_Sort();
-    for (int i = 1; i <= store.MyMaxRec; ++i)
+    store.sortLines();
+    for (int i = 1; i <= store.cardCount(); ++i)
         for (int k = 1; k <= CardLineCount; ++k) {
             const CardLine line = store.card(i).line(k);
             require(std::is_sorted(line.numbers.begin(), line.numbers.end()), "lines are sorted");
@@ -51,9 +51,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // A file that could not be read whole is never written over; any other is written whole.
     const QByteArray cardsBefore = readBytes(dir.filePath(CardFileName));
     const QByteArray resultsBefore = readBytes(dir.filePath(ResultFileName));
-    const int count = store.MyMaxRec;
-    const bool cardsWritten = store.File1_Add();
-    const bool resultsWritten = store.File2_Add();
+    const int count = store.cardCount();
+    const bool cardsWritten = store.saveCards();
+    const bool resultsWritten = store.saveResults();
     require(cardsWritten == !report.cards.kept, "only a kept card file refuses writes");
     if (!cardsWritten)
         require(readBytes(dir.filePath(CardFileName)) == cardsBefore, "a kept file stays");
@@ -65,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const CardStore::LoadReport reread = again.load();
         require(reread.cards.status == ReadStatus::Ok && reread.results.status == ReadStatus::Ok,
                 "written files read cleanly");
-        require(again.MyMaxRec == count, "every card is written");
+        require(again.cardCount() == count, "every card is written");
         for (int i = 1; i <= count; ++i)
             require(again.card(i).fields == store.card(i).fields &&
                         again.result(i).fields == store.result(i).fields,

@@ -1,11 +1,11 @@
 #include "winningcheckwindow.h"
 
-#include "amountdetailswindow.h"
+#include "cardcheck.h"
 #include "controls.h"
 #include "drawresultswindow.h"
-#include "lockablecombobox.h"
 #include "mainwindow.h"
 #include "prizeamountswindow.h"
+#include "purchasebook.h"
 #include "purchasecardwindow.h"
 #include "settingsstore.h"
 #include "textrules.h"
@@ -16,7 +16,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
@@ -34,6 +33,8 @@ constexpr int WindowWidth = 4770;
 constexpr int WindowHeight = 5400;
 constexpr int OldDataWidth = 11000;
 const QString CheckKey = QStringLiteral("HitCheck1");
+const QString PurchaseWindowName = QStringLiteral("MyData");
+const QString AmountDetailsName = QStringLiteral("MyData2");
 
 // Value labels stand this far above their captions.
 constexpr int CaptionDrop = 80;
@@ -144,24 +145,26 @@ WinningCheckWindow::WinningCheckWindow(Windows& windows) : m_windows(windows) {
     connect(Haitou, &QPushButton::clicked, this, &WinningCheckWindow::Haitou_Click);
     connect(Comd1, &QPushButton::clicked, this, &WinningCheckWindow::Comd1_Click);
     connect(Text1, &QLineEdit::textChanged, this, &WinningCheckWindow::Text1_Change);
+    // Closing the purchase window ends history mode.
+    connect(&m_windows, &Windows::windowClosed, this, [this](const QString& name) {
+        if (name == PurchaseWindowName && m_windows.loaded<WinningCheckWindow>() == this)
+            Check1->setChecked(false);
+    });
 }
 
 void WinningCheckWindow::load() {
     setFixedSize(twipsToPixelsX(WindowWidth), twipsToPixelsY(WindowHeight));
-    // The purchase window tells us when it opens or closes; it may have opened before us.
-    MyDataOpen = m_windows.loaded<PurchaseCardWindow>() ? 1 : 0;
     setTextColour(Check1, QColor(0x00, 0x00, 0xFF));
     const QString stored =
         m_windows.settings().read(SettingsStore::CheckList, CheckKey, QStringLiteral("0"));
     Check1->setChecked(leadingInteger(stored) == 1);
-    HitOpen = 1;
-    Check1->setChecked(MyDataOpen == 1);
+    // An open purchase window means history mode, whatever was stored.
+    Check1->setChecked(m_windows.isLoaded(PurchaseWindowName));
 
     MainWindow* main = m_windows.main();
     HitNewKai = main->HitNewKai;
     DataLoad();
 
-    m_chosen = {};
     Label2[0]->setText(QStringLiteral("本数字："));
     Label3[0]->setText(QStringLiteral("ボーナス数字："));
     Label2[0]->move(Label2[0]->x(), Label2[1]->y() + twipsToPixelsY(CaptionDrop));
@@ -173,8 +176,6 @@ void WinningCheckWindow::DataLoad() {
     DrawFileRead read = readDrawFile(path);
     m_draws = std::move(read.table);
     m_count = read.recordCount;
-    if (m_count == 0)
-        m_draw = 1;
     if (read.status == ReadStatus::Ok || read.status == ReadStatus::Missing)
         return;
     // The check still works on the complete draws that could be read.
@@ -210,10 +211,9 @@ void WinningCheckWindow::Check1_Click() {
             box->clear();
     } else {
         setTextColour(Check1, QColor(0x00, 0x00, 0xFF));
-        // Not while the purchase window is already closing: it is what unticked us.
-        if (MyDataOpen == 1)
-            if (PurchaseCardWindow* card = m_windows.loaded<PurchaseCardWindow>())
-                card->WinClose();
+        // Not when the purchase window has closed already: that is what unticked us.
+        if (m_windows.isLoaded(PurchaseWindowName))
+            m_windows.window(PurchaseWindowName)->close();
         Text1->setVisible(true);
         Label7->setVisible(false);
         for (QLineEdit* box : Text2) {
@@ -224,104 +224,119 @@ void WinningCheckWindow::Check1_Click() {
 }
 
 void WinningCheckWindow::Hit_Click() {
-    if (AmountDetailsWindow* details = m_windows.loaded<AmountDetailsWindow>())
-        details->close();
-
-    const bool history = Check1->isChecked();
-    QPointer<PurchaseCardWindow> card = history ? m_windows.get<PurchaseCardWindow>() : nullptr;
-    const bool continuous = card && card->Check1->isChecked();
-    int draws = 1;
-    if (continuous) {
-        const int index = card->Combo3[1]->currentIndex();
-        draws = index >= 0 && index <= 4 ? index + 1 : 5;
-    }
-    if (card) {
-        // Slots the check does not reach keep what this card holds, never another card's
-        // results from an earlier check.
-        const CardResult& stored = card->Store.currentResult();
-        for (int s = 1; s <= 5; ++s)
-            m_slots[s - 1] = QString::number(stored.code(s));
-    }
-    m_bestOfDraw.fill(NotChecked);
-
-    for (int i = 0; i < draws; ++i) {
-        const std::optional<int> draw = drawToCheck(card, i);
-        if (!draw || !drawIsHeld(*draw))
-            return;
-        m_draw = *draw;
-        GetData2(m_draw);
-        if (!history) {
-            SetData2();
-            HitShow(nullptr, m_draw, 0);
-            continue;
-        }
-        for (int k = 0; k < 5; ++k) {
-            SetMyData(card, k);
-            // An empty line ends the card.
-            if (std::find(m_raw.begin(), m_raw.end(), QStringLiteral("00")) != m_raw.end())
-                break;
-            const bool judged = HitShow(card, m_draw, k);
-            if (!card)
-                return; // the purchase window is gone; there is nothing to hand the result to
-            if (judged)
-                Sub_Result(card, i, k);
-        }
-    }
-    if (card)
-        card->File2_Add();
+    if (m_windows.isLoaded(AmountDetailsName))
+        m_windows.window(AmountDetailsName)->close();
+    if (Check1->isChecked())
+        checkShownCard();
+    else
+        checkTypedLine();
 }
 
-std::optional<int> WinningCheckWindow::drawToCheck(PurchaseCardWindow* card, int i) {
-    if (card) {
-        const QString typed = toHalfWidth(card->Text1[0]->text()).trimmed();
-        const qint64 first = leadingInteger(typed);
-        // Draw numbers are 16-bit; one that is not a draw is refused like a missing card.
-        if (typed.isEmpty() || first < 1 || first > std::numeric_limits<qint16>::max() - i) {
-            m_windows.ask(this, QStringLiteral("照会したい購入カードを選択してください。"),
-                          MsgIcon::Critical);
-            return std::nullopt;
-        }
-        const int draw = static_cast<int>(first) + i;
-        Label7->setText(QString::number(draw));
-        return draw;
-    }
+void WinningCheckWindow::checkTypedLine() {
     const std::optional<qint16> typed = typedInt16(Text1->text());
     if (Text1->text().isEmpty() || !typed || *typed < 1) {
         m_windows.ask(this, QStringLiteral("照会したい回数と番号を再入力してください。"),
                       MsgIcon::Critical);
-        return std::nullopt;
+        return;
     }
-    return *typed;
+    if (!drawIsHeld(*typed))
+        return;
+    showDraw(*typed);
+    SixNumbers chosen;
+    for (int i = 0; i < 6; ++i)
+        chosen[i] = Text2[i]->text();
+    if (announce(checkLine(chosen, m_main, m_bonus).rank))
+        m_windows.services().messageBox->ask(this, QStringLiteral("  照合結果  "), Label6->text(),
+                                             MsgIcon::None, MsgButtons::Ok);
+}
+
+void WinningCheckWindow::checkShownCard() {
+    QPointer<PurchaseCardWindow> card = m_windows.get<PurchaseCardWindow>();
+    PurchaseBook& book = m_windows.purchases();
+    const int cardIndex = book.currentIndex();
+    const PurchaseCard shown = card->shownCard();
+    const CardDraws range = cardDraws(shown);
+    // This window's copy of the history is as old as the window, which the purchase window
+    // loads unseen: a draw registered since then is in the file.
+    if (range.valid() && range.last() > m_count)
+        DataLoad();
+    const CardCheck check = checkCard(shown, book.currentResult(), m_draws, m_count);
+
+    const bool continuous = shown.field(PurchaseCard::Continuous) != 0;
+    MessageBox& box = *m_windows.services().messageBox;
+    for (const CheckedDraw& judged : check.draws) {
+        Label7->setText(QString::number(judged.draw));
+        showDraw(judged.draw);
+        for (const CheckedLine& line : judged.lines) {
+            if (announce(line.rank)) {
+                card->highlightLine(line.line);
+                const QString heading = continuous
+                                            ? QStringLiteral(" 【第 %1 回の結果】").arg(judged.draw)
+                                            : QStringLiteral(" 【第 %1 回 %2 枠目の結果】")
+                                                  .arg(judged.draw)
+                                                  .arg(LineLetters[line.line - 1]);
+                box.ask(this, QStringLiteral(" 当選番号照合  "),
+                        heading + QStringLiteral("\n\n") + Label6->text(), MsgIcon::None,
+                        MsgButtons::Ok);
+            }
+            // The purchase window was closed, or moved to another card, while the box was up:
+            // the results of the lines before stay handed over, this line's go nowhere.
+            if (m_windows.loaded<PurchaseCardWindow>() != card || book.currentIndex() != cardIndex)
+                return;
+            card->highlightLine(0);
+            if (line.rank != NotChecked)
+                book.setCurrentResult(line.codes);
+        }
+    }
+    switch (check.stop) {
+    case CardCheck::Stop::None:
+        if (!book.saveResults())
+            m_windows.ask(this, writeFailureText(book.resultPath()), MsgIcon::Critical);
+        return;
+    case CardCheck::Stop::NoDraw:
+        m_windows.ask(this, QStringLiteral("照会したい購入カードを選択してください。"),
+                      MsgIcon::Critical);
+        return;
+    case CardCheck::Stop::MissingDraw:
+        // The draws judged so far stay handed over; they are saved with the purchase window.
+        Label7->setText(QString::number(check.missingDraw));
+        reportMissingDraw(check.missingDraw);
+        return;
+    }
 }
 
 bool WinningCheckWindow::drawIsHeld(int draw) {
     if (draw <= m_count)
         return true;
-    // The copy is as old as this window, which the purchase window loads unseen: a draw
-    // registered since then is in the file. Look there before calling the draw missing.
+    // The copy is as old as this window: a draw registered since then is in the file. Look
+    // there before calling the draw missing.
     DataLoad();
     if (draw <= m_count)
         return true;
+    reportMissingDraw(draw);
+    return false;
+}
+
+void WinningCheckWindow::reportMissingDraw(int draw) {
     Label2[1]->clear();
     Label3[1]->clear();
     if (draw > HitNewKai) {
         m_windows.ask(this, QStringLiteral("第%1回以降は、まだ抽選されていません。").arg(HitNewKai),
                       MsgIcon::Information);
-        return false;
+        return;
     }
     DrawResultsWindow* old = m_windows.get<DrawResultsWindow>();
     // Loading the draw results window may have started the data download and ended the program.
     if (m_windows.ending())
-        return false;
+        return;
     old->show();
     old->raise();
     old->setWidthTwips(OldDataWidth);
     m_windows.ask(this, QStringLiteral("第%1回以降のデータはありません。").arg(m_count),
                   MsgIcon::Critical);
-    return false;
 }
 
-void WinningCheckWindow::GetData2(int draw) {
+void WinningCheckWindow::showDraw(int draw) {
     const DrawRecord& record = m_draws[draw];
     for (int j = 0; j < 6; ++j)
         m_main[j] = record.field(3 + j).trimmed();
@@ -331,78 +346,27 @@ void WinningCheckWindow::GetData2(int draw) {
     Label3[1]->setText(QLatin1Char(' ') + m_bonus);
 }
 
-void WinningCheckWindow::SetData2() {
-    for (int i = 0; i < 6; ++i)
-        m_chosen[i] = leadingZeroRule(Text2[i]->text());
-}
-
-void WinningCheckWindow::SetMyData(PurchaseCardWindow* card, int k) {
-    LockableComboBox* const* line = card->lineLists(k + 1);
-    for (int i = 0; i < 6; ++i) {
-        m_raw[i] = line[i]->currentText();
-        m_chosen[i] = leadingZeroRule(m_raw[i]);
-    }
-}
-
-bool WinningCheckWindow::HitShow(PurchaseCardWindow* card, int draw, int k) {
-    m_line = checkLine(m_chosen, m_main, m_bonus);
-    if (m_line.rank == NotChecked) {
+bool WinningCheckWindow::announce(int rank) {
+    if (rank == NotChecked) {
         m_windows.ask(this, QStringLiteral("６つ全ての購入番号を入力してください。"),
                       MsgIcon::Critical);
         return false;
     }
-    const RankMessage shown = rankMessage(m_line.rank);
-    m_message = shown.text;
-    Label6->setText(m_message);
+    const RankMessage shown = rankMessage(rank);
+    Label6->setText(shown.text);
     setTextColour(Label6, shown.colour == RankColour::Red
                               ? QColor::fromRgb(RankRedRgb)
                               : QApplication::palette().color(QPalette::ButtonText));
-
-    MessageBox& box = *m_windows.services().messageBox;
-    if (!card) {
-        box.ask(this, QStringLiteral("  照合結果  "), m_message, MsgIcon::None, MsgButtons::Ok);
-        return true;
-    }
-    QPointer<PurchaseCardWindow> alive(card);
-    QWidget* first = card->lineLists(k + 1)[0];
-    card->Shape1->move(card->Shape1->x(), first->y());
-    card->Shape1->setVisible(true);
-    card->Shape1->raise();
-    const QString heading =
-        card->Check1->isChecked()
-            ? QStringLiteral(" 【第 %1 回の結果】").arg(draw)
-            : QStringLiteral(" 【第 %1 回 %2 枠目の結果】").arg(draw).arg(LineLetters[k]);
-    box.ask(this, QStringLiteral(" 当選番号照合  "), heading + QStringLiteral("\n\n") + m_message,
-            MsgIcon::None, MsgButtons::Ok);
-    if (alive)
-        alive->Shape1->setVisible(false);
     return true;
 }
 
-void WinningCheckWindow::Sub_Result(PurchaseCardWindow* card, int i, int k) {
-    card->PType = 1;
-    if (card->Check1->isChecked()) {
-        // Every line of a continuous card speaks for the same draw: the draw's slot keeps the
-        // best rank among them, so a winning line is not overwritten by a later losing one.
-        int& best = m_bestOfDraw[i];
-        if (best == NotChecked || m_line.rank < best) {
-            best = m_line.rank;
-            m_slots[i] = QString::number(best);
-        }
-    } else {
-        m_slots[k] = QString::number(m_line.rank);
-    }
-    card->Result1 = m_slots[0];
-    card->Result2 = m_slots[1];
-    card->Result3 = m_slots[2];
-    card->Result4 = m_slots[3];
-    card->Result5 = m_slots[4];
-    card->SetData2();
-}
-
 void WinningCheckWindow::Haitou_Click() {
-    const QString draw =
-        Check1->isChecked() ? m_windows.get<PurchaseCardWindow>()->Text1[0]->text() : Text1->text();
+    QString draw = Text1->text();
+    if (Check1->isChecked()) {
+        const qint64 first =
+            m_windows.get<PurchaseCardWindow>()->shownCard().field(PurchaseCard::Draw);
+        draw = first > 0 ? QString::number(first) : QString();
+    }
     PrizeAmountsWindow::showDraw(m_windows, draw);
 }
 
@@ -434,11 +398,6 @@ void WinningCheckWindow::Text2_Change(int i) {
 
 void WinningCheckWindow::Comd1_Click() {
     close();
-}
-
-void WinningCheckWindow::closeEvent(QCloseEvent* event) {
-    HitOpen = 0;
-    event->accept();
 }
 
 } // namespace kazuna

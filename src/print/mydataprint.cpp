@@ -24,7 +24,8 @@ void PurchaseCardWindow::PrintOut() {
     // Every copy reads the options again, as they stand.
     const bool printed = printCopies(m_windows, this, [&] {
         const PrintChoice choice = options->choice();
-        return purchasePrintout(Store, Store.index, choice, contact).document(choice.font);
+        return purchasePrintout(m_book.store(), m_book.currentIndex(), choice, contact)
+            .document(choice.font);
     });
     if (printed)
         options->close();
@@ -32,9 +33,9 @@ void PurchaseCardWindow::PrintOut() {
 
 void PurchaseCardWindow::PrintPreview() {
     PrintOptionsDialog* options = m_windows.get<PrintOptionsDialog>();
-    options->showPreview(
-        purchasePrintout(Store, Store.index, options->choice(), makerContact(m_windows.settings()))
-            .preview());
+    options->showPreview(purchasePrintout(m_book.store(), m_book.currentIndex(), options->choice(),
+                                          makerContact(m_windows.settings()))
+                             .preview());
 }
 
 } // namespace kazuna

@@ -273,9 +273,8 @@ bool PrintOptionsDialog::OptionACK() {
             return refuse(QStringLiteral("数字を再入力してください"));
         S = leadingInteger(toHalfWidth(Text1[0]->text()));
         E = leadingInteger(toHalfWidth(Text1[1]->text()));
-        const qint64 max = PrintCheck1->isChecked()
-                               ? m_windows.get<PurchaseCardWindow>()->Store.MyMaxRec
-                               : m_windows.get<DrawResultsWindow>()->RecMax;
+        const qint64 max = PrintCheck1->isChecked() ? m_windows.purchases().cardCount()
+                                                    : m_windows.get<DrawResultsWindow>()->RecMax;
         if (S < 1 || E < 1 || E > max)
             return refuse(QStringLiteral("選択できるのは「 1 から %1 まで」の数字です").arg(max));
         if (E < S)

@@ -36,7 +36,7 @@ void addCard(QStringList& body, const CardStore& store, int c, bool withResults,
                         .arg(card.field(PurchaseCard::MonthPos) + 1)
                         .arg(card.field(PurchaseCard::DayPos) + 1));
 
-    const PrintNumbers numbers = store.MyBuyNum_Sel(c);
+    const PrintNumbers numbers = printNumbers(store.card(c));
     body.append(l + blanks(9) + drawRangeText(card) + blanks(4) + QStringLiteral("各口数： ") +
                 QString::number(card.units()) + QStringLiteral("口") + blanks(4) +
                 QStringLiteral("購入金額： ") +
@@ -103,7 +103,7 @@ Printout purchasePrintout(const CardStore& store, int shownCard, const PrintChoi
     qint64 last = shownCard;
     if (choice.range == PrintChoice::All) {
         first = 1;
-        last = store.MyMaxRec;
+        last = store.cardCount();
     } else if (choice.range == PrintChoice::Chosen) {
         first = choice.first;
         last = choice.last;
@@ -119,7 +119,7 @@ Printout purchasePrintout(const CardStore& store, int shownCard, const PrintChoi
     out.closing = closingBlock(choice.headingIndent, contact);
     const bool withResults = choice.target == PrintChoice::PurchasesAndResults;
     // Only stored cards: a range can name no card that is not in the history.
-    for (qint64 c = std::max<qint64>(first, 1); c <= last && c <= store.MyMaxRec; ++c)
+    for (qint64 c = std::max<qint64>(first, 1); c <= last && c <= store.cardCount(); ++c)
         addCard(out.body, store, static_cast<int>(c), withResults, choice.margin);
     return out;
 }

@@ -1,6 +1,6 @@
 #include "amountdetailswindow.h"
 
-#include "purchasecardwindow.h"
+#include "purchasebook.h"
 #include "textrules.h"
 #include "twips.h"
 #include "windows.h"
@@ -9,6 +9,8 @@
 #include <QFrame>
 #include <QLabel>
 #include <QMouseEvent>
+
+#include <limits>
 
 namespace kazuna {
 
@@ -123,6 +125,10 @@ AmountDetailsWindow::AmountDetailsWindow(Windows& windows) : m_windows(windows) 
 }
 
 void AmountDetailsWindow::load() {
+    const PurchaseBook* book = &m_windows.purchases();
+    connect(book, &PurchaseBook::cardsChanged, this, &AmountDetailsWindow::MyData_Refresh);
+    connect(book, &PurchaseBook::resultsChanged, this, &AmountDetailsWindow::MyData_Refresh);
+    connect(book, &PurchaseBook::currentChanged, this, &AmountDetailsWindow::MyData_Refresh);
     MyData_Refresh();
     placeLabels();
 }
@@ -139,38 +145,53 @@ void AmountDetailsWindow::placeLabels() {
 
 void AmountDetailsWindow::MyData_Refresh() {
     resize(twipsToPixelsX(7170), twipsToPixelsY(3240));
-    PurchaseCardWindow* card = m_windows.get<PurchaseCardWindow>();
+    const PurchaseBook& book = m_windows.purchases();
+    const PurchaseCard& card = book.currentCard();
+    const qint64 lines = card.linesUsed();
+    const qint64 units = card.units();
+    const qint64 drawsCovered = card.draws();
 
-    Label8->setText(QStringLiteral("　【 ") + card->Card[0]->text() + QStringLiteral(" 】"));
-    Label3[0]->setText(QLatin1Char(' ') + QString::number(card->Yen));
-    Label3[1]->setText(QLatin1Char(' ') + QString::number(card->KUCHI));
-    Label3[2]->setText(QLatin1Char(' ') + QString::number(card->KAI));
-    Label3[8]->setText(amountText(purchaseAmount(card->Yen, card->KUCHI, card->KAI)));
+    Label8->setText(QStringLiteral("　【 ") + cardNumberText(book.currentIndex()) +
+                    QStringLiteral(" 】"));
+    Label3[0]->setText(QLatin1Char(' ') + QString::number(lines));
+    Label3[1]->setText(QLatin1Char(' ') + QString::number(units));
+    Label3[2]->setText(QLatin1Char(' ') + QString::number(drawsCovered));
+    Label3[8]->setText(amountText(purchaseAmount(lines, units, drawsCovered)));
 
-    card->GetData2();
+    const CardResult& result = book.currentResult();
+    for (int k = 1; k <= ResultSlotCount; ++k)
+        showResult(k, resultLook(result.code(k)));
 
-    if (card->Check1->isChecked()) {
-        bool ok = false;
-        const int c = card->RENBuff.toInt(&ok);
-        if (ok && c >= 0 && c <= 4) {
-            const qint64 start = leadingInteger(card->STRKAI);
-            for (int j = 0; j <= c; ++j) {
-                const QString draw = j == 0 ? card->STRKAI : QString::number(start + j);
-                Label1[3 + j]->setText(QStringLiteral("第 ") + draw + QStringLiteral("回："));
-            }
-            setRowsBy(c);
+    if (card.field(PurchaseCard::Continuous) != 0) {
+        // The purchase window's draws list holds five choices; any other stored position shows
+        // as its first.
+        const qint64 stored = card.field(PurchaseCard::DrawsPos);
+        const int extra = stored >= 0 && stored <= 4 ? int(stored) : 0;
+        const qint64 start = card.field(PurchaseCard::Draw);
+        for (int j = 0; j <= extra; ++j) {
+            // A damaged file may hold a draw at the very top of the range.
+            const qint64 draw = start > std::numeric_limits<qint64>::max() - j
+                                    ? std::numeric_limits<qint64>::max()
+                                    : start + j;
+            Label1[3 + j]->setText(QStringLiteral("第 ") + QString::number(draw) +
+                                   QStringLiteral("回："));
         }
+        setRowsBy(extra);
     } else {
         const char* captions[] = {" Ａ 枠：", " Ｂ 枠：", " Ｃ 枠：", " Ｄ 枠：", " Ｅ 枠："};
         for (int k = 0; k < 5; ++k)
             Label1[3 + k]->setText(QString::fromUtf8(captions[k]));
-        setRowsBy(card->CombLockEn);
+        // A row for every complete line after A, up to the last one.
+        int extra = 0;
+        for (int k = 2; k <= CardLineCount; ++k)
+            if (card.line(k).complete())
+                extra = k - 1;
+        setRowsBy(extra);
     }
 
-    card->GetLoto();
-    const qint64 loto[] = {card->loto1, card->loto2, card->loto3, card->loto4, card->loto5};
+    const CardStore::Tally tally = book.tally();
     for (int n = 0; n < 5; ++n)
-        Label3[9 + n]->setText(QString::number(loto[n]));
+        Label3[9 + n]->setText(QString::number(tally.prizes[n]));
 }
 
 void AmountDetailsWindow::setRowsBy(qint64 variant) {

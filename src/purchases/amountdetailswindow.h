@@ -13,7 +13,7 @@ class Windows;
 
 // The amount details of the card shown in the purchase window: lines, units, draws and cost,
 // the stored result of each line (or draw), and the wins over all checked cards. It holds no
-// data of its own; every refresh rebuilds it from the purchase window.
+// data of its own: it shows the purchase book's current card and follows the book's changes.
 class AmountDetailsWindow : public QWidget {
     Q_OBJECT
     Q_CLASSINFO("FormName", "MyData2")
@@ -22,8 +22,6 @@ public:
     void load();
 
     void MyData_Refresh();
-    // Result row k (1..5): the text and colour of a result code.
-    void showResult(int k, const ResultLook& look);
 
     QLabel* Label8;
     QLabel* Label2[3];
@@ -47,6 +45,8 @@ private:
     void setRows(int extra);
     void setRowsBy(qint64 variant);
     void placeLabels();
+    // Result row k (1..5): the text and colour of a result code.
+    void showResult(int k, const ResultLook& look);
 
     Windows& m_windows;
 };

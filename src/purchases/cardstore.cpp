@@ -49,7 +49,7 @@ CardStore::LoadReport CardStore::load() {
     report.results.status = results;
     m_resultFileKept = report.results.kept = mustKeep(results);
     if (results == ReadStatus::Missing)
-        newData2();
+        clearResults();
 
     const ReadStatus cards = readTable(m_cardPath, m_cards);
     report.cards.status = cards;
@@ -62,18 +62,26 @@ CardStore::LoadReport CardStore::load() {
     if (m_cardFileKept)
         m_resultFileKept = true;
 
-    MyMaxRec = static_cast<qint16>(count);
-    index = MyMaxRec > 0 ? MyMaxRec : qint16(1);
-    report.cards.count = MyMaxRec;
-    report.results.count = static_cast<int>(std::min<qsizetype>(m_results.size(), MyMaxRec));
+    m_cardCount = static_cast<qint16>(count);
+    m_index = m_cardCount > 0 ? m_cardCount : qint16(1);
+    report.cards.count = m_cardCount;
+    report.results.count = static_cast<int>(std::min<qsizetype>(m_results.size(), m_cardCount));
 
     // Results beyond the cards are not used; the spare record starts empty.
-    m_cards.reserve(MyMaxRec + 1);
-    m_results.reserve(MyMaxRec + 1);
-    m_cards.resize(MyMaxRec);
-    m_results.resize(MyMaxRec);
-    ensureSlots(MyMaxRec + 1);
+    m_cards.reserve(m_cardCount + 1);
+    m_results.reserve(m_cardCount + 1);
+    m_cards.resize(m_cardCount);
+    m_results.resize(m_cardCount);
+    ensureSlots(m_cardCount + 1);
     return report;
+}
+
+void CardStore::append(const PurchaseCard& card, const CardResult& result) {
+    ensureSlots(m_cardCount + 1);
+    m_cards[m_cardCount] = card;
+    m_results[m_cardCount] = result;
+    ++m_cardCount;
+    ensureSlots(m_cardCount + 1);
 }
 
 void CardStore::ensureSlots(int slots) {
@@ -105,19 +113,19 @@ const CardResult& CardStore::result(int i) const {
     return i >= 1 && i <= slotCount() ? m_results[i - 1] : none;
 }
 
-void CardStore::SetData(const PurchaseCard& entries) {
-    ensureSlots(MyMaxRec + 1);
+void CardStore::storeCard(const PurchaseCard& entries) {
+    ensureSlots(m_cardCount + 1);
     PurchaseCard& c = current();
     c = entries;
-    c.field(PurchaseCard::Number) = index;
-    if (index > MyMaxRec) {
-        MyMaxRec = index;
-        ensureSlots(MyMaxRec + 1);
+    c.field(PurchaseCard::Number) = m_index;
+    if (m_index > m_cardCount) {
+        m_cardCount = m_index;
+        ensureSlots(m_cardCount + 1);
     }
 }
 
-void CardStore::Data_Sort() {
-    for (int i = 1; i <= MyMaxRec; ++i) {
+void CardStore::sortLines() {
+    for (int i = 1; i <= m_cardCount; ++i) {
         PurchaseCard& c = card(i);
         for (int k = 1; k <= CardLineCount; ++k) {
             CardLine line = c.line(k);
@@ -132,58 +140,58 @@ bool CardStore::write(const QString& path, bool protectedFile, bool cards) {
         return false;
     const int fields = cards ? PurchaseCard::FieldCount : CardResult::FieldCount;
     std::vector<qint64> values;
-    values.reserve(std::size_t(MyMaxRec) * fields);
-    for (int i = 1; i <= MyMaxRec; ++i) {
+    values.reserve(std::size_t(m_cardCount) * fields);
+    for (int i = 1; i <= m_cardCount; ++i) {
         const qint64* record = cards ? card(i).fields.data() : result(i).fields.data();
         values.insert(values.end(), record, record + fields);
     }
     return writeNumberRecords(path, values, fields);
 }
 
-bool CardStore::File1_Add() {
+bool CardStore::saveCards() {
     const bool ok = write(m_cardPath, m_cardFileKept, true);
     // The spare record starts afresh for the next new card.
-    card(MyMaxRec + 1) = PurchaseCard{};
+    card(m_cardCount + 1) = PurchaseCard{};
     return ok;
 }
 
-bool CardStore::File2_Add() {
+bool CardStore::saveResults() {
     return write(m_resultPath, m_resultFileKept, false);
 }
 
-void CardStore::newData2() {
+void CardStore::clearResults() {
     std::fill(m_results.begin(), m_results.end(), CardResult{});
 }
 
-void CardStore::SetData2(qint64 pType, const std::array<qint64, ResultSlotCount>& codes) {
+void CardStore::setResult(qint64 checkType, const std::array<qint64, ResultSlotCount>& codes) {
     CardResult& r = currentResult();
     r = CardResult{};
-    r.field(CardResult::Number) = index;
+    r.field(CardResult::Number) = m_index;
     r.field(CardResult::Checked) = 1;
-    r.field(CardResult::PType) = pType;
+    r.field(CardResult::PType) = checkType;
     for (int k = 0; k < ResultSlotCount; ++k)
         r.field(CardResult::FirstCode + k) = codes[k];
 }
 
-void CardStore::ResetData2() {
+void CardStore::resetResult() {
     CardResult& r = currentResult();
     r.field(CardResult::Checked) = 0;
     for (int k = 0; k < ResultSlotCount; ++k)
         r.field(CardResult::FirstCode + k) = 0;
 }
 
-bool CardStore::TableData_Clear() {
+bool CardStore::removeCurrent() {
     if (!currentIsStored())
         return false;
-    for (int i = index; i < MyMaxRec; ++i) {
+    for (int i = m_index; i < m_cardCount; ++i) {
         card(i) = card(i + 1);
         result(i) = result(i + 1);
     }
-    --MyMaxRec;
-    m_cards.resize(MyMaxRec);
-    m_results.resize(MyMaxRec);
-    ensureSlots(MyMaxRec + 1);
-    if (MyMaxRec == 0) {
+    --m_cardCount;
+    m_cards.resize(m_cardCount);
+    m_results.resize(m_cardCount);
+    ensureSlots(m_cardCount + 1);
+    if (m_cardCount == 0) {
         if (!m_cardFileKept)
             QFile::remove(m_cardPath);
         if (!m_resultFileKept)
@@ -192,24 +200,24 @@ bool CardStore::TableData_Clear() {
     return true;
 }
 
-CardStore::Tally CardStore::GetLoto() const {
+CardStore::Tally CardStore::tally() const {
     Tally t;
     for (int slot = 1; slot <= ResultSlotCount; ++slot) {
-        for (int i = 1; i <= MyMaxRec; ++i) {
+        for (int i = 1; i <= m_cardCount; ++i) {
             const CardResult& r = result(i);
             if (!r.checked())
                 continue;
             const qint64 code = r.code(slot);
             if (code >= 1 && code <= 5)
-                ++t.loto[code - 1];
-            else if (code == 6 && t.dedi6 < std::numeric_limits<qint16>::max())
-                ++t.dedi6;
+                ++t.prizes[code - 1];
+            else if (code == 6 && t.noPrize < std::numeric_limits<qint16>::max())
+                ++t.noPrize;
         }
     }
     return t;
 }
 
-QDate CardStore::SetLuckyDay() const {
+QDate CardStore::drawDate() const {
     // The real schedule: draws skip the New Year holidays and run twice a week since draw 543,
     // so counting whole weeks from draw 1 would be wrong for most cards.
     const qint64 draw = current().field(PurchaseCard::Draw);

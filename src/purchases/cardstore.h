@@ -11,10 +11,9 @@
 
 namespace kazuna {
 
-// The purchase history while the purchase window is open: the cards table and the results table,
-// both 1-based with one spare record after the last card (where a new card is built), the
-// current card, and the two files they are saved to. Every change is saved by rewriting a whole
-// file.
+// The storage behind the purchase book: the cards table and the results table, both 1-based with
+// one spare record after the last card (where a new card is built), the current card, and the
+// two files they are saved to. Every change is saved by rewriting a whole file.
 //
 // A file that exists but cannot be read completely (unreadable, not text, more cards than the
 // table holds) is never written over or deleted, so a fault in the file cannot turn into lost
@@ -47,56 +46,59 @@ public:
     // Reads both files. The newest card becomes current; with no cards, index 1 (a new card).
     LoadReport load();
 
-    qint16 MyMaxRec = 0;
-    // The card shown; MyMaxRec + 1 while a new card is entered.
-    qint16 index = 1;
+    int cardCount() const { return m_cardCount; }
+    // The card shown; cardCount() + 1 while a new card is entered.
+    int currentIndex() const { return m_index; }
+    void setCurrentIndex(int index) { m_index = static_cast<qint16>(index); }
 
-    bool currentIsStored() const { return index >= 1 && index <= MyMaxRec; }
-    bool full() const { return MyMaxRec >= MaxCards; }
+    bool currentIsStored() const { return m_index >= 1 && m_index <= m_cardCount; }
+    bool full() const { return m_cardCount >= MaxCards; }
 
-    // Records 1..MyMaxRec + 1 (and any the table was grown to).
+    // Adds a stored card (and its results) after the last one; for building a store in memory.
+    void append(const PurchaseCard& card, const CardResult& result = {});
+
+    // Records 1..cardCount() + 1 (and any the table was grown to).
     int slotCount() const { return static_cast<int>(m_cards.size()); }
     PurchaseCard& card(int i);
     const PurchaseCard& card(int i) const;
     CardResult& result(int i);
     const CardResult& result(int i) const;
-    PurchaseCard& current() { return card(index); }
-    const PurchaseCard& current() const { return card(index); }
-    CardResult& currentResult() { return result(index); }
+    PurchaseCard& current() { return card(m_index); }
+    const PurchaseCard& current() const { return card(m_index); }
+    CardResult& currentResult() { return result(m_index); }
+    const CardResult& currentResult() const { return result(m_index); }
 
     // Stores the window's entries as the current card, field 1 = the current index; a new card
-    // (index beyond MyMaxRec) becomes the last stored card.
-    void SetData(const PurchaseCard& entries);
+    // (index beyond cardCount()) becomes the last stored card.
+    void storeCard(const PurchaseCard& entries);
     // Sorts the numbers of every line of every card; cards keep their order.
-    void Data_Sort();
-    // Rewrite PurchaseCardWindow.txt / AmountDetailsWindow.txt with records 1..MyMaxRec. False (and
-    // the file untouched) when the file could not be written.
-    bool File1_Add();
-    bool File2_Add();
+    void sortLines();
+    // Rewrite the cards file / the results file with records 1..cardCount(). False (and the file
+    // untouched) when the file could not be written.
+    bool saveCards();
+    bool saveResults();
 
     // Every results record becomes "not checked".
-    void newData2();
+    void clearResults();
     // The current card's results as handed over by the winning check.
-    void SetData2(qint64 pType, const std::array<qint64, ResultSlotCount>& codes);
+    void setResult(qint64 checkType, const std::array<qint64, ResultSlotCount>& codes);
     // The current card becomes not checked; its card number, check type and reserved fields stay.
-    void ResetData2();
+    void resetResult();
 
     // Removes the current card, moving the later cards (and their results) up by one; field 1
     // is not renumbered. Removing the last card deletes both files. False when the current card
     // is not a stored one.
-    bool TableData_Clear();
+    bool removeCurrent();
 
     struct Tally {
-        std::array<qint64, 5> loto{}; // slots holding a 1st..5th prize
-        qint16 dedi6 = 0;             // slots holding no prize (stops at the 16-bit limit)
+        std::array<qint64, 5> prizes{}; // slots holding a 1st..5th prize
+        qint16 noPrize = 0;             // slots holding no prize (stops at the 16-bit limit)
     };
     // Over the result slots of every checked card.
-    Tally GetLoto() const;
+    Tally tally() const;
 
     // The date of the current card's draw; invalid when the card names no draw.
-    QDate SetLuckyDay() const;
-    // The current print card's numbers as the printout writes them.
-    PrintNumbers MyBuyNum_Sel(int cardIndex) const { return printNumbers(card(cardIndex)); }
+    QDate drawDate() const;
 
 private:
     void ensureSlots(int slots);
@@ -108,6 +110,8 @@ private:
     bool m_resultFileKept = false;
     std::vector<PurchaseCard> m_cards;
     std::vector<CardResult> m_results;
+    qint16 m_cardCount = 0;
+    qint16 m_index = 1;
 };
 
 } // namespace kazuna

@@ -152,4 +152,12 @@ QString amountText(qint64 yen) {
     return yenCurrency(yen) + QStringLiteral(".-");
 }
 
+QString cardNumberText(int index) {
+    return QStringLiteral("No.　") + QString::number(index);
+}
+
+QString cardCounterText(int count) {
+    return QStringLiteral("（登録件数：　") + QString::number(count) + QStringLiteral("　）");
+}
+
 } // namespace kazuna

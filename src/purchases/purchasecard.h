@@ -100,4 +100,8 @@ qint64 purchaseAmount(qint64 lines, qint64 units, qint64 draws);
 // The amount as the purchase windows and printout show it: currency text and ".-".
 QString amountText(qint64 yen);
 
+// The card number and the counter of stored cards as the purchase windows show them.
+QString cardNumberText(int index);
+QString cardCounterText(int count);
+
 } // namespace kazuna

@@ -1,13 +1,10 @@
 #include "purchasecardwindow.h"
 
-#include "amountdetailswindow.h"
 #include "controls.h"
 #include "lockablecombobox.h"
-#include "mainwindow.h"
 #include "textrules.h"
 #include "twips.h"
 #include "windows.h"
-#include "winningcheckwindow.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -94,7 +91,8 @@ private:
 
 } // namespace
 
-PurchaseCardWindow::PurchaseCardWindow(Windows& windows) : m_windows(windows) {
+PurchaseCardWindow::PurchaseCardWindow(Windows& windows)
+    : m_windows(windows), m_book(windows.purchases()) {
     setObjectName(QStringLiteral("MyData"));
     setWindowTitle(QStringLiteral("購入履歴"));
     buildControls();
@@ -247,18 +245,7 @@ LockableComboBox* const* PurchaseCardWindow::lineLists(int k) const {
     }
 }
 
-QString PurchaseCardWindow::counterText(int count) {
-    return QStringLiteral("（登録件数：　") + QString::number(count) + QStringLiteral("　）");
-}
-
-QString PurchaseCardWindow::cardNumberText(int index) {
-    return QStringLiteral("No.　") + QString::number(index);
-}
-
 void PurchaseCardWindow::load() {
-    Store.setFolder(m_windows.main()->InstallPath);
-    if (WinningCheckWindow* hit = m_windows.loaded<WinningCheckWindow>())
-        hit->MyDataOpen = 1;
     resize(twipsToPixelsX(5745), twipsToPixelsY(5400));
     Shape1->setVisible(false);
     const auto place = [](QPushButton* b, int left, int row, int width) {
@@ -284,14 +271,14 @@ void PurchaseCardWindow::load() {
     Label1[2]->setVisible(false);
     Label3->setVisible(false);
 
-    const CardStore::LoadReport report = Store.load();
-    if (Store.MyMaxRec == 0) {
-        Store.index = 1;
+    const CardStore::LoadReport report = m_book.load();
+    if (m_book.cardCount() == 0) {
+        m_book.setCurrentIndex(1);
         newData();
         Card[0]->setText(QStringLiteral("No.　") + QStringLiteral("新規登録"));
-        Card[1]->setText(counterText(0));
+        Card[1]->setText(cardCounterText(0));
     } else {
-        Store.index = Store.MyMaxRec;
+        m_book.setCurrentIndex(m_book.cardCount());
         GetData();
         showCardHeader();
     }
@@ -308,7 +295,7 @@ void PurchaseCardWindow::reportLoad(const CardStore::LoadReport& report) {
                 QStringLiteral("「%1」のカードが多すぎます。\n先頭の%2件だけを表示します。"
                                "このファイルには保存しません。")
                     .arg(file)
-                    .arg(CardStore::MaxCards),
+                    .arg(PurchaseBook::MaxCards),
                 MsgIcon::Critical);
         } else if (f.kept) {
             RecordRead read;
@@ -327,29 +314,19 @@ void PurchaseCardWindow::reportLoad(const CardStore::LoadReport& report) {
                           MsgIcon::Warning);
         }
     };
-    one(report.cards, Store.cardPath());
-    one(report.results, Store.resultPath());
+    one(report.cards, m_book.cardPath());
+    one(report.results, m_book.resultPath());
 }
 
 void PurchaseCardWindow::reportWriteFailure(const QString& path) {
-    m_windows.ask(this,
-                  QStringLiteral("「%1」に書き込めませんでした。\nファイルは元のままです。")
-                      .arg(QFileInfo(path).fileName()),
-                  MsgIcon::Critical);
+    m_windows.ask(this, writeFailureText(path), MsgIcon::Critical);
 }
 
-bool PurchaseCardWindow::File1_Add() {
-    if (Store.File1_Add())
-        return true;
-    reportWriteFailure(Store.cardPath());
-    return false;
-}
-
-bool PurchaseCardWindow::File2_Add() {
-    if (Store.File2_Add())
-        return true;
-    reportWriteFailure(Store.resultPath());
-    return false;
+void PurchaseCardWindow::reportWrites(const PurchaseBook::Written& written) {
+    if (!written.cards)
+        reportWriteFailure(m_book.cardPath());
+    if (!written.results)
+        reportWriteFailure(m_book.resultPath());
 }
 
 void PurchaseCardWindow::Sub_ComboSetUp() {
@@ -398,13 +375,8 @@ void PurchaseCardWindow::ALL_LockedTrue() {
 
 void PurchaseCardWindow::Zero_EnFalse() {
     setEntriesLocked(true);
-    CombLockEn = 0;
-    for (int k = 2; k <= CardLineCount; ++k) {
-        const bool complete = Store.current().line(k).complete();
-        setLineEnabled(k, complete);
-        if (complete)
-            CombLockEn = static_cast<qint8>(k - 1);
-    }
+    for (int k = 2; k <= CardLineCount; ++k)
+        setLineEnabled(k, m_book.currentCard().line(k).complete());
 }
 
 void PurchaseCardWindow::setPrintAndMoneyEnabled(bool enabled) {
@@ -446,7 +418,7 @@ void PurchaseCardWindow::newData() {
 }
 
 void PurchaseCardWindow::GetData() {
-    const PurchaseCard& c = Store.current();
+    const PurchaseCard& c = m_book.currentCard();
     choose(Combo7[0], c.field(PurchaseCard::YearPos));
     choose(Combo7[1], c.field(PurchaseCard::MonthPos));
     choose(Combo7[2], c.field(PurchaseCard::DayPos));
@@ -461,7 +433,7 @@ void PurchaseCardWindow::GetData() {
     choose(Combo3[0], c.field(PurchaseCard::UnitsPos));
     choose(Combo3[1], c.field(PurchaseCard::DrawsPos));
     Check1->setChecked(c.field(PurchaseCard::Continuous) != 0);
-    const QDate day = Store.SetLuckyDay();
+    const QDate day = m_book.currentDrawDate();
     LuckyDay->setText(day.isValid() ? QStringLiteral(", ") + shortDate(day) + QLatin1Char(' ')
                                     : QString());
     Keizoku();
@@ -481,7 +453,7 @@ void PurchaseCardWindow::SetData() {
     c.field(PurchaseCard::Continuous) = Check1->isChecked() ? 1 : 0;
     c.field(PurchaseCard::UnitsPos) = chosen(Combo3[0]);
     c.field(PurchaseCard::DrawsPos) = chosen(Combo3[1]);
-    Store.SetData(c);
+    m_book.storeCard(c);
 }
 
 void PurchaseCardWindow::Keizoku() {
@@ -496,15 +468,8 @@ void PurchaseCardWindow::Keizoku() {
                                  : QString::number(plus(leadingInteger(typed.trimmed()), c));
         Label2->setText(QStringLiteral("回から ") + last + QStringLiteral("回まで"));
     }
-    STRKAI = typed;
-    RENBuff = QString::number(c);
-    if (!typed.isEmpty() && Store.currentIsStored()) {
-        const PurchaseCard& card = Store.current();
-        Yen = card.linesUsed();
-        KUCHI = card.units();
-        KAI = card.draws();
-        Text2->setText(amountText(card.amount()));
-    }
+    if (!typed.isEmpty() && m_book.currentIsStored())
+        Text2->setText(amountText(m_book.currentCard().amount()));
 }
 
 void PurchaseCardWindow::Check1_Click() {
@@ -569,11 +534,11 @@ void PurchaseCardWindow::CmdAdd_Click() {
     const QPointer<PurchaseCardWindow> alive(this);
     BusyGuard busy(m_busy);
 
-    if (!Store.currentIsStored() && Store.full()) {
-        m_windows.ask(
-            this,
-            QStringLiteral("これ以上カードを登録できません。（%1件まで）").arg(CardStore::MaxCards),
-            MsgIcon::Critical);
+    if (!m_book.currentIsStored() && m_book.full()) {
+        m_windows.ask(this,
+                      QStringLiteral("これ以上カードを登録できません。（%1件まで）")
+                          .arg(PurchaseBook::MaxCards),
+                      MsgIcon::Critical);
         return;
     }
     if (Text1[0]->text().trimmed().isEmpty()) {
@@ -608,12 +573,10 @@ void PurchaseCardWindow::DataFile_Add() {
     if (m_windows.ask(this, QStringLiteral("データを登録しますか？"), MsgIcon::Question,
                       MsgButtons::YesNo) != MsgAnswer::Yes)
         return;
-    Store.Data_Sort();
-    if (!File1_Add())
-        return;
-    Card[1]->setText(counterText(Store.MyMaxRec));
-    Store.ResetData2();
-    File2_Add();
+    const PurchaseBook::Written written = m_book.saveCurrentCard();
+    if (written.cards)
+        Card[1]->setText(cardCounterText(m_book.cardCount()));
+    reportWrites(written);
 }
 
 void PurchaseCardWindow::ComChg_Click() {
@@ -625,16 +588,16 @@ void PurchaseCardWindow::ComChg_Click() {
     ALL_LockedTrue();
     CmdAdd->setVisible(true);
     ComChg->setVisible(false);
-    ComDel->setVisible(Store.currentIsStored());
+    ComDel->setVisible(m_book.currentIsStored());
     setPrintAndMoneyEnabled(false);
 }
 
 void PurchaseCardWindow::ComDel_Click() {
     // A card that is no longer stored (just deleted) cannot be deleted again: that would take
     // away the last stored card instead.
-    if (m_busy || !Store.currentIsStored())
+    if (m_busy || !m_book.currentIsStored())
         return;
-    if (Store.resultFileKept() && !Store.cardFileKept()) {
+    if (m_book.resultFileKept() && !m_book.cardFileKept()) {
         m_windows.ask(
             this,
             QStringLiteral("「MyData2.txt」を読み込めなかったため、カードを削除できません。\n"
@@ -649,58 +612,56 @@ void PurchaseCardWindow::ComDel_Click() {
                                      "してください。"),
                       MsgIcon::Warning, MsgButtons::OkCancel) != MsgAnswer::Ok)
         return;
-    Store.TableData_Clear();
-    // A results file rewritten after a failed card file would pair results with the wrong cards.
-    const bool cardsSaved = !QFileInfo::exists(Store.cardPath()) || File1_Add();
-    if (cardsSaved && QFileInfo::exists(Store.resultPath()))
-        File2_Add();
-    Card[1]->setText(counterText(Store.MyMaxRec));
-    ComDel->setVisible(Store.currentIsStored());
+    PurchaseBook::Written written;
+    m_book.removeCurrentCard(&written);
+    reportWrites(written);
+    Card[1]->setText(cardCounterText(m_book.cardCount()));
+    ComDel->setVisible(m_book.currentIsStored());
     Next1_Click();
 }
 
 void PurchaseCardWindow::showCardHeader() {
-    Card[0]->setText(cardNumberText(Store.index));
-    Card[1]->setText(counterText(Store.MyMaxRec));
+    Card[0]->setText(cardNumberText(m_book.currentIndex()));
+    Card[1]->setText(cardCounterText(m_book.cardCount()));
 }
 
 void PurchaseCardWindow::Rew1_Click() {
-    if (m_busy || Store.index <= 1)
+    if (m_busy || m_book.currentIndex() <= 1)
         return;
-    --Store.index;
+    m_book.setCurrentIndex(m_book.currentIndex() - 1);
     GetData();
     Keizoku();
     showCardHeader();
-    refreshAmountDetails();
+    loadAmountDetails();
 }
 
 void PurchaseCardWindow::Next1_Click() {
-    if (m_busy || Store.index > Store.MyMaxRec)
+    if (m_busy || m_book.currentIndex() > m_book.cardCount())
         return;
-    if (Store.index == Store.MyMaxRec) {
+    if (m_book.currentIndex() == m_book.cardCount()) {
         newData();
-        ++Store.index;
+        m_book.setCurrentIndex(m_book.currentIndex() + 1);
         Card[0]->setText(QStringLiteral("新　規"));
-        Card[1]->setText(counterText(Store.MyMaxRec));
+        Card[1]->setText(cardCounterText(m_book.cardCount()));
         closeAmountDetails();
         if (m_windows.isLoaded(QStringLiteral("frmPrintOption")))
             m_windows.window(QStringLiteral("frmPrintOption"))->close();
         return;
     }
-    ++Store.index;
+    m_book.setCurrentIndex(m_book.currentIndex() + 1);
     GetData();
     Keizoku();
     showCardHeader();
-    refreshAmountDetails();
+    loadAmountDetails();
 }
 
 void PurchaseCardWindow::ComMoney_Click() {
     if (m_busy)
         return;
-    AmountDetailsWindow* details = m_windows.get<AmountDetailsWindow>();
+    // The details follow the book themselves.
+    QWidget* details = m_windows.window(QStringLiteral("MyData2"));
     details->show();
     details->raise();
-    details->MyData_Refresh();
 }
 
 // PrintMyData_Click, PrintOut and PrintPreview are in src/print/mydataprint.cpp.
@@ -710,40 +671,42 @@ void PurchaseCardWindow::Close_Click() {
     close();
 }
 
-void PurchaseCardWindow::WinClose() {
-    close();
-}
-
-void PurchaseCardWindow::refreshAmountDetails() {
-    m_windows.get<AmountDetailsWindow>()->MyData_Refresh();
+void PurchaseCardWindow::loadAmountDetails() {
+    // Paging has always loaded the details, unseen; once loaded they follow the book.
+    m_windows.window(QStringLiteral("MyData2"));
 }
 
 void PurchaseCardWindow::closeAmountDetails() {
-    if (AmountDetailsWindow* details = m_windows.loaded<AmountDetailsWindow>())
+    if (QWidget* details = m_windows.isLoaded(QStringLiteral("MyData2"))
+                               ? m_windows.window(QStringLiteral("MyData2"))
+                               : nullptr)
         details->close();
 }
 
-void PurchaseCardWindow::SetData2() {
-    Store.SetData2(PType,
-                   {leadingInteger(Result1), leadingInteger(Result2), leadingInteger(Result3),
-                    leadingInteger(Result4), leadingInteger(Result5)});
+PurchaseCard PurchaseCardWindow::shownCard() const {
+    PurchaseCard c;
+    c.field(PurchaseCard::Number) = m_book.currentIndex();
+    c.field(PurchaseCard::YearPos) = Combo7[0]->currentIndex();
+    c.field(PurchaseCard::MonthPos) = Combo7[1]->currentIndex();
+    c.field(PurchaseCard::DayPos) = Combo7[2]->currentIndex();
+    c.field(PurchaseCard::Draw) = leadingInteger(toHalfWidth(Text1[0]->text()).trimmed());
+    for (int k = 1; k <= CardLineCount; ++k)
+        for (int i = 0; i < LineNumberCount; ++i)
+            c.field(PurchaseCard::firstFieldOf(k) + i) = lineLists(k)[i]->currentIndex();
+    c.field(PurchaseCard::Continuous) = Check1->isChecked() ? 1 : 0;
+    c.field(PurchaseCard::UnitsPos) = Combo3[0]->currentIndex();
+    c.field(PurchaseCard::DrawsPos) = Combo3[1]->currentIndex();
+    return c;
 }
 
-void PurchaseCardWindow::GetData2() {
-    AmountDetailsWindow* details = m_windows.get<AmountDetailsWindow>();
-    const CardResult& r = Store.currentResult();
-    for (int k = 1; k <= ResultSlotCount; ++k)
-        details->showResult(k, resultLook(r.code(k)));
-}
-
-void PurchaseCardWindow::GetLoto() {
-    const CardStore::Tally t = Store.GetLoto();
-    loto1 = t.loto[0];
-    loto2 = t.loto[1];
-    loto3 = t.loto[2];
-    loto4 = t.loto[3];
-    loto5 = t.loto[4];
-    dedi6 = t.dedi6;
+void PurchaseCardWindow::highlightLine(int k) {
+    if (k < 1 || k > CardLineCount) {
+        Shape1->setVisible(false);
+        return;
+    }
+    Shape1->move(Shape1->x(), lineLists(k)[0]->y());
+    Shape1->setVisible(true);
+    Shape1->raise();
 }
 
 void PurchaseCardWindow::closeEvent(QCloseEvent* event) {
@@ -751,14 +714,10 @@ void PurchaseCardWindow::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
-    WinningCheckWindow* hit = m_windows.loaded<WinningCheckWindow>();
-    if (hit)
-        hit->MyDataOpen = 0;
-    File2_Add();
+    // The winning check hands its results over without saving them; closing saves them.
+    if (!m_book.saveResults())
+        reportWriteFailure(m_book.resultPath());
     closeAmountDetails();
-    // The winning check leaves the history mode; its handler saves the setting.
-    if (hit && hit->HitOpen == 1)
-        hit->Check1->setChecked(false);
     event->accept();
 }
 

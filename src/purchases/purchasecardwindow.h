@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cardstore.h"
+#include "purchasebook.h"
 
 #include <QWidget>
 
@@ -19,7 +19,7 @@ class LockableComboBox;
 class Windows;
 
 // The purchase card window: one card at a time like a paper ticket, with paging, registering,
-// correcting and deleting. The cards live in `Store` while the window is loaded.
+// correcting and deleting. The cards live in the purchase book; the window shows its current card.
 class PurchaseCardWindow : public QWidget {
     Q_OBJECT
     Q_CLASSINFO("FormName", "MyData")
@@ -28,19 +28,11 @@ public:
     ~PurchaseCardWindow() override;
     void load();
 
-    CardStore Store;
-
-    // Public fields other windows read or write.
-    qint64 Yen = 0;   // lines used by the shown card
-    qint64 KUCHI = 0; // units per line
-    qint64 KAI = 0;   // draws covered
-    QString STRKAI;   // the draw number as typed
-    QString RENBuff;  // continuation list position, "0".."4"
-    qint8 CombLockEn = 0;
-    qint64 PType = 0;
-    QString Result1, Result2, Result3, Result4, Result5;
-    qint64 loto1 = 0, loto2 = 0, loto3 = 0, loto4 = 0, loto5 = 0;
-    qint16 dedi6 = 0;
+    // The card as shown, edits not yet registered included. List positions are as chosen, -1 for
+    // a list without a choice; line numbers are list positions too (position n is number n).
+    PurchaseCard shownCard() const;
+    // Frames line k (1..5 for A..E) for the winning check; any other k takes the frame away.
+    void highlightLine(int k);
 
     // Controls; arrays are indexed as their names, unused indexes are null.
     QLabel* Label8;
@@ -74,12 +66,6 @@ public:
     // The six lists of line k (1..5 for A..E).
     LockableComboBox* const* lineLists(int k) const;
 
-    // Operations other windows call.
-    void SetData2();  // stores PType and Result1..Result5 for the shown card
-    bool File2_Add(); // saves the results file; reports a failure
-    void WinClose();
-    void GetData2(); // the shown card's results into the amount details window
-    void GetLoto();  // the win tally into loto1..loto5, dedi6
     void Keizoku();
 
     void newData();
@@ -104,10 +90,6 @@ public:
     void Check1_Click();
     void Text1_Change();
 
-    // The counter and card number texts.
-    static QString counterText(int count);
-    static QString cardNumberText(int index);
-
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -125,14 +107,15 @@ private:
     int Check_Text(const std::array<int, 30>& positions);
     std::array<int, 30> Chg_Combo() const;
     void showCardHeader();
-    void refreshAmountDetails();
+    void loadAmountDetails();
     void closeAmountDetails();
     void reportLoad(const CardStore::LoadReport& report);
     void reportWriteFailure(const QString& path);
-    bool File1_Add();
+    void reportWrites(const PurchaseBook::Written& written);
     void placeShape1();
 
     Windows& m_windows;
+    PurchaseBook& m_book;
     std::array<int, 30> m_positions{};
     bool m_busy = false; // a registration is running (its duplicate check yields to events)
 };

@@ -1,6 +1,7 @@
 #include "windows.h"
 
 #include "mainwindow.h"
+#include "purchasebook.h"
 #include "resultsupdater.h"
 #include "splashwindow.h"
 
@@ -10,7 +11,10 @@
 namespace kazuna {
 
 Windows::Windows(Services services, SettingsStore& settings, Config config)
-    : m_services(std::move(services)), m_settings(settings), m_config(std::move(config)) {}
+    : m_services(std::move(services)), m_settings(settings), m_config(std::move(config)),
+      m_purchases(std::make_unique<PurchaseBook>()) {
+    m_purchases->setFolder(m_config.installFolder);
+}
 
 Windows::~Windows() {
     for (QWidget* w : loadedWindows())
@@ -61,14 +65,18 @@ bool Windows::eventFilter(QObject* watched, QEvent* event) {
     QObject* window = watched;
     window->event(event);
     if (event->isAccepted()) {
+        QString name;
         for (auto it = m_windows.begin(); it != m_windows.end(); ++it) {
             if (it.value() == window) {
+                name = it.key();
                 m_windows.erase(it);
                 break;
             }
         }
         // Still owned until Qt's deferred delete; the registry no longer reaches it.
         m_closing.append(static_cast<QWidget*>(window));
+        if (!name.isEmpty())
+            Q_EMIT windowClosed(name);
     }
     return true;
 }

@@ -8,10 +8,13 @@
 #include <QString>
 #include <QWidget>
 
+#include <memory>
+
 namespace kazuna {
 
-class SettingsStore;
 class MainWindow;
+class PurchaseBook;
+class SettingsStore;
 class SplashWindow;
 class ResultsUpdater;
 
@@ -39,6 +42,8 @@ public:
     const Services& services() const { return m_services; }
     SettingsStore& settings() { return m_settings; }
     const Config& config() const { return m_config; }
+    // The purchase history, one for every window; read from disk when the purchase window loads.
+    PurchaseBook& purchases() { return *m_purchases; }
 
     // The window of class W, created and loaded if it is not loaded.
     template <class W> W* get();
@@ -69,6 +74,8 @@ public:
 
 Q_SIGNALS:
     void programEnded();
+    // A window was closed and forgotten; `name` is its form name.
+    void windowClosed(const QString& name);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -80,6 +87,7 @@ private:
     Services m_services;
     SettingsStore& m_settings;
     Config m_config;
+    std::unique_ptr<PurchaseBook> m_purchases;
     bool m_ending = false;
     QHash<QString, QPointer<QWidget>> m_windows;
     QList<QPointer<QWidget>> m_closing;

@@ -9,6 +9,7 @@
 #include "winningcheckwindow.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
@@ -119,6 +120,8 @@ private Q_SLOTS:
     void continuousCardStopsAtAMissingDraw_data();
     void continuousCardStopsAtAMissingDraw();
     void drawRegisteredSinceLoadIsJudged();
+    void checkJudgesTheCardAsShown();
+    void purchaseWindowClosedDuringTheCheck();
     void cardWithoutAUsableDrawNumber_data();
     void cardWithoutAUsableDrawNumber();
     void checkClosesTheAmountDetails();
@@ -140,6 +143,7 @@ private:
         return hit;
     }
     PurchaseCardWindow* card() { return env->windows().loaded<PurchaseCardWindow>(); }
+    PurchaseBook& book() { return env->windows().purchases(); }
     // A closed window goes once the event loop gets to it.
     static void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
     QStringList boxTexts() const {
@@ -176,8 +180,6 @@ void TstFrmHit::loadsInManualMode() {
     QVERIFY(!hit->isVisible());
     QCOMPARE(hit->windowTitle(), QStringLiteral("当選番号照合"));
     QCOMPARE(hit->size(), QSize(twipsToPixelsX(4770), twipsToPixelsY(5400)));
-    QCOMPARE(hit->HitOpen, 1);
-    QCOMPARE(hit->MyDataOpen, 0);
     QCOMPARE(hit->HitNewKai, 97);
     QCOMPARE(hit->count(), 5);
     QVERIFY(inManualMode(hit));
@@ -229,7 +231,6 @@ void TstFrmHit::startMode() {
     WinningCheckWindow* hit = open();
     QCOMPARE(inHistoryMode(hit), history);
     QCOMPARE(inManualMode(hit), !history);
-    QCOMPARE(hit->MyDataOpen, history ? 1 : 0);
     // History mode brings up the purchase window; manual mode leaves it closed.
     QCOMPARE(card() != nullptr, history);
     if (history)
@@ -247,7 +248,6 @@ void TstFrmHit::modeSwitchFollowsThePurchaseWindow() {
     QVERIFY(inHistoryMode(hit));
     QCOMPARE(setting(), QStringLiteral("1"));
     QVERIFY(card() && card()->isVisible());
-    QCOMPARE(hit->MyDataOpen, 1);
     QVERIFY(hit->Text1->text().isEmpty());
     QVERIFY(hit->Text2[0]->text().isEmpty());
     QVERIFY(hit->Label2[1]->text().isEmpty());
@@ -256,7 +256,6 @@ void TstFrmHit::modeSwitchFollowsThePurchaseWindow() {
     card()->Close->click();
     settle();
     QVERIFY(!card());
-    QCOMPARE(hit->MyDataOpen, 0);
     QVERIFY(inManualMode(hit));
     QCOMPARE(setting(), QStringLiteral("0"));
 
@@ -452,9 +451,10 @@ void TstFrmHit::singleDrawCard() {
     QCOMPARE(hit->Label3[1]->text(), QStringLiteral(" 7"));
     QCOMPARE(env->readFile(QStringLiteral("MyData2.txt")), resultLine(1, 1, 1, codes));
     PurchaseCardWindow* w = card();
-    QCOMPARE(w->PType, 1);
-    QCOMPARE(w->Result1, QString::number(codes[0]));
-    QCOMPARE(w->Result5, QString::number(codes[4]));
+    const CardResult& r = book().currentResult();
+    QCOMPARE(r.field(CardResult::PType), 1);
+    QCOMPARE(r.code(1), codes[0]);
+    QCOMPARE(r.code(5), codes[4]);
     // The highlight was on the last line judged and is hidden again.
     QVERIFY(!w->Shape1->isVisible());
     QCOMPARE(w->Shape1->y(), w->lineLists(boxes.size())[0]->y());
@@ -467,7 +467,7 @@ void TstFrmHit::continuousCardOverThreeDraws() {
         cardLine(1, 1, {First, Second, Third, Fourth, Fifth}) + cardLine(2, 2, {First}, 1, 2),
         resultLine(1, 0, 0, {}) + resultLine(2, 1, 1, {0, 0, 0, 6, 3}));
     PurchaseCardWindow* w = card();
-    QCOMPARE(w->Store.index, 2);
+    QCOMPARE(book().currentIndex(), 2);
 
     w->Rew1->click();
     expectBoxes({lineBox(1, "Ａ", 1), lineBox(1, "Ｂ", 2), lineBox(1, "Ｃ", 3), lineBox(1, "Ｄ", 4),
@@ -505,7 +505,7 @@ void TstFrmHit::resultsFileIsWrittenOnceAfterTheLastDraw() {
     QCOMPARE(texts.mid(1, 4), boxes);
     QVERIFY(texts[5].startsWith(unwritable));
     // Both lines speak for the same draw; the draw keeps its best rank, not the last one.
-    const CardResult& r = card()->Store.currentResult();
+    const CardResult& r = book().currentResult();
     QCOMPARE(r.code(1), 1);
     QCOMPARE(r.code(2), 2);
 }
@@ -539,7 +539,7 @@ void TstFrmHit::continuousCardStopsAtAMissingDraw() {
     QVERIFY(hit->Label3[1]->text().isEmpty());
     QCOMPARE(env->windows().loaded<DrawResultsWindow>() != nullptr, stored);
     // The draws judged are handed over, but nothing is saved yet.
-    const CardResult& r = card()->Store.currentResult();
+    const CardResult& r = book().currentResult();
     QCOMPARE(r.code(1), 4);
     QCOMPARE(r.code(2), 5);
     QCOMPARE(r.code(3), 6);
@@ -560,6 +560,38 @@ void TstFrmHit::drawRegisteredSinceLoadIsJudged() {
     QCOMPARE(hit->count(), 6);
     QVERIFY(!env->windows().isLoaded(QStringLiteral("OldData")));
     QCOMPARE(env->readFile(QStringLiteral("MyData2.txt")), resultLine(1, 1, 1, {1}));
+}
+
+void TstFrmHit::checkJudgesTheCardAsShown() {
+    // Card 1 holds line A = First for draw 1; the user corrects draw and line on screen and
+    // checks before registering.
+    WinningCheckWindow* hit = openHistory(cardLine(1, 1, {First}));
+    PurchaseCardWindow* w = card();
+    w->findChild<QPushButton*>(QStringLiteral("ComChg"))->click();
+    w->findChild<QLineEdit*>(QStringLiteral("Text1(0)"))->setText(QStringLiteral("2"));
+    for (int i = 0; i < 6; ++i)
+        w->findChild<QComboBox*>(QStringLiteral("Combo1(%1)").arg(i))->setCurrentIndex(Fourth[i]);
+    // Against draw 2 (1 2 3 4 5 9 + 6) the corrected line holds five numbers: 3rd prize.
+    expectBoxes({lineBox(2, "Ａ", 3)});
+    hit->Hit->click();
+    QCOMPARE(boxTexts(), QStringList{lineBox(2, "Ａ", 3)});
+    QCOMPARE(env->readFile(QStringLiteral("MyData2.txt")), resultLine(1, 1, 1, {3}));
+    // The card itself is not registered by the check.
+    QCOMPARE(env->readFile(QStringLiteral("MyData.txt")), cardLine(1, 1, {First}));
+}
+
+void TstFrmHit::purchaseWindowClosedDuringTheCheck() {
+    WinningCheckWindow* hit = openHistory(cardLine(1, 1, {First, Second, Third}));
+    expectBoxes({lineBox(1, "Ａ", 1)});
+    env->fakes.messageBox->expect(lineBox(1, "Ｂ", 2), MsgAnswer::Ok, [this] { card()->close(); });
+    hit->Hit->click();
+    // The check ends with the window: line C is not judged. Line A's result was handed over
+    // before and saved as the window closed; line B's went nowhere.
+    QCOMPARE(boxTexts(), (QStringList{lineBox(1, "Ａ", 1), lineBox(1, "Ｂ", 2)}));
+    QCOMPARE(env->readFile(QStringLiteral("MyData2.txt")), resultLine(1, 1, 1, {1}));
+    QVERIFY(!card());
+    QVERIFY(inManualMode(hit));
+    settle();
 }
 
 void TstFrmHit::cardWithoutAUsableDrawNumber_data() {

@@ -52,6 +52,7 @@ void TstPrizeRank::prizeRank_data() {
     QTest::newRow("four") << "1 2 3 4 10 11" << drawn << "9" << 4;
     QTest::newRow("four and the bonus") << "1 2 3 4 10 11" << drawn << "11" << 4;
     QTest::newRow("three") << "1 2 3 10 11 12" << drawn << "9" << 5;
+    QTest::newRow("three and the bonus") << "1 2 3 10 11 12" << drawn << "12" << 5;
     QTest::newRow("two and the bonus") << "1 2 10 11 12 13" << drawn << "13" << 6;
     QTest::newRow("one") << "1 20 21 22 23 24" << drawn << "9" << 6;
     QTest::newRow("none") << "20 21 22 23 24 25" << drawn << "9" << 6;

@@ -323,9 +323,7 @@ void TstPrintout::printerFontFromTheOptionTexts() {
 
 void TstPrintout::singleDrawCard() {
     CardStore store;
-    store.card(1) = card(1, 97, {A, B}, 1);
-    store.result(1) = results({3, 6});
-    store.MyMaxRec = 1;
+    store.append(card(1, 97, {A, B}, 1), results({3, 6}));
     PrintChoice c;
     c.range = PrintChoice::Shown;
     c.target = PrintChoice::Purchases;
@@ -350,10 +348,8 @@ void TstPrintout::singleDrawCard() {
 
 void TstPrintout::continuousCardWithResults() {
     CardStore store;
-    store.card(1) = card(1, 90, {B});
-    store.card(2) = card(2, 97, {A}, 0, 1, 3);
-    store.result(2) = results({1, 6, 0, 0});
-    store.MyMaxRec = 2;
+    store.append(card(1, 90, {B}));
+    store.append(card(2, 97, {A}, 0, 1, 3), results({1, 6, 0, 0}));
     PrintChoice c = chosen(2, 2, PrintChoice::PurchasesAndResults);
     const Printout p = purchasePrintout(store, 1, c, Contact);
     QCOMPARE(p.body, (QStringList{
@@ -368,8 +364,7 @@ void TstPrintout::continuousCardWithResults() {
 
 void TstPrintout::linesAfterAnEmptyLineAreLeftOut() {
     CardStore store;
-    store.card(1) = card(1, 97, {A, Empty, B}, 0);
-    store.MyMaxRec = 1;
+    store.append(card(1, 97, {A, Empty, B}, 0));
     PrintChoice c;
     c.range = PrintChoice::All;
     c.target = PrintChoice::Purchases;
@@ -382,8 +377,7 @@ void TstPrintout::linesAfterAnEmptyLineAreLeftOut() {
 void TstPrintout::purchaseHeadingsAndPreview() {
     CardStore store;
     for (int i = 1; i <= 3; ++i)
-        store.card(i) = card(i, 96 + i, {A});
-    store.MyMaxRec = 3;
+        store.append(card(i, 96 + i, {A}));
     PrintChoice c = chosen(1, 3, PrintChoice::Purchases);
     c.margin = 0;
     QCOMPARE(purchasePrintout(store, 2, c, Contact).heading,

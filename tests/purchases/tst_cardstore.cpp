@@ -1,10 +1,12 @@
 #include "cardstore.h"
+#include "purchasebook.h"
 #include "purchasefiles.h"
 
 #include "cardfixtures.h"
 
 #include <QDir>
 #include <QFile>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -40,6 +42,8 @@ private Q_SLOTS:
     void resultLooks();
     void unreadableFileIsNeverReplaced();
     void importReplacesAllCards();
+    void bookSavesAndTellsItsWindows();
+    void bookKeepsResultsWhenTheCardsCannotBeSaved();
 
 private:
     void write(const QString& name, const QByteArray& bytes) {
@@ -75,8 +79,8 @@ void TstCardStore::readsFieldsByTheValueRule() {
     write(ResultFileName, resultLine(1, 1, {6}));
 
     CardStore s = loaded();
-    QCOMPARE(s.MyMaxRec, 2);
-    QCOMPARE(s.index, 2); // the newest card first
+    QCOMPARE(s.cardCount(), 2);
+    QCOMPARE(s.currentIndex(), 2); // the newest card first
     QCOMPARE(s.card(2).field(PurchaseCard::Draw), 98);
     QCOMPARE(s.card(2).field(36), 0);
     QCOMPARE(s.card(2).line(1).numbers[5], 41);
@@ -85,9 +89,9 @@ void TstCardStore::readsFieldsByTheValueRule() {
     QVERIFY(!s.result(2).checked());
     QCOMPARE(s.result(2).code(1), 0);
 
-    QVERIFY(s.File1_Add());
+    QVERIFY(s.saveCards());
     QCOMPARE(read(CardFileName), cardLine(1, 97, {LineB}) + cardLine(1, 98, {LineA}));
-    QVERIFY(s.File2_Add());
+    QVERIFY(s.saveResults());
     QCOMPARE(read(ResultFileName), resultLine(1, 1, {6}) + ZeroResult);
 }
 
@@ -107,7 +111,7 @@ void TstCardStore::lineSort() {
     QFETCH(int, linesUsed);
     write(CardFileName, cardLine(1, 98, {LineA}) + cardLine(2, 99, {LineA, entered}));
     CardStore s = loaded();
-    s.Data_Sort();
+    s.sortLines();
     for (int i = 0; i < 6; ++i)
         QCOMPARE(s.card(2).line(2).numbers[i], stored[i]);
     // Cards keep their order.
@@ -146,27 +150,27 @@ void TstCardStore::deletionMovesLaterCardsUp() {
           cardLine(1, 97, {LineA}) + cardLine(2, 98, {LineA}) + cardLine(3, 99, {LineB}));
     write(ResultFileName, resultLine(1, 1, {6}) + resultLine(2, 1, {5}) + resultLine(3, 1, {4}));
     CardStore s = loaded();
-    s.index = 2;
-    QVERIFY(s.TableData_Clear());
-    QCOMPARE(s.MyMaxRec, 2);
-    QVERIFY(s.File1_Add());
-    QVERIFY(s.File2_Add());
+    s.setCurrentIndex(2);
+    QVERIFY(s.removeCurrent());
+    QCOMPARE(s.cardCount(), 2);
+    QVERIFY(s.saveCards());
+    QVERIFY(s.saveResults());
     // The moved card keeps its old number in field 1.
     QCOMPARE(read(CardFileName), cardLine(1, 97, {LineA}) + cardLine(3, 99, {LineB}));
     QCOMPARE(read(ResultFileName), resultLine(1, 1, {6}) + resultLine(3, 1, {4}));
 
     // The card being entered after the last stored one is not a stored card.
-    s.index = 3;
-    QVERIFY(!s.TableData_Clear());
-    QCOMPARE(s.MyMaxRec, 2);
+    s.setCurrentIndex(3);
+    QVERIFY(!s.removeCurrent());
+    QCOMPARE(s.cardCount(), 2);
 }
 
 void TstCardStore::deletingTheOnlyCardRemovesBothFiles() {
     write(CardFileName, cardLine(1, 97, {LineA}));
     write(ResultFileName, resultLine(1, 1, {6}));
     CardStore s = loaded();
-    QVERIFY(s.TableData_Clear());
-    QCOMPARE(s.MyMaxRec, 0);
+    QVERIFY(s.removeCurrent());
+    QCOMPARE(s.cardCount(), 0);
     QVERIFY(!exists(CardFileName));
     QVERIFY(!exists(ResultFileName));
 }
@@ -178,15 +182,15 @@ void TstCardStore::resultsAndTally() {
     write(ResultFileName, resultLine(1, 1, {6, 5}) + resultLine(2, 1, {5, 1, 6, 6, 3}) +
                               resultLine(3, 0, {1, 1}) + resultLine(4, 1, {0, 9}));
     CardStore s = loaded();
-    const CardStore::Tally t = s.GetLoto();
-    QCOMPARE(t.loto, (std::array<qint64, 5>{1, 0, 1, 0, 2}));
-    QCOMPARE(t.dedi6, 3);
+    const CardStore::Tally t = s.tally();
+    QCOMPARE(t.prizes, (std::array<qint64, 5>{1, 0, 1, 0, 2}));
+    QCOMPARE(t.noPrize, 3);
 
-    s.index = 2;
+    s.setCurrentIndex(2);
     s.result(2).field(15) = 7;
-    s.ResetData2();
+    s.resetResult();
     QCOMPARE(s.result(2).toRecord().join(','), QStringLiteral("2,0,1,0,0,0,0,0,0,0,0,0,0,0,7"));
-    s.SetData2(1, {6, 0, 0, 0, 0});
+    s.setResult(1, {6, 0, 0, 0, 0});
     QCOMPARE(s.result(2).toRecord().join(','), QStringLiteral("2,1,1,6,0,0,0,0,0,0,0,0,0,0,0"));
 }
 
@@ -204,7 +208,7 @@ void TstCardStore::drawDate() {
     QFETCH(int, draw);
     QFETCH(QDate, date);
     write(CardFileName, cardLine(1, draw, {LineA}));
-    QCOMPARE(loaded().SetLuckyDay(), date);
+    QCOMPARE(loaded().drawDate(), date);
 }
 
 void TstCardStore::printNumbers_data() {
@@ -229,7 +233,7 @@ void TstCardStore::printNumbers() {
     QFETCH(QStringList, firstLine);
     QFETCH(QStringList, lastLine);
     write(CardFileName, cardLine(1, 98, lines));
-    const PrintNumbers p = loaded().MyBuyNum_Sel(1);
+    const PrintNumbers p = kazuna::printNumbers(loaded().card(1));
     QCOMPARE(p.linesUsed, linesUsed);
     QCOMPARE(QStringList(p.text[0].begin(), p.text[0].end()), firstLine);
     QCOMPARE(QStringList(p.text[4].begin(), p.text[4].end()), lastLine);
@@ -265,17 +269,17 @@ void TstCardStore::unreadableFileIsNeverReplaced() {
     QCOMPARE(report.cards.status, ReadStatus::NotText);
     QVERIFY(report.cards.kept);
     QVERIFY(!report.results.kept);
-    QCOMPARE(s.MyMaxRec, 0);
+    QCOMPARE(s.cardCount(), 0);
 
     PurchaseCard c;
     c.setLine(1, CardLine{{1, 2, 3, 4, 5, 6}});
-    s.SetData(c);
-    QCOMPARE(s.MyMaxRec, 1);
-    QVERIFY(!s.File1_Add());
-    QVERIFY(s.TableData_Clear()); // the last card goes: the kept file stays
+    s.storeCard(c);
+    QCOMPARE(s.cardCount(), 1);
+    QVERIFY(!s.saveCards());
+    QVERIFY(s.removeCurrent()); // the last card goes: the kept file stays
     QCOMPARE(read(CardFileName), binary);
     // The results belong to the cards that could not be read: they stay too.
-    QVERIFY(!s.File2_Add());
+    QVERIFY(!s.saveResults());
     QCOMPARE(read(ResultFileName), resultLine(1, 1, {6}));
 }
 
@@ -292,9 +296,71 @@ void TstCardStore::importReplacesAllCards() {
 
     // Results stay attached by position.
     CardStore s = loaded();
-    QCOMPARE(s.MyMaxRec, 1);
+    QCOMPARE(s.cardCount(), 1);
     QCOMPARE(s.current().field(PurchaseCard::Draw), 120);
     QCOMPARE(s.currentResult().code(1), 6);
+}
+
+void TstCardStore::bookSavesAndTellsItsWindows() {
+    write(CardFileName, cardLine(1, 97, {LineA}) + cardLine(2, 98, {LineA}));
+    write(ResultFileName, resultLine(1, 1, {6}) + resultLine(2, 1, {5}));
+    PurchaseBook book;
+    book.setFolder(dir->path());
+    QSignalSpy cards(&book, &PurchaseBook::cardsChanged);
+    QSignalSpy results(&book, &PurchaseBook::resultsChanged);
+    QSignalSpy current(&book, &PurchaseBook::currentChanged);
+    book.load();
+    QCOMPARE(book.cardCount(), 2);
+    QCOMPARE(book.currentIndex(), 2);
+    QCOMPARE(cards.count(), 1);
+    QCOMPARE(results.count(), 1);
+
+    book.setCurrentIndex(1);
+    book.setCurrentIndex(1);
+    QCOMPARE(current.count(), 2); // the load, then one move
+
+    // A corrected card is saved with its lines in order and its results cleared; the other
+    // card's results stay.
+    PurchaseCard c = book.currentCard();
+    c.setLine(1, CardLine{{41, 3, 37, 11, 22, 15}});
+    book.storeCard(c);
+    const PurchaseBook::Written written = book.saveCurrentCard();
+    QVERIFY(written.cards && written.results);
+    QCOMPARE(read(CardFileName), cardLine(1, 97, {LineA}) + cardLine(2, 98, {LineA}));
+    QCOMPARE(read(ResultFileName), resultLine(1, 0, {}) + resultLine(2, 1, {5}));
+    QCOMPARE(cards.count(), 3);
+
+    // The check's ranks are held until saved.
+    book.setCurrentResult({2, 6, 0, 0, 0});
+    QCOMPARE(results.count(), 3);
+    QCOMPARE(read(ResultFileName), resultLine(1, 0, {}) + resultLine(2, 1, {5}));
+    QVERIFY(book.saveResults());
+    QCOMPARE(read(ResultFileName), resultLine(1, 1, {2, 6}) + resultLine(2, 1, {5}));
+    QCOMPARE(book.tally().prizes[1], 1);
+
+    PurchaseBook::Written removed;
+    QVERIFY(book.removeCurrentCard(&removed));
+    QVERIFY(removed.cards && removed.results);
+    QCOMPARE(read(CardFileName), cardLine(2, 98, {LineA}));
+    QCOMPARE(read(ResultFileName), resultLine(2, 1, {5}));
+}
+
+void TstCardStore::bookKeepsResultsWhenTheCardsCannotBeSaved() {
+    write(CardFileName, cardLine(1, 97, {LineA}));
+    write(ResultFileName, resultLine(1, 1, {6}));
+    PurchaseBook book;
+    book.setFolder(dir->path());
+    book.load();
+    // The cards file cannot be replaced: a folder stands where its temporary file would go.
+    QFile::remove(dir->filePath(CardFileName));
+    QVERIFY(QDir(dir->path()).mkdir(CardFileName));
+    book.storeCard(book.currentCard());
+    const PurchaseBook::Written written = book.saveCurrentCard();
+    QVERIFY(!written.cards);
+    QVERIFY(written.results); // not attempted
+    // Results written now would belong to cards that are not on disk.
+    QCOMPARE(read(ResultFileName), resultLine(1, 1, {6}));
+    QVERIFY(book.currentResult().checked());
 }
 
 QTEST_GUILESS_MAIN(TstCardStore)

@@ -138,7 +138,7 @@ void TstMyData::loadShowsTheNewestCard() {
     env->writeFile(QStringLiteral("MyData.txt"),
                    cardLine(1, 97, {A}) + cardLine(2, 98, {A, B}, 0, 1, 0));
     PurchaseCardWindow* w = open();
-    QCOMPARE(w->Store.MyMaxRec, 2);
+    QCOMPARE(env->windows().purchases().cardCount(), 2);
     QCOMPARE(w->Card[0]->text(), QStringLiteral("No.　2"));
     QCOMPARE(w->Card[1]->text(), QStringLiteral("（登録件数：　2　）"));
     QCOMPARE(state(w), QStringLiteral("chg money locked"));
@@ -149,11 +149,11 @@ void TstMyData::loadShowsTheNewestCard() {
     QCOMPARE(w->Combo7[2]->currentText(), QStringLiteral("22"));
     QCOMPARE(w->LuckyDay->text(), QStringLiteral(", 2002/08/22 "));
     QCOMPARE(w->Text2->text(), QStringLiteral("￥800.-"));
-    QCOMPARE(w->Yen, 2);
-    QCOMPARE(w->KUCHI, 2);
-    QCOMPARE(w->KAI, 1);
-    QCOMPARE(w->STRKAI, QStringLiteral("98"));
-    QCOMPARE(w->RENBuff, QStringLiteral("0"));
+    const PurchaseCard& shown = env->windows().purchases().currentCard();
+    QCOMPARE(shown.linesUsed(), 2);
+    QCOMPARE(shown.units(), 2);
+    QCOMPARE(shown.draws(), 1);
+    QCOMPARE(shown.field(PurchaseCard::Draw), 98);
 }
 
 void TstMyData::registeringAFirstCard() {
@@ -215,7 +215,7 @@ void TstMyData::registrationChecks() {
         QCOMPARE(env->fakes.messageBox->shown[0].text, message);
         QCOMPARE(env->fakes.messageBox->shown[0].title, QStringLiteral("Kazuna"));
         QCOMPARE(env->fakes.messageBox->shown[0].icon, MsgIcon::Critical);
-        QCOMPARE(w->Store.MyMaxRec, 0);
+        QCOMPARE(env->windows().purchases().cardCount(), 0);
         QCOMPARE(state(w), QStringLiteral("add check editable"));
     }
     QVERIFY(!env->exists(QStringLiteral("MyData.txt")));
@@ -235,7 +235,7 @@ void TstMyData::secondClickDuringTheCheckIsIgnored() {
     env->fakes.messageBox->expect(Question, MsgAnswer::Yes);
     w->CmdAdd->click();
     QCOMPARE(clicks, 1);
-    QCOMPARE(w->Store.MyMaxRec, 1);
+    QCOMPARE(env->windows().purchases().cardCount(), 1);
 }
 
 void TstMyData::answeringNoKeepsTheCardFile() {
@@ -250,7 +250,7 @@ void TstMyData::answeringNoKeepsTheCardFile() {
     env->fakes.messageBox->expect(Question, MsgAnswer::No);
     w->CmdAdd->click();
     QCOMPARE(env->readFile(QStringLiteral("MyData.txt")), cards);
-    QCOMPARE(w->Store.MyMaxRec, 2); // kept in memory
+    QCOMPARE(env->windows().purchases().cardCount(), 2); // kept in memory
     QCOMPARE(state(w), QStringLiteral("chg money locked"));
 
     w->Close->click();
@@ -276,7 +276,7 @@ void TstMyData::correctingResetsTheResults() {
              cardLine(1, 97, {A}) + cardLine(2, 98, {{38, 39, 40, 41, 42, 43}}));
     QCOMPARE(env->readFile(QStringLiteral("MyData2.txt")),
              resultLine(1, 1, {6}) + "2,0,1,0,0,0,0,0,0,0,0,0,0,0,0\r\n");
-    QCOMPARE(w->Store.MyMaxRec, 2);
+    QCOMPARE(env->windows().purchases().cardCount(), 2);
 }
 
 void TstMyData::drawNumberTakesDigitsOnly_data() {
@@ -312,13 +312,17 @@ void TstMyData::storedCardLocksItsLines() {
     QVERIFY(w->Combo4[3]->isLocked());
     QVERIFY(!w->Combo5[0]->isEnabled());
     QVERIFY(!w->Combo6[0]->isEnabled());
-    QCOMPARE(w->CombLockEn, 2);
     QVERIFY(w->Text1[0]->isReadOnly());
     QVERIFY(w->Combo7[0]->isLocked());
     QVERIFY(w->Combo3[0]->isLocked());
     // A locked list does not open or change for the user.
     QTest::keyClick(w->Combo4[0], Qt::Key_Down);
     QCOMPARE(w->Combo4[0]->currentText(), QStringLiteral("01"));
+    // The details give the complete line C a row of its own, after the empty line B.
+    w->ComMoney->click();
+    AmountDetailsWindow* d = env->windows().loaded<AmountDetailsWindow>();
+    QVERIFY(d->Label3[5]->isVisibleTo(d));
+    QVERIFY(!d->Label3[6]->isVisibleTo(d));
 }
 
 void TstMyData::deletingTheLastOfThreeCards() {
@@ -330,7 +334,7 @@ void TstMyData::deletingTheLastOfThreeCards() {
     w->ComChg->click();
     env->fakes.messageBox->expect(DeleteQuestion, MsgAnswer::Cancel);
     w->ComDel->click();
-    QCOMPARE(w->Store.MyMaxRec, 3);
+    QCOMPARE(env->windows().purchases().cardCount(), 3);
 
     env->fakes.messageBox->expect(DeleteQuestion, MsgAnswer::Ok);
     w->ComDel->click();
@@ -347,12 +351,12 @@ void TstMyData::deletingTheLastOfThreeCards() {
     QCOMPARE(env->readFile(QStringLiteral("MyData2.txt")),
              resultLine(1, 1, {6}) + resultLine(2, 1, {5}));
     // Still on the deleted card's entries, ready to be entered again; it cannot be deleted twice.
-    QCOMPARE(w->Store.index, 3);
+    QCOMPARE(env->windows().purchases().currentIndex(), 3);
     QCOMPARE(w->Card[1]->text(), QStringLiteral("（登録件数：　2　）"));
     QCOMPARE(w->Combo1[0]->currentText(), QStringLiteral("01"));
     QCOMPARE(state(w), QStringLiteral("add check editable"));
     w->ComDel->click();
-    QCOMPARE(w->Store.MyMaxRec, 2);
+    QCOMPARE(env->windows().purchases().cardCount(), 2);
 }
 
 void TstMyData::noDeletingWhileResultsAreUnreadable() {
@@ -367,7 +371,7 @@ void TstMyData::noDeletingWhileResultsAreUnreadable() {
         QStringLiteral("「MyData2.txt」を読み込めなかったため、カードを削除できません。"));
     w->ComDel->click();
     QCOMPARE(env->fakes.messageBox->shown.last().icon, MsgIcon::Critical);
-    QCOMPARE(w->Store.MyMaxRec, 2);
+    QCOMPARE(env->windows().purchases().cardCount(), 2);
     QCOMPARE(env->readFile(QStringLiteral("MyData.txt")), cards);
 }
 
@@ -385,7 +389,7 @@ void TstMyData::deletingTheMiddleOfThreeCards() {
              cardLine(1, 97, {A}) + cardLine(3, 99, {B}));
     QVERIFY(!env->exists(QStringLiteral("MyData2.txt")));
     QCOMPARE(w->Card[0]->text(), QStringLiteral("新　規"));
-    QCOMPARE(w->Store.index, 3);
+    QCOMPARE(env->windows().purchases().currentIndex(), 3);
     QCOMPARE(state(w), QStringLiteral("add check editable"));
 }
 
@@ -398,7 +402,7 @@ void TstMyData::deletingTheOnlyCard() {
     w->ComDel->click();
     QVERIFY(!env->exists(QStringLiteral("MyData.txt")));
     QVERIFY(!env->exists(QStringLiteral("MyData2.txt")));
-    QCOMPARE(w->Store.MyMaxRec, 0);
+    QCOMPARE(env->windows().purchases().cardCount(), 0);
     // Closing writes the (empty) results again, which is harmless.
     w->close();
     QCOMPARE(env->readFile(QStringLiteral("MyData2.txt")), QByteArray());
@@ -408,7 +412,7 @@ void TstMyData::pagingStopsAtBothEnds() {
     env->writeFile(QStringLiteral("MyData.txt"), cardLine(1, 97, {A}) + cardLine(2, 98, {B}));
     PurchaseCardWindow* w = open();
     w->Rew1->click();
-    QCOMPARE(w->Store.index, 1);
+    QCOMPARE(env->windows().purchases().currentIndex(), 1);
     QCOMPARE(w->Text1[0]->text(), QStringLiteral("97"));
     // Paging refreshes the details, creating them hidden.
     AmountDetailsWindow* details = env->windows().loaded<AmountDetailsWindow>();
@@ -416,20 +420,20 @@ void TstMyData::pagingStopsAtBothEnds() {
     QVERIFY(!details->isVisible());
     QCOMPARE(details->Label8->text(), QStringLiteral("　【 No.　1 】"));
     w->Rew1->click();
-    QCOMPARE(w->Store.index, 1);
+    QCOMPARE(env->windows().purchases().currentIndex(), 1);
     QCOMPARE(w->Card[0]->text(), QStringLiteral("No.　1"));
 
     w->Next1->click();
     QCOMPARE(w->Card[0]->text(), QStringLiteral("No.　2"));
     w->Next1->click();
     QCOMPARE(w->Card[0]->text(), QStringLiteral("新　規"));
-    QCOMPARE(w->Store.index, 3);
+    QCOMPARE(env->windows().purchases().currentIndex(), 3);
     QTRY_VERIFY(!env->windows().loaded<AmountDetailsWindow>());
     QCOMPARE(w->Text1[0]->text(), QString());
     QCOMPARE(w->Text2->text(), QStringLiteral("0.-"));
     w->Text1[0]->setText(QStringLiteral("99"));
     w->Next1->click();
-    QCOMPARE(w->Store.index, 3);
+    QCOMPARE(env->windows().purchases().currentIndex(), 3);
     QCOMPARE(w->Text1[0]->text(), QStringLiteral("99"));
 }
 
@@ -500,7 +504,7 @@ void TstMyData::unreadableFileIsReportedAndKept() {
                                                  "このファイルは書き換えません。"));
     PurchaseCardWindow* w = open();
     KAZUNA_VERIFY_BOXES(*env);
-    QCOMPARE(w->Store.MyMaxRec, 0);
+    QCOMPARE(env->windows().purchases().cardCount(), 0);
     w->Text1[0]->setText(QStringLiteral("98"));
     enterLine(w, 1, A);
     env->fakes.messageBox->expect(Question, MsgAnswer::Yes);
@@ -511,11 +515,10 @@ void TstMyData::unreadableFileIsReportedAndKept() {
 
 void TstMyData::checkResultsAreStored() {
     env->writeFile(QStringLiteral("MyData.txt"), cardLine(1, 98, {A}));
-    PurchaseCardWindow* w = open();
-    w->PType = 1;
-    w->Result1 = QStringLiteral("6");
-    w->SetData2();
-    QVERIFY(w->File2_Add());
+    open();
+    PurchaseBook& book = env->windows().purchases();
+    book.setCurrentResult({6, 0, 0, 0, 0});
+    QVERIFY(book.saveResults());
     QCOMPARE(env->readFile(QStringLiteral("MyData2.txt")), resultLine(1, 1, {6}));
 }
 
@@ -578,7 +581,7 @@ void TstMyData::detailsTallyAndPaging() {
     QCOMPARE(d->Label3[9]->text(), QStringLiteral("0"));
     QCOMPARE(d->Label3[12]->text(), QStringLiteral("1"));
     QCOMPARE(d->Label3[13]->text(), QStringLiteral("1"));
-    QCOMPARE(w->dedi6, 1);
+    QCOMPARE(env->windows().purchases().tally().noPrize, 1);
 
     w->Rew1->click();
     w->Rew1->click();

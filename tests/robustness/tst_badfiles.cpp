@@ -444,7 +444,7 @@ void TstBadFiles::cardFile() {
     env->windows().main()->Mywin->click();
     auto* w = env->windows().loaded<PurchaseCardWindow>();
     QVERIFY(w && w->isVisible());
-    QCOMPARE(int(w->Store.MyMaxRec), held);
+    QCOMPARE(int(env->windows().purchases().cardCount()), held);
     KAZUNA_VERIFY_BOXES(*env);
 
     // The last stored cards are shown, with their amount details.
@@ -452,7 +452,7 @@ void TstBadFiles::cardFile() {
         w->Rew1->click();
     if (held > 0)
         w->ComMoney->click();
-    while (w->Store.index <= w->Store.MyMaxRec)
+    while (env->windows().purchases().currentIndex() <= env->windows().purchases().cardCount())
         w->Next1->click();
 
     w->Text1[0]->setText(QStringLiteral("5"));
@@ -490,7 +490,7 @@ void TstBadFiles::resultFile_data() {
     QTest::addColumn<Place>("place");
     QTest::addColumn<Fault>("fault");
     QTest::addColumn<QString>("loadBox");
-    QTest::addColumn<QList<int>>("tally"); // loto1..loto5, dedi6
+    QTest::addColumn<QList<int>>("tally"); // 1st..5th prizes, then no prize
     QTest::addColumn<QByteArray>("after");
 
     const QByteArray first = resultLine(1, 1, {6});
@@ -558,9 +558,10 @@ void TstBadFiles::resultFile() {
     QVERIFY(w && w->isVisible());
     KAZUNA_VERIFY_BOXES(*env);
     w->ComMoney->click();
-    QCOMPARE((QList<int>{int(w->loto1), int(w->loto2), int(w->loto3), int(w->loto4), int(w->loto5),
-                         int(w->dedi6)}),
-             tally);
+    const CardStore::Tally counted = env->windows().purchases().tally();
+    QList<int> seen(counted.prizes.begin(), counted.prizes.end());
+    seen << counted.noPrize;
+    QCOMPARE(seen, tally);
 
     // The winning check stores the result of card 2, and closing the card window saves again.
     const QString notWritten =
@@ -629,10 +630,13 @@ void TstBadFiles::importFiles_data() {
         row("full disk") << good << Place::Bytes << Place::Bytes << Fault::FullDisk << cannotWrite
                          << QByteArray();
     }
-    // The card window could neither show nor save them all.
-    QByteArray many;
-    for (int i = 1; i <= 32767; ++i)
-        many += cardLine(i, 5);
+    // The card window holds 32766 cards: one more it could neither show nor save.
+    QByteArray full;
+    for (int i = 1; i <= 32766; ++i)
+        full += cardLine(i, 5);
+    QTest::newRow("kazuna_MyData.txt: as many cards as the window holds")
+        << card << full << Place::Bytes << Place::Bytes << Fault::None << QString() << full;
+    const QByteArray many = full + cardLine(32767, 5);
     QTest::newRow("kazuna_MyData.txt: more cards than 16-bit indexes reach")
         << card << many << Place::Bytes << Place::Bytes << Fault::None
         << QStringLiteral("データが多すぎます。（32766件まで）") << QByteArray();

@@ -22,8 +22,11 @@ MsgAnswer FakeMessageBox::ask(QWidget*, const QString& title, const QString& tex
     for (auto it = m_expectations.begin(); it != m_expectations.end(); ++it) {
         if (text.contains(it->text)) {
             const MsgAnswer answer = it->answer;
+            const std::function<void()> whileShown = it->whileShown;
             m_expectations.erase(it);
             shown.append({title, text, icon, buttons, answer, true});
+            if (whileShown)
+                whileShown();
             return answer;
         }
     }
@@ -32,8 +35,9 @@ MsgAnswer FakeMessageBox::ask(QWidget*, const QString& title, const QString& tex
     return answer;
 }
 
-void FakeMessageBox::expect(const QString& textContains, MsgAnswer answer) {
-    m_expectations.push_back({textContains, answer});
+void FakeMessageBox::expect(const QString& textContains, MsgAnswer answer,
+                            std::function<void()> whileShown) {
+    m_expectations.push_back({textContains, answer, std::move(whileShown)});
 }
 
 QStringList FakeMessageBox::unexpected() const {

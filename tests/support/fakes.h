@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <deque>
+#include <functional>
 #include <memory>
 
 namespace kazuna::test {
@@ -27,8 +28,10 @@ public:
     MsgAnswer ask(QWidget* parent, const QString& title, const QString& text, MsgIcon icon,
                   MsgButtons buttons) override;
 
-    // The next box whose text contains `textContains` gets `answer`.
-    void expect(const QString& textContains, MsgAnswer answer = MsgAnswer::Ok);
+    // The next box whose text contains `textContains` gets `answer`; `whileShown` runs before
+    // the answer, as what the user does while the box is up.
+    void expect(const QString& textContains, MsgAnswer answer = MsgAnswer::Ok,
+                std::function<void()> whileShown = {});
 
     QList<ShownBox> shown;
     QStringList unexpected() const;
@@ -39,6 +42,7 @@ private:
     struct Expectation {
         QString text;
         MsgAnswer answer;
+        std::function<void()> whileShown;
     };
     std::deque<Expectation> m_expectations;
 };
