@@ -61,13 +61,19 @@ MainWindow::MainWindow(Windows& windows) : m_windows(windows) {
 }
 
 void MainWindow::buildStatusLine() {
-    // Draws the calendar says were held but the history lacks, with the way to fetch them.
+    // Draws the calendar says were held but the history lacks, with the way to fetch them, on a
+    // line of their own under the calendar; the status line keeps what was last done.
     m_behind = new QLabel(this);
     m_behind->setObjectName(QStringLiteral("historyBehind"));
-    m_updateNow = new QPushButton(QStringLiteral("最新の当選番号を取得"), this);
+    m_updateNow = new QPushButton(QStringLiteral("取得"), this);
     m_updateNow->setObjectName(QStringLiteral("updateNow"));
-    statusBar()->addPermanentWidget(m_behind);
-    statusBar()->addPermanentWidget(m_updateNow);
+    m_updateNow->setToolTip(QStringLiteral("最新の当選番号をダウンロードして登録します"));
+    auto* row = new QHBoxLayout;
+    row->addWidget(m_behind, 1);
+    row->addWidget(m_updateNow);
+    if (auto* column = qobject_cast<QVBoxLayout*>(centralWidget()->layout()))
+        column->insertLayout(1, row);
+    statusBar()->setSizeGripEnabled(false);
     m_behind->hide();
     m_updateNow->hide();
     ResultsUpdater& results = m_windows.results();
@@ -530,7 +536,7 @@ void MainWindow::load() {
     if (const int shipped =
             installShippedHistory(m_windows.config().installFolder, m_windows.config().shareFolder))
         statusBar()->showMessage(
-            QStringLiteral("当選番号（第1回～第%1回、当選金額つき）を用意しました。").arg(shipped));
+            QStringLiteral("第1回～第%1回の当選番号を用意しました").arg(shipped));
 
     DataFile = QDir(InstallPath).filePath(DrawFileName);
     showHistoryState();

@@ -45,9 +45,12 @@ QString ResultsUpdater::behindText(int stored, QDate today) {
 }
 
 int ResultsUpdater::storedDrawCount() const {
-    const RecordRead read =
-        readRecords(QDir(m_windows.config().installFolder).filePath(DrawFileName), 9);
-    return int(read.records.size());
+    // Counted without keeping the records: the main window asks at every load.
+    const TextRead file =
+        readDataText(QDir(m_windows.config().installFolder).filePath(DrawFileName));
+    int count = 0;
+    scanRecords(file.text, DrawRecord::FieldCount, [&count](auto) { ++count; });
+    return count;
 }
 
 bool ResultsUpdater::merge(QWidget* parentWindow, const ResultsFile& file, const QString& source,

@@ -401,7 +401,7 @@ void TstResultsWindows::shippedHistoryOnlyIntoAnEmptyFolder() {
                     Windows::Config{env->dir(), QString(), share.path()});
     MainWindow* main = windows.main();
     QCOMPARE(main->statusBar()->currentMessage(),
-             QStringLiteral("当選番号（第1回～第2回、当選金額つき）を用意しました。"));
+             QStringLiteral("第1回～第2回の当選番号を用意しました"));
     QCOMPARE(env->readFile(QStringLiteral("OldData.dat")), Draw1 + Draw2);
 }
 

@@ -292,7 +292,8 @@ void TstMainWindow::commandsWithoutTheirWindowAreDisabled() {
                                  "Yoruka",        "download",      "dkb",
                                  "OnHelp",        "roto",          "syougou",
                                  "lukyPrint",     "lukyTxt",       "barResults",
-                                 "importResults", "exportHistory", "exportStatistics"};
+                                 "importResults", "exportHistory", "exportStatistics",
+                                 "exportCards"};
     const QStringList statistics = {"sum", "space", "DataAll"};
     for (QAction* a : main->findChildren<QAction*>()) {
         if (a->objectName().isEmpty())
