@@ -199,7 +199,7 @@ void BenchActions::registerCard() {
 // the results stored.
 void BenchActions::checkCard() {
     WinningCheckWindow* hit = open<WinningCheckWindow>();
-    hit->Check1->setChecked(true);
+    hit->setHistoryMode(true);
     PurchaseCardWindow* card = m_env->windows().get<PurchaseCardWindow>();
     QVERIFY(card->isVisible());
     QBENCHMARK {

@@ -69,7 +69,7 @@ void BenchMemory::peakAfterActions() {
     card->ComChg_Click();
     card->CmdAdd_Click();
     WinningCheckWindow* hit = windows.get<WinningCheckWindow>();
-    hit->Check1->setChecked(true);
+    hit->setHistoryMode(true);
     hit->Hit_Click();
     card->ComDel_Click();
     QCoreApplication::processEvents();

@@ -1,7 +1,7 @@
 #include "prizeamountswindow.h"
 
 #include "controls.h"
-#include "mainwindow.h"
+#include "drawhistory.h"
 #include "textrules.h"
 #include "twips.h"
 #include "typednumber.h"
@@ -123,7 +123,6 @@ PrizeAmountsWindow::PrizeAmountsWindow(Windows& windows) : m_windows(windows) {
 }
 
 void PrizeAmountsWindow::load() {
-    m_path = QDir(m_windows.main()->InstallPath).filePath(PrizeFileName);
     FileOpen();
     setFixedSize(twipsToPixelsX(WindowWidth), twipsToPixelsY(SmallHeight));
     placeButtons(false);
@@ -142,17 +141,19 @@ PrizeAmountsWindow* PrizeAmountsWindow::showDraw(Windows& windows, const QString
 }
 
 void PrizeAmountsWindow::FileOpen() {
-    const ReadStatus status = m_prizes.load(m_path);
-    if (status == ReadStatus::Ok || status == ReadStatus::Missing)
+    DrawHistory& history = m_windows.draws();
+    history.refresh();
+    if (!history.prizeFileDamaged())
         return;
     // The window still works with whatever complete records there were.
-    RecordRead failure;
-    failure.status = status;
-    QString text = QStringLiteral("「%1」を正しく読み込めませんでした。\n%2")
-                       .arg(PrizeFileName, describeReadFailure(failure));
-    if (m_prizes.count() > 0)
-        text += QStringLiteral("\n第%1回までの当選金額を表示します。").arg(m_prizes.count());
+    QString text = history.prizeProblem();
+    if (prizes().count() > 0)
+        text += QStringLiteral("\n第%1回までの当選金額を表示します。").arg(prizes().count());
     m_windows.ask(this, text, MsgIcon::Critical);
+}
+
+const PrizeTable& PrizeAmountsWindow::prizes() const {
+    return m_windows.draws().prizes();
 }
 
 void PrizeAmountsWindow::Label_Position1() {
@@ -216,10 +217,10 @@ void PrizeAmountsWindow::Sub_YEN() {
     // Zero and negative numbers are refused like numbers past the last draw: the table only
     // holds draws 1..count.
     const qint64 draw = leadingInteger(m_current);
-    if (!m_prizes.has(draw)) {
+    if (!prizes().has(draw)) {
         m_windows.ask(this,
                       QStringLiteral("選択できる抽選回数は「 1 から %1 まで」の数字です")
-                          .arg(m_prizes.count()),
+                          .arg(prizes().count()),
                       MsgIcon::Information);
         Text_Clear();
         return;
@@ -234,10 +235,10 @@ void PrizeAmountsWindow::Sub_YEN() {
 
 void PrizeAmountsWindow::DataBox_Load() {
     const qint64 draw = leadingInteger(m_current);
-    if (!m_prizes.has(draw))
+    if (!prizes().has(draw))
         return;
     for (int f = PrizeTable::FirstShown; f <= PrizeTable::CarryOver; ++f)
-        Text1[f - 2]->setText(m_prizes.shownText(draw, f));
+        Text1[f - 2]->setText(prizes().shownText(draw, f));
 }
 
 void PrizeAmountsWindow::Text_Clear() {
@@ -266,7 +267,7 @@ void PrizeAmountsWindow::step(int delta) {
     const qint64 next = leadingInteger(m_current) + delta;
     // The edges of the table stay where they are. A number typed but not yet shown may lie
     // outside the table; stepping from it goes nowhere either.
-    if (!m_prizes.has(next))
+    if (!prizes().has(next))
         return;
     Text1[0]->setText(QString::number(next));
     DataBox_Load();

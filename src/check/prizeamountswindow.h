@@ -32,9 +32,9 @@ public:
 
     // The draw whose prize lines the draw printout asks for.
     int P_Count = 0;
-    // The prize table of this load, for the draw printout.
-    const PrizeTable& prizes() const { return m_prizes; }
-    int count() const { return m_prizes.count(); }
+    // The prize amounts of the draw history.
+    const PrizeTable& prizes() const;
+    int count() const { return prizes().count(); }
 
     QLabel* Label8;
     QLabel* Label1[9];
@@ -65,8 +65,6 @@ private:
     void placeButtons(bool enlarged);
 
     Windows& m_windows;
-    PrizeTable m_prizes;
-    QString m_path;
     // The draw number last typed or set in Text1(0), in half-width characters.
     QString m_current;
 };

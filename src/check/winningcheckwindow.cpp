@@ -2,6 +2,7 @@
 
 #include "cardcheck.h"
 #include "controls.h"
+#include "drawhistory.h"
 #include "drawresultswindow.h"
 #include "mainwindow.h"
 #include "prizeamountswindow.h"
@@ -172,19 +173,23 @@ void WinningCheckWindow::load() {
 }
 
 void WinningCheckWindow::DataLoad() {
-    const QString path = m_windows.main()->DataFile;
-    DrawFileRead read = readDrawFile(path);
-    m_draws = std::move(read.table);
-    m_count = read.recordCount;
-    if (read.status == ReadStatus::Ok || read.status == ReadStatus::Missing)
+    DrawHistory& history = m_windows.draws();
+    history.refresh();
+    if (!history.drawFileDamaged())
         return;
     // The check still works on the complete draws that could be read.
-    QString text = QStringLiteral("「%1」を正しく読み込めませんでした。\n%2")
-                       .arg(QFileInfo(path).fileName(),
-                            describeReadFailure(RecordRead{read.status, {}, read.detail}));
-    if (m_count > 0)
-        text += QStringLiteral("\n第%1回までの当選番号で照合します。").arg(m_count);
+    QString text = history.drawProblem();
+    if (count() > 0)
+        text += QStringLiteral("\n第%1回までの当選番号で照合します。").arg(count());
     m_windows.ask(this, text, MsgIcon::Critical);
+}
+
+int WinningCheckWindow::count() const {
+    return m_windows.draws().drawCount();
+}
+
+void WinningCheckWindow::setHistoryMode(bool history) {
+    Check1->setChecked(history);
 }
 
 void WinningCheckWindow::Check1_Click() {
@@ -258,9 +263,10 @@ void WinningCheckWindow::checkShownCard() {
     const CardDraws range = cardDraws(shown);
     // This window's copy of the history is as old as the window, which the purchase window
     // loads unseen: a draw registered since then is in the file.
-    if (range.valid() && range.last() > m_count)
+    if (range.valid() && range.last() > count())
         DataLoad();
-    const CardCheck check = checkCard(shown, book.currentResult(), m_draws, m_count);
+    const CardCheck check =
+        checkCard(shown, book.currentResult(), m_windows.draws().table(), count());
 
     const bool continuous = shown.field(PurchaseCard::Continuous) != 0;
     MessageBox& box = *m_windows.services().messageBox;
@@ -306,12 +312,12 @@ void WinningCheckWindow::checkShownCard() {
 }
 
 bool WinningCheckWindow::drawIsHeld(int draw) {
-    if (draw <= m_count)
+    if (draw <= count())
         return true;
-    // The copy is as old as this window: a draw registered since then is in the file. Look
-    // there before calling the draw missing.
+    // The file may have been replaced since the history read it: look there before calling the
+    // draw missing.
     DataLoad();
-    if (draw <= m_count)
+    if (draw <= count())
         return true;
     reportMissingDraw(draw);
     return false;
@@ -332,12 +338,12 @@ void WinningCheckWindow::reportMissingDraw(int draw) {
     old->show();
     old->raise();
     old->setWidthTwips(OldDataWidth);
-    m_windows.ask(this, QStringLiteral("第%1回以降のデータはありません。").arg(m_count),
+    m_windows.ask(this, QStringLiteral("第%1回以降のデータはありません。").arg(count()),
                   MsgIcon::Critical);
 }
 
 void WinningCheckWindow::showDraw(int draw) {
-    const DrawRecord& record = m_draws[draw];
+    const DrawRecord& record = m_windows.draws().draw(draw);
     for (int j = 0; j < 6; ++j)
         m_main[j] = record.field(3 + j).trimmed();
     m_bonus = record.field(9).trimmed();

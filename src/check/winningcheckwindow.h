@@ -28,13 +28,17 @@ public:
     qint16 HitNewKai = 0; // the latest draw already held
 
     // Number of draws in this window's copy of the draw history.
-    int count() const { return m_count; }
+    int count() const;
+
+    // Compares the purchase window's card (true) or a typed line, as ticking the box does.
+    void setHistoryMode(bool history);
 
     void Check1_Click();
     void Hit_Click();
     void Haitou_Click();
     void Comd1_Click();
 
+private:
     QLabel* Label1;
     QLineEdit* Text1;
     QLabel* Label5;
@@ -51,7 +55,6 @@ public:
     QGroupBox* Frame1;
     QLabel* Label8;
 
-private:
     void DataLoad();
     // The typed line against the typed draw.
     void checkTypedLine();
@@ -69,8 +72,6 @@ private:
     void refuseNonNumber(QLineEdit* box);
 
     Windows& m_windows;
-    DrawTable m_draws;
-    int m_count = 0;
     // The numbers of the draw shown.
     SixNumbers m_main;
     QString m_bonus;

@@ -60,4 +60,13 @@ QString storedEntryField(const QString& typed) {
     return fieldAsWritten(toHalfWidth(typed));
 }
 
+DrawRecord enteredDraw(int number, const DrawEntry& entry) {
+    DrawRecord r;
+    r.field(1) = QString::number(number);
+    r.field(2) = QStringLiteral("0");
+    for (int f = 1; f <= 7; ++f)
+        r.field(2 + f) = storedEntryField(entry[f - 1]);
+    return r;
+}
+
 } // namespace kazuna

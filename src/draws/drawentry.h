@@ -1,5 +1,7 @@
 #pragma once
 
+#include "drawtable.h"
+
 #include <QString>
 
 #include <array>
@@ -33,5 +35,9 @@ EntryProblem checkDrawEntry(const DrawEntry& entry);
 // The text stored for a field that passed checkDrawEntry: plain digits, half-width, no leading
 // zero ("０７" becomes "7"), the same text the draw file will hold.
 QString storedEntryField(const QString& typed);
+
+// The record stored for an entry that passed checkDrawEntry as draw `number`: the number, an
+// auxiliary value of 0 (a corrected draw loses whatever it carried), the seven stored fields.
+DrawRecord enteredDraw(int number, const DrawEntry& entry);
 
 } // namespace kazuna

@@ -3,6 +3,7 @@
 #include "appearancecountssecondpage.h"
 #include "controls.h"
 #include "drawentry.h"
+#include "drawhistory.h"
 #include "drawstatistics.h"
 #include "mainwindow.h"
 #include "resultsupdater.h"
@@ -12,7 +13,6 @@
 
 #include <QCheckBox>
 #include <QEvent>
-#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -265,37 +265,48 @@ void DrawResultsWindow::load() {
     for (int f = 1; f <= 7; ++f)
         entryField(f)->setToolTip(QStringLiteral("「01～09」の数字は「1～9」と入力する"));
 
-    const QString path = m_windows.main()->DataFile;
-    DrawFileRead read = readDrawFile(path);
-    if (read.status != ReadStatus::Ok && read.status != ReadStatus::Missing) {
-        m_fileDamaged = true;
+    DrawHistory& history = m_windows.draws();
+    history.refresh();
+    if (history.drawFileDamaged()) {
         Check3->setEnabled(false);
         m_windows.ask(this,
-                      QStringLiteral("「%1」を読み込めませんでした。\n%2\n"
-                                     "ファイルを確かめるまで、データの登録はできません。")
-                          .arg(QFileInfo(path).fileName(),
-                               describeReadFailure(RecordRead{read.status, {}, read.detail})),
+                      history.drawProblem() +
+                          QStringLiteral("\nファイルを確かめるまで、データの登録はできません。"),
                       MsgIcon::Critical);
     }
+    connect(&history, &DrawHistory::changed, this, &DrawResultsWindow::followHistory);
 
+    RecMax = history.drawCount();
+    ALLRec = RecMax;
     // A file without a single draw is treated like a missing one: there is no draw to show.
-    if (read.recordCount == 0) {
+    if (RecMax == 0) {
         newData();
         m_entryCursor = 1;
-        RecMax = 0;
-        m_table.resize(1);
         Label_Rec->setText(QStringLiteral("過去データ新規登録"));
         showHistoryState();
         return;
     }
-    m_table = std::move(read.table);
-    RecMax = read.recordCount;
-    ALLRec = RecMax;
     m_entryCursor = RecMax;
     m_listEnd = RecMax;
     GetData();
     showRegisteredUpTo();
     GetData5();
+}
+
+void DrawResultsWindow::followHistory() {
+    const DrawHistory& history = m_windows.draws();
+    const bool typingNew = m_entryCursor > RecMax;
+    RecMax = history.drawCount();
+    ALLRec = RecMax;
+    // The draw being typed stays the next one; a corrected draw stays where it was, as long as
+    // the history still holds it.
+    if (typingNew || m_entryCursor > RecMax + 1) {
+        m_entryCursor = RecMax + 1;
+        Label_Times->setText(QString::number(m_entryCursor));
+    }
+    m_listEnd = std::min(m_listEnd, RecMax);
+    if (m_listEnd >= 5)
+        GetData5();
 }
 
 void DrawResultsWindow::showRegisteredUpTo() {
@@ -311,7 +322,7 @@ void DrawResultsWindow::showHistoryState() {
 }
 
 void DrawResultsWindow::GetData() {
-    const DrawRecord& r = m_table[m_entryCursor];
+    const DrawRecord& r = m_windows.draws().draw(m_entryCursor);
     Label_Times->setText(r.field(1));
     for (int f = 1; f <= 6; ++f)
         entryField(f)->setText(r.field(2 + f));
@@ -322,16 +333,6 @@ void DrawResultsWindow::newData() {
     Label_Times->setText(QStringLiteral("1"));
     for (int f = 1; f <= 7; ++f)
         entryField(f)->clear();
-}
-
-void DrawResultsWindow::SetData() {
-    m_table.resize(std::max(RecMax + 1, m_entryCursor));
-    DrawRecord& r = m_table[m_entryCursor];
-    r.field(1) = QString::number(m_entryCursor);
-    r.field(2) = QStringLiteral("0");
-    for (int f = 1; f <= 6; ++f)
-        r.field(2 + f) = storedEntryField(entryField(f)->text());
-    r.field(9) = storedEntryField(BonusNumber->text());
 }
 
 void DrawResultsWindow::GetData5() {
@@ -350,7 +351,7 @@ void DrawResultsWindow::GetData5() {
         return;
     }
     for (int r = 0; r < 5; ++r) {
-        const DrawRecord& d = m_table[m_listEnd - 4 + r];
+        const DrawRecord& d = m_windows.draws().draw(m_listEnd - 4 + r);
         Label11[r]->setText(d.field(1));
         for (int c = 0; c < 6; ++c)
             mainLabel(c, r)->setText(twoDigit(d.field(3 + c)));
@@ -432,10 +433,7 @@ bool DrawResultsWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool DrawResultsWindow::refuseEntry() {
-    DrawEntry entry;
-    for (int f = 1; f <= 7; ++f)
-        entry[f - 1] = entryField(f)->text();
-    const EntryProblem problem = checkDrawEntry(entry);
+    const EntryProblem problem = checkDrawEntry(typedEntry());
     QString text;
     switch (problem.kind) {
     case EntryProblem::None:
@@ -465,42 +463,37 @@ bool DrawResultsWindow::refuseEntry() {
 }
 
 void DrawResultsWindow::CmdAdd_Click() {
-    if (m_fileDamaged || refuseEntry())
+    DrawHistory& history = m_windows.draws();
+    if (history.drawFileDamaged() || refuseEntry())
         return;
     if (m_windows.ask(this, QStringLiteral("データを登録しますか？"), MsgIcon::Question,
                       MsgButtons::YesNo) != MsgAnswer::Yes)
         return;
 
     const bool newDraw = m_entryCursor > RecMax;
-    const DrawRecord before = m_table.has(m_entryCursor) ? m_table[m_entryCursor] : DrawRecord{};
-    SetData();
-    const int count = newDraw ? RecMax + 1 : RecMax;
-    if (!saveTable(count)) {
-        // The file is as it was; so is the table, and the typed numbers stay for another try.
-        m_table[m_entryCursor] = before;
+    const int number = m_entryCursor;
+    QString error;
+    if (!history.registerDraw(number, enteredDraw(number, typedEntry()), &error)) {
+        // The file and the history are as they were; the typed numbers stay for another try.
+        QString text = QStringLiteral("「%1」に書き込めないため、データを登録できませんでした。")
+                           .arg(DrawFileName);
+        if (!error.isEmpty())
+            text += QLatin1Char('\n') + error;
+        m_windows.ask(this, text, MsgIcon::Critical);
         return;
     }
-    if (newDraw) {
-        RecMax = count;
+    // followHistory has taken the new count; the cursor stays on the draw just stored.
+    m_entryCursor = number;
+    Label_Times->setText(QString::number(number));
+    if (newDraw)
         Label_Rec->setText(QStringLiteral("（登録：　%1回まで）").arg(RecMax));
-    }
-    m_table.resize(RecMax + 1);
-    // A corrected draw may be one of those in the list: show what is stored now.
-    if (m_listEnd >= 5)
-        GetData5();
 }
 
-bool DrawResultsWindow::saveTable(int count) {
-    const QString path = m_windows.main()->DataFile;
-    QString error;
-    if (writeDrawFile(path, m_table, count, &error))
-        return true;
-    QString text = QStringLiteral("「%1」に書き込めないため、データを登録できませんでした。")
-                       .arg(QFileInfo(path).fileName());
-    if (!error.isEmpty())
-        text += QLatin1Char('\n') + error;
-    m_windows.ask(this, text, MsgIcon::Critical);
-    return false;
+DrawEntry DrawResultsWindow::typedEntry() const {
+    DrawEntry entry;
+    for (int f = 1; f <= 7; ++f)
+        entry[f - 1] = entryField(f)->text();
+    return entry;
 }
 
 void DrawResultsWindow::Sub_count() {
@@ -517,10 +510,9 @@ int DrawResultsWindow::recentDrawCount() const {
 }
 
 void DrawResultsWindow::SUM_Data() {
-    m_table.resize(std::max(m_table.slotCount(), RecMax + 1));
     Sub_count();
-    const DrawStatistics s =
-        computeDrawStatistics(m_table, m_statisticsStart, ALLRec, Check1->isChecked());
+    const DrawStatistics s = computeDrawStatistics(m_windows.draws().table(), m_statisticsStart,
+                                                   ALLRec, Check1->isChecked());
     ALL = s.ALL;
     LAST = s.LAST;
     LAST2_ = s.LAST2_;
@@ -534,36 +526,22 @@ void DrawResultsWindow::requestUpdate() {
     QTimer::singleShot(0, results, [results, self] { results->update(self); });
 }
 
-void DrawResultsWindow::showWindow(const QString& name) {
-    if (m_windows.ending())
-        return;
-    QWidget* w = m_windows.window(name);
-    if (!w)
-        return;
-    if (w->isMinimized())
-        w->showNormal();
-    else
-        w->show();
-    w->raise();
-    w->activateWindow();
-}
-
 void DrawResultsWindow::ALL_Data_Click() {
     SUM_Data();
-    showWindow(QStringLiteral("frmsumA"));
-    showWindow(QStringLiteral("frmsumB"));
+    m_windows.show(QStringLiteral("frmsumA"));
+    m_windows.show(QStringLiteral("frmsumB"));
 }
 
 void DrawResultsWindow::DataSpace_Click() {
-    showWindow(QStringLiteral("frmSpace"));
+    m_windows.show(QStringLiteral("frmSpace"));
 }
 
 void DrawResultsWindow::DataSpace2_Click() {
-    showWindow(QStringLiteral("frmSpace2"));
+    m_windows.show(QStringLiteral("frmSpace2"));
 }
 
 void DrawResultsWindow::Haitou_Click() {
-    showWindow(QStringLiteral("frmHaitou"));
+    m_windows.show(QStringLiteral("frmHaitou"));
 }
 
 // PrintOld_Click, PrintOut and PrintPreview are in src/print/olddataprint.cpp.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "drawtable.h"
+#include "drawentry.h"
 
 #include <array>
 
@@ -18,9 +18,8 @@ namespace kazuna {
 class Windows;
 
 // The draw results window: five consecutive draws on the left, and on the right the registration
-// form where draws are stepped through one at a time and new results are typed in. The window owns
-// the draw table; it is read from the draw file at every load and rewritten whole at every
-// registration.
+// form where draws are stepped through one at a time and new results are typed in. The draws are
+// the history's; a registered draw goes to the history, which stores it.
 class DrawResultsWindow : public QWidget {
     Q_OBJECT
     Q_CLASSINFO("FormName", "OldData")
@@ -33,7 +32,6 @@ public:
     // Number of stored draws when the window loaded; the statistics run up to this draw.
     int ALLRec = 0;
 
-    const DrawTable& drawTable() const { return m_table; }
     // Sets the window's width (5750 twips shows the list only, 10550 the registration form too);
     // the window cannot be resized otherwise.
     void setWidthTwips(int twips);
@@ -42,11 +40,9 @@ public:
     // The newest of the five draws in the list.
     int listEnd() const { return m_listEnd; }
 
-    // Record `entry cursor` into the entry fields, the blank entry, and the entry fields into the
-    // table's slot `entry cursor`.
+    // Draw `entry cursor` into the entry fields, and the blank entry.
     void GetData();
     void newData();
-    void SetData();
     // Fills the five-draw list ending at the list end.
     void GetData5();
     // One step forward from the cursor: the next stored draw, or the blank entry after the last.
@@ -153,17 +149,14 @@ private:
     // Starts the download of the latest results once the current step is over.
     void requestUpdate();
     bool refuseEntry();
-    bool saveTable(int count);
-    void showWindow(const QString& name);
+    DrawEntry typedEntry() const;
+    // Takes the history's new draw count after a registration or a merge.
+    void followHistory();
 
     Windows& m_windows;
-    DrawTable m_table;
     int m_entryCursor = 1;
     int m_listEnd = 0;
     int m_statisticsStart = 1;
-    // Set when the draw file could not be read completely: writing the table back would lose the
-    // draws that could not be read, so registering is not offered.
-    bool m_fileDamaged = false;
     QLabel* m_behind = nullptr;
     QPushButton* m_updateNow = nullptr;
 };

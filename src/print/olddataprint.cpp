@@ -1,4 +1,5 @@
 // The draw results window's printout: opening the print options, printing and previewing.
+#include "drawhistory.h"
 #include "drawprintout.h"
 #include "drawresultswindow.h"
 #include "makercontact.h"
@@ -15,7 +16,8 @@ namespace {
 // The window's list as it shows it, and the prize amounts when the target asks for them.
 DrawPrintSource printSource(const DrawResultsWindow& window, Windows& windows,
                             const PrintChoice& choice) {
-    DrawPrintSource source{window.drawTable(), window.RecMax, {}, nullptr};
+    const DrawHistory& history = windows.draws();
+    DrawPrintSource source{history.table(), history.drawCount(), {}, nullptr};
     QLabel* const* const columns[6] = {window.Label13, window.Label14, window.Label15,
                                        window.Label16, window.Label17, window.Label18};
     for (int r = 0; r < 5; ++r) {
@@ -26,14 +28,14 @@ DrawPrintSource printSource(const DrawResultsWindow& window, Windows& windows,
         row.bonus = window.Label19[r]->text();
     }
     if (choice.target == PrintChoice::NumbersAndPrizes)
-        source.prizes = &windows.get<PrizeAmountsWindow>()->prizes();
+        source.prizes = &history.prizes();
     return source;
 }
 } // namespace
 
 void DrawResultsWindow::PrintOld_Click() {
-    showWindow(QStringLiteral("frmHaitou"));
-    showWindow(QStringLiteral("frmPrintOption"));
+    m_windows.show(QStringLiteral("frmHaitou"));
+    m_windows.show(QStringLiteral("frmPrintOption"));
     if (PrintOptionsDialog* options = m_windows.loaded<PrintOptionsDialog>())
         options->configureFor(PrintOptionsDialog::Source::Draws);
 }

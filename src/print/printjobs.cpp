@@ -1,5 +1,8 @@
 #include "printjobs.h"
 
+#include "makercontact.h"
+#include "purchasebook.h"
+#include "purchaseprintout.h"
 #include "services.h"
 #include "windows.h"
 
@@ -20,6 +23,23 @@ bool printCopies(Windows& windows, QWidget* parent, const std::function<PrintDoc
         }
     }
     return true;
+}
+
+bool printPurchases(Windows& windows, QWidget* parent, const std::function<PrintChoice()>& choice) {
+    const PurchaseBook& book = windows.purchases();
+    const MakerContact contact = makerContact(windows.settings());
+    // Every copy reads the options again, as they stand.
+    return printCopies(windows, parent, [&] {
+        const PrintChoice c = choice();
+        return purchasePrintout(book.store(), book.currentIndex(), c, contact).document(c.font);
+    });
+}
+
+QString purchasePreview(Windows& windows, const PrintChoice& choice) {
+    const PurchaseBook& book = windows.purchases();
+    return purchasePrintout(book.store(), book.currentIndex(), choice,
+                            makerContact(windows.settings()))
+        .preview();
 }
 
 } // namespace kazuna

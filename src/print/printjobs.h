@@ -1,6 +1,7 @@
 #pragma once
 
 #include "printdocument.h"
+#include "printout.h"
 
 #include <functional>
 
@@ -14,5 +15,11 @@ class Windows;
 // it. False when the user cancelled the dialog or a job failed; a failed job is reported and
 // ends the copies.
 bool printCopies(Windows& windows, QWidget* parent, const std::function<PrintDocument()>& build);
+
+// The purchase book's printout from its current card, with the print options as `choice`
+// gives them when each copy is built. False as for printCopies.
+bool printPurchases(Windows& windows, QWidget* parent, const std::function<PrintChoice()>& choice);
+// The same printout as the preview box shows it.
+QString purchasePreview(Windows& windows, const PrintChoice& choice);
 
 } // namespace kazuna

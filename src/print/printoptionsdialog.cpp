@@ -2,8 +2,9 @@
 
 #include "controls.h"
 #include "drawresultswindow.h"
+#include "printjobs.h"
 #include "prizeamountswindow.h"
-#include "purchasecardwindow.h"
+#include "purchasebook.h"
 #include "services.h"
 #include "textrules.h"
 #include "twips.h"
@@ -317,9 +318,10 @@ void PrintOptionsDialog::OK_Click() {
     if (!OptionACK())
         return;
     // A finished printout closes this window; a cancelled printer dialog leaves it open.
-    if (PrintCheck1->isChecked())
-        m_windows.get<PurchaseCardWindow>()->PrintOut();
-    else
+    if (PrintCheck1->isChecked()) {
+        if (printPurchases(m_windows, this, [this] { return choice(); }))
+            close();
+    } else
         m_windows.get<DrawResultsWindow>()->PrintOut();
     Label2->setEnabled(false);
     HScroll1->setEnabled(false);
@@ -335,7 +337,7 @@ void PrintOptionsDialog::PreView_Refresh() {
     if (!OptionACK())
         return;
     if (PrintCheck1->isChecked())
-        m_windows.get<PurchaseCardWindow>()->PrintPreview();
+        showPreview(purchasePreview(m_windows, choice()));
     else
         m_windows.get<DrawResultsWindow>()->PrintPreview();
     Label2->setEnabled(true);

@@ -68,6 +68,12 @@ public:
     void Setup_Click();
     void cancel_Click();
 
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void remember();
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
     QLabel* Label8;
     QGroupBox* Option;
     QRadioButton* Option2[4];
@@ -84,12 +90,6 @@ public:
     QPlainTextEdit* Text2;
     QCheckBox* PrintCheck1;
 
-protected:
-    void closeEvent(QCloseEvent* event) override;
-    void remember();
-    void resizeEvent(QResizeEvent* event) override;
-
-private:
     void Text1_ET();
     void Text1_EF();
     void FrmPResize();

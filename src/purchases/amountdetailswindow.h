@@ -23,14 +23,6 @@ public:
 
     void MyData_Refresh();
 
-    QLabel* Label8;
-    QLabel* Label2[3];
-    QLabel* Label1[14];
-    QLabel* Label3[14];
-    QLabel* Label4[8];
-    QLabel* Label13[8];
-    QFrame* Shape1[3];
-
     void LblCap_F4567() { setRows(0); }
     void LblCap_T4F567() { setRows(1); }
     void LblCap_T45F67() { setRows(2); }
@@ -41,6 +33,14 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
+    QLabel* Label8;
+    QLabel* Label2[3];
+    QLabel* Label1[14];
+    QLabel* Label3[14];
+    QLabel* Label4[8];
+    QLabel* Label13[8];
+    QFrame* Shape1[3];
+
     // Shows result rows 4..(3 + extra) and hides the rest of rows 4..7.
     void setRows(int extra);
     void setRowsBy(qint64 variant);

@@ -2,6 +2,8 @@
 
 #include "controls.h"
 #include "lockablecombobox.h"
+#include "printoptionsdialog.h"
+#include "registration.h"
 #include "textrules.h"
 #include "twips.h"
 #include "windows.h"
@@ -20,8 +22,6 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
-
-#include <limits>
 
 namespace kazuna {
 
@@ -46,22 +46,6 @@ LockableComboBox* makeList(QWidget* parent, const QString& objectName) {
 
 QString twoDigitList(int n) {
     return n < 10 ? QLatin1Char('0') + QString::number(n) : QString::number(n);
-}
-
-// The draw number box takes digits only; blanks around them are harmless.
-bool isDigits(const QString& text) {
-    const QString t = text.trimmed();
-    if (t.isEmpty())
-        return false;
-    for (QChar c : t)
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return false;
-    return true;
-}
-
-qint64 plus(qint64 a, qint64 b) {
-    qint64 r = 0;
-    return __builtin_add_overflow(a, b, &r) ? std::numeric_limits<qint64>::max() : r;
 }
 
 // A stored list position that the list does not hold shows as no choice.
@@ -441,33 +425,9 @@ void PurchaseCardWindow::GetData() {
     setShowingState();
 }
 
-void PurchaseCardWindow::SetData() {
-    PurchaseCard c;
-    c.field(PurchaseCard::YearPos) = chosen(Combo7[0]);
-    c.field(PurchaseCard::MonthPos) = chosen(Combo7[1]);
-    c.field(PurchaseCard::DayPos) = chosen(Combo7[2]);
-    c.field(PurchaseCard::Draw) = leadingInteger(Text1[0]->text().trimmed());
-    // The numbers are the ones the duplicate check saw.
-    for (int f = 0; f < 30; ++f)
-        c.field(6 + f) = m_positions[f];
-    c.field(PurchaseCard::Continuous) = Check1->isChecked() ? 1 : 0;
-    c.field(PurchaseCard::UnitsPos) = chosen(Combo3[0]);
-    c.field(PurchaseCard::DrawsPos) = chosen(Combo3[1]);
-    m_book.storeCard(c);
-}
-
 void PurchaseCardWindow::Keizoku() {
-    const int c = chosen(Combo3[1]);
     const QString typed = Text1[0]->text();
-    if (c == 0) {
-        Label2->setText(QStringLiteral("回"));
-    } else {
-        // Without a draw number there is no last draw to name.
-        const QString last = typed.trimmed().isEmpty()
-                                 ? QString()
-                                 : QString::number(plus(leadingInteger(typed.trimmed()), c));
-        Label2->setText(QStringLiteral("回から ") + last + QStringLiteral("回まで"));
-    }
+    Label2->setText(drawSpanText(typed, chosen(Combo3[1])));
     if (!typed.isEmpty() && m_book.currentIsStored())
         Text2->setText(amountText(m_book.currentCard().amount()));
 }
@@ -494,38 +454,14 @@ void PurchaseCardWindow::Text1_Change() {
         return;
     // Digits typed with a Japanese input method arrive full-width.
     const QString half = toHalfWidth(text);
-    if (half != text && isDigits(half)) {
+    if (half != text && isDrawDigits(half)) {
         box->setText(half);
         return;
     }
-    if (!isDigits(text)) {
+    if (!isDrawDigits(text)) {
         m_windows.ask(this, QStringLiteral("数字のみ入力してください"), MsgIcon::Critical);
         box->clear();
     }
-}
-
-std::array<int, 30> PurchaseCardWindow::Chg_Combo() const {
-    std::array<int, 30> p{};
-    for (int k = 1; k <= CardLineCount; ++k)
-        for (int i = 0; i < LineNumberCount; ++i)
-            p[(k - 1) * LineNumberCount + i] = chosen(lineLists(k)[i]);
-    return p;
-}
-
-int PurchaseCardWindow::Check_Text(const std::array<int, 30>& positions) {
-    for (int k = 0; k < CardLineCount; ++k) {
-        const int* line = positions.data() + k * LineNumberCount;
-        if (std::find(line, line + LineNumberCount, 0) != line + LineNumberCount)
-            return 0; // an unfinished line ends the check
-        for (int i = 0; i < LineNumberCount - 1; ++i) {
-            for (int j = i + 1; j < LineNumberCount; ++j) {
-                QCoreApplication::processEvents();
-                if (line[i] == line[j])
-                    return PurchaseCard::firstFieldOf(k + 1) + i;
-            }
-        }
-    }
-    return 0;
 }
 
 void PurchaseCardWindow::CmdAdd_Click() {
@@ -534,36 +470,37 @@ void PurchaseCardWindow::CmdAdd_Click() {
     const QPointer<PurchaseCardWindow> alive(this);
     BusyGuard busy(m_busy);
 
-    if (!m_book.currentIsStored() && m_book.full()) {
+    const PurchaseCard entries = shownCard();
+    const EntryCheck check =
+        checkEntries(entries, !Text1[0]->text().trimmed().isEmpty(), !m_book.currentIsStored(),
+                     m_book.full(), [] { QCoreApplication::processEvents(); });
+    if (!alive)
+        return;
+    switch (check.problem) {
+    case EntryProblem::None:
+        break;
+    case EntryProblem::BookFull:
         m_windows.ask(this,
                       QStringLiteral("これ以上カードを登録できません。（%1件まで）")
                           .arg(PurchaseBook::MaxCards),
                       MsgIcon::Critical);
         return;
-    }
-    if (Text1[0]->text().trimmed().isEmpty()) {
+    case EntryProblem::NoDraw:
         m_windows.ask(this, QStringLiteral("抽選回数を入力してください。"), MsgIcon::Critical);
         return;
-    }
-    for (auto* c : Combo1) {
-        if (c->currentIndex() <= 0) {
-            m_windows.ask(this, QStringLiteral("購入番号を正しく入力してください。"),
-                          MsgIcon::Critical);
-            return;
-        }
-    }
-    m_positions = Chg_Combo();
-    const int f = Check_Text(m_positions);
-    if (!alive)
+    case EntryProblem::FirstLineOpen:
+        m_windows.ask(this, QStringLiteral("購入番号を正しく入力してください。"),
+                      MsgIcon::Critical);
         return;
-    if (f != 0) {
+    case EntryProblem::RepeatedNumber:
         m_windows.ask(this,
-                      QStringLiteral("同じ番号が入力されています。(code=") + QString::number(f) +
-                          QLatin1Char(')'),
+                      QStringLiteral("同じ番号が入力されています。(code=") +
+                          QString::number(check.field) + QLatin1Char(')'),
                       MsgIcon::Critical);
         return;
     }
-    SetData();
+    // The card stored is the one the duplicate check saw.
+    m_book.storeCard(cardFromEntries(entries));
     DataFile_Add();
     // Show the card as stored (its lines sorted), whether or not it was saved.
     GetData();
@@ -664,7 +601,15 @@ void PurchaseCardWindow::ComMoney_Click() {
     details->raise();
 }
 
-// PrintMyData_Click, PrintOut and PrintPreview are in src/print/mydataprint.cpp.
+void PurchaseCardWindow::PrintMyData_Click() {
+    if (m_windows.ending())
+        return;
+    PrintOptionsDialog* options = m_windows.get<PrintOptionsDialog>();
+    options->show();
+    options->raise();
+    options->activateWindow();
+    options->configureFor(PrintOptionsDialog::Source::Purchases);
+}
 
 void PurchaseCardWindow::Close_Click() {
     // Closing saves the results (see closeEvent).

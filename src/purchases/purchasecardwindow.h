@@ -34,6 +34,31 @@ public:
     // Frames line k (1..5 for A..E) for the winning check; any other k takes the frame away.
     void highlightLine(int k);
 
+    void Keizoku();
+
+    void newData();
+    void GetData();
+    void Zero_EnFalse();
+    void ALL_EnTrue();
+    void ALL_LockedTrue();
+
+    void CmdAdd_Click();
+    void ComChg_Click();
+    void ComDel_Click();
+    void Rew1_Click();
+    void Next1_Click();
+    void ComMoney_Click();
+    void PrintMyData_Click();
+    void Close_Click();
+    void Check1_Click();
+    void Text1_Change();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
     // Controls; arrays are indexed as their names, unused indexes are null.
     QLabel* Label8;
     QLabel* Card[2];
@@ -66,36 +91,6 @@ public:
     // The six lists of line k (1..5 for A..E).
     LockableComboBox* const* lineLists(int k) const;
 
-    void Keizoku();
-
-    void newData();
-    void GetData();
-    void SetData();
-    void Zero_EnFalse();
-    void ALL_EnTrue();
-    void ALL_LockedTrue();
-
-    void CmdAdd_Click();
-    void ComChg_Click();
-    void ComDel_Click();
-    void Rew1_Click();
-    void Next1_Click();
-    void ComMoney_Click();
-    void PrintMyData_Click();
-    // The purchase printout (defined with the print options window): print with the options of
-    // PrintOptionsDialog, or fill its preview box.
-    void PrintOut();
-    void PrintPreview();
-    void Close_Click();
-    void Check1_Click();
-    void Text1_Change();
-
-protected:
-    void closeEvent(QCloseEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-
-private:
     void buildControls();
     void Sub_ComboSetUp();
     void setLineEnabled(int k, bool enabled);
@@ -103,9 +98,6 @@ private:
     void setShowingState();
     void setPrintAndMoneyEnabled(bool enabled);
     void DataFile_Add();
-    // The field number of the first number of the first repeated pair, 0 when none.
-    int Check_Text(const std::array<int, 30>& positions);
-    std::array<int, 30> Chg_Combo() const;
     void showCardHeader();
     void loadAmountDetails();
     void closeAmountDetails();
@@ -116,7 +108,6 @@ private:
 
     Windows& m_windows;
     PurchaseBook& m_book;
-    std::array<int, 30> m_positions{};
     bool m_busy = false; // a registration is running (its duplicate check yields to events)
 };
 

@@ -1,6 +1,7 @@
 #include "mainwindow.h"
 
 #include "drawcalendar.h"
+#include "drawhistory.h"
 #include "drawresultswindow.h"
 #include "drawtable.h"
 #include "historyfiles.h"
@@ -79,7 +80,7 @@ void MainWindow::buildStatusLine() {
     ResultsUpdater& results = m_windows.results();
     connect(&results, &ResultsUpdater::status, this,
             [this](const QString& text) { statusBar()->showMessage(text); });
-    connect(&results, &ResultsUpdater::historyChanged, this, &MainWindow::showHistoryState);
+    connect(&m_windows.draws(), &DrawHistory::changed, this, &MainWindow::showHistoryState);
     connect(m_updateNow, &QPushButton::clicked, this, &MainWindow::download_Click);
     const std::pair<const char*, void (MainWindow::*)()> commands[] = {
         {"importResults", &MainWindow::importResults_Click},
@@ -283,23 +284,8 @@ void MainWindow::connectCommands() {
         action(QLatin1String(name))->setEnabled(false);
 }
 
-QWidget* MainWindow::showWindow(const QString& name) {
-    if (m_windows.ending())
-        return nullptr;
-    QWidget* w = m_windows.window(name);
-    if (!w || m_windows.ending()) // loading it may have ended the program
-        return nullptr;
-    if (w->isMinimized())
-        w->showNormal();
-    else
-        w->show();
-    w->raise();
-    w->activateWindow();
-    return w;
-}
-
 void MainWindow::HitData_Click() {
-    showWindow(QStringLiteral("frmHit"));
+    m_windows.show(QStringLiteral("frmHit"));
 }
 
 void MainWindow::Mywin_Click() {
@@ -307,14 +293,14 @@ void MainWindow::Mywin_Click() {
     // (which loads it unseen) stores the setting and brings up the purchase window.
     if (m_windows.ending())
         return;
-    m_windows.get<WinningCheckWindow>()->Check1->setChecked(true);
+    m_windows.get<WinningCheckWindow>()->setHistoryMode(true);
     m_windows.settings().save(SettingsStore::CheckList, QStringLiteral("HitCheck1"),
                               QStringLiteral("1"));
-    showWindow(QStringLiteral("MyData"));
+    m_windows.show(QStringLiteral("MyData"));
 }
 
 void MainWindow::Oldwin_Click() {
-    showWindow(QStringLiteral("OldData"));
+    m_windows.show(QStringLiteral("OldData"));
 }
 
 void MainWindow::SysEnd_Click() {
@@ -326,24 +312,24 @@ void MainWindow::end_Click() {
 }
 
 void MainWindow::DataAll_Click() {
-    showWindow(QStringLiteral("frmSpace2"));
+    m_windows.show(QStringLiteral("frmSpace2"));
 }
 
 void MainWindow::Yen_Click() {
-    showWindow(QStringLiteral("frmHaitou"));
+    m_windows.show(QStringLiteral("frmHaitou"));
 }
 
 void MainWindow::sum_Click() {
-    if (auto* old = qobject_cast<DrawResultsWindow*>(showWindow(QStringLiteral("OldData"))))
+    if (auto* old = qobject_cast<DrawResultsWindow*>(m_windows.show(QStringLiteral("OldData"))))
         old->ALL_Data_Click();
 }
 
 void MainWindow::space_Click() {
-    showWindow(QStringLiteral("frmSpace"));
+    m_windows.show(QStringLiteral("frmSpace"));
 }
 
 void MainWindow::add_Click() {
-    if (!showWindow(QStringLiteral("OldData")))
+    if (!m_windows.show(QStringLiteral("OldData")))
         return;
     // Only a pointer to the check box of the draw results window; every answer just closes it.
     m_windows.ask(this, QStringLiteral("登録するには、「データ追加」ボタンを押してください"),
@@ -351,7 +337,7 @@ void MainWindow::add_Click() {
 }
 
 void MainWindow::kojinMoney_Click() {
-    showWindow(QStringLiteral("MyData2"));
+    m_windows.show(QStringLiteral("MyData2"));
 }
 
 void MainWindow::slot_Click() {
@@ -450,7 +436,7 @@ void MainWindow::TextOutput() {
 }
 
 void MainWindow::SetOptions_Click() {
-    showWindow(QStringLiteral("frmSetOptions"));
+    m_windows.show(QStringLiteral("frmSetOptions"));
 }
 
 void MainWindow::Yoruka_Click() {
@@ -494,7 +480,7 @@ void MainWindow::OnHelp_Click() {
 }
 
 void MainWindow::roto_Click() {
-    showWindow(QStringLiteral("frmTip"));
+    m_windows.show(QStringLiteral("frmTip"));
 }
 
 void MainWindow::version_Click() {
@@ -533,10 +519,12 @@ void MainWindow::load() {
 
     OldData_Set();
     MyData_Set();
-    if (const int shipped =
-            installShippedHistory(m_windows.config().installFolder, m_windows.config().shareFolder))
+    if (const int shipped = installShippedHistory(m_windows.config().installFolder,
+                                                  m_windows.config().shareFolder)) {
+        m_windows.draws().reload();
         statusBar()->showMessage(
             QStringLiteral("第1回～第%1回の当選番号を用意しました").arg(shipped));
+    }
 
     DataFile = QDir(InstallPath).filePath(DrawFileName);
     showHistoryState();
@@ -583,6 +571,7 @@ void MainWindow::reportImport(const ImportOutcome& outcome, const QString& impor
 
 void MainWindow::OldData_Set() {
     reportImport(importDrawFile(InstallPath), DrawImportFileName, DrawFileName);
+    m_windows.draws().refresh();
 }
 
 void MainWindow::MyData_Set() {

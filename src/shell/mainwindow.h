@@ -114,8 +114,6 @@ private:
     QAction* addItem(QMenu* menu, const QString& name, const QString& caption);
     QMenu* addSubmenu(QMenu* menu, const QString& name, const QString& caption);
     void addSeparator(QMenu* menu, const QString& name);
-    // Shows a window by its name, loading it if need be, and brings it forward.
-    QWidget* showWindow(const QString& name);
     void reportImport(const struct ImportOutcome& outcome, const QString& importName,
                       const QString& targetName);
 

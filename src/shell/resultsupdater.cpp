@@ -2,6 +2,7 @@
 
 #include "cardexport.h"
 #include "drawcalendar.h"
+#include "drawhistory.h"
 #include "drawtable.h"
 #include "historyfiles.h"
 #include "resultsfile.h"
@@ -19,9 +20,6 @@
 namespace kazuna {
 
 namespace {
-// Windows that show the draw history; they read it when they load.
-const char* const HistoryWindows[] = {"OldData",  "frmsumA",   "frmsumB",
-                                      "frmSpace", "frmSpace2", "frmHaitou"};
 constexpr int MostDifferencesListed = 10;
 
 QString drawRange(int first, int last) {
@@ -45,12 +43,9 @@ QString ResultsUpdater::behindText(int stored, QDate today) {
 }
 
 int ResultsUpdater::storedDrawCount() const {
-    // Counted without keeping the records: the main window asks at every load.
-    const TextRead file =
-        readDataText(QDir(m_windows.config().installFolder).filePath(DrawFileName));
-    int count = 0;
-    scanRecords(file.text, DrawRecord::FieldCount, [&count](auto) { ++count; });
-    return count;
+    DrawHistory& history = m_windows.draws();
+    history.refresh();
+    return history.drawCount();
 }
 
 bool ResultsUpdater::merge(QWidget* parentWindow, const ResultsFile& file, const QString& source,
@@ -113,18 +108,8 @@ bool ResultsUpdater::merge(QWidget* parentWindow, const ResultsFile& file, const
 }
 
 void ResultsUpdater::showNewHistory() {
-    // The windows read the history when they load, so the open ones are loaded afresh.
-    for (const char* name : HistoryWindows) {
-        const QString n = QLatin1String(name);
-        if (!m_windows.isLoaded(n))
-            continue;
-        QWidget* w = m_windows.window(n);
-        const bool visible = w->isVisible();
-        w->close();
-        if (visible && !m_windows.ending())
-            if (QWidget* again = m_windows.window(n))
-                again->show();
-    }
+    // The open windows follow the history's changed().
+    m_windows.draws().reload();
 }
 
 void ResultsUpdater::importFile(QWidget* parent) {

@@ -1,5 +1,6 @@
 #include "windows.h"
 
+#include "drawhistory.h"
 #include "mainwindow.h"
 #include "purchasebook.h"
 #include "resultsupdater.h"
@@ -12,7 +13,9 @@ namespace kazuna {
 
 Windows::Windows(Services services, SettingsStore& settings, Config config)
     : m_services(std::move(services)), m_settings(settings), m_config(std::move(config)),
+      m_draws(std::make_unique<DrawHistory>(m_config.installFolder)),
       m_purchases(std::make_unique<PurchaseBook>()) {
+    m_draws->refresh();
     m_purchases->setFolder(m_config.installFolder);
 }
 
@@ -45,6 +48,21 @@ ResultsUpdater& Windows::results() {
 
 bool Windows::isLoaded(const QString& name) const {
     return !m_windows.value(name).isNull();
+}
+
+QWidget* Windows::show(const QString& name) {
+    if (m_ending)
+        return nullptr;
+    QWidget* w = window(name);
+    if (!w || m_ending)
+        return nullptr;
+    if (w->isMinimized())
+        w->showNormal();
+    else
+        w->show();
+    w->raise();
+    w->activateWindow();
+    return w;
 }
 
 QList<QWidget*> Windows::loadedWindows() const {

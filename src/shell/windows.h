@@ -12,6 +12,7 @@
 
 namespace kazuna {
 
+class DrawHistory;
 class MainWindow;
 class PurchaseBook;
 class SettingsStore;
@@ -42,6 +43,8 @@ public:
     const Services& services() const { return m_services; }
     SettingsStore& settings() { return m_settings; }
     const Config& config() const { return m_config; }
+    // The draw history of the data folder, shared by every window.
+    DrawHistory& draws() { return *m_draws; }
     // The purchase history, one for every window; read from disk when the purchase window loads.
     PurchaseBook& purchases() { return *m_purchases; }
 
@@ -59,6 +62,9 @@ public:
     // unknown name. The names are listed in windowcatalog.cpp.
     QWidget* window(const QString& name);
     bool isLoaded(const QString& name) const;
+    // Shows a window by its name, loading it if need be, and brings it forward. Nothing is shown
+    // while the program ends (loading a window may end it); nullptr then or for an unknown name.
+    QWidget* show(const QString& name);
 
     // A message box titled "Kazuna".
     MsgAnswer ask(QWidget* parent, const QString& text, MsgIcon icon,
@@ -87,6 +93,7 @@ private:
     Services m_services;
     SettingsStore& m_settings;
     Config m_config;
+    std::unique_ptr<DrawHistory> m_draws;
     std::unique_ptr<PurchaseBook> m_purchases;
     bool m_ending = false;
     QHash<QString, QPointer<QWidget>> m_windows;

@@ -17,20 +17,26 @@ quint64 markOf(const QString& field) {
 }
 } // namespace
 
-PastDataModel::PastDataModel(QObject* parent) : QAbstractTableModel(parent) {}
+PastDataModel::PastDataModel(const DrawHistory& history, QObject* parent)
+    : QAbstractTableModel(parent), m_history(history) {
+    takeDraws();
+    connect(&m_history, &DrawHistory::changed, this, [this] {
+        beginResetModel();
+        takeDraws();
+        endResetModel();
+    });
+}
 
-void PastDataModel::setDraws(DrawTable table, int count) {
-    beginResetModel();
-    m_table = std::move(table);
-    m_count = std::max(0, std::min(count, m_table.slotCount()));
+void PastDataModel::takeDraws() {
+    const DrawTable& table = m_history.table();
+    m_count = m_history.drawCount();
     m_marks.assign(m_count, {});
     for (int k = 1; k <= m_count; ++k) {
         Marks& m = m_marks[k - 1];
         for (int f = 3; f <= 8; ++f)
-            m.main |= markOf(m_table[k].field(f));
-        m.bonus = markOf(m_table[k].field(9));
+            m.main |= markOf(table[k].field(f));
+        m.bonus = markOf(table[k].field(9));
     }
-    endResetModel();
 }
 
 void PastDataModel::arrange(View view, bool newestFirst) {
@@ -57,7 +63,7 @@ QVariant PastDataModel::data(const QModelIndex& index, int role) const {
     if (m_view == View::List) {
         switch (role) {
         case Qt::DisplayRole:
-            return m_table[draw].field(3 + index.column());
+            return m_history.draw(draw).field(3 + index.column());
         case Qt::BackgroundRole:
             return PaleYellow;
         case Qt::TextAlignmentRole:

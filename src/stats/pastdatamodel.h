@@ -1,6 +1,6 @@
 #pragma once
 
-#include "drawtable.h"
+#include "drawhistory.h"
 
 #include <QAbstractTableModel>
 #include <QColor>
@@ -13,7 +13,8 @@ namespace kazuna {
 // The draws of the past data list as a grid: in the list view one row per draw with its six main
 // numbers and bonus as stored, in the matrix view one column per number 1..43 with "◎" for a main
 // number and "Ｂ" for the bonus. Cells are computed when the view asks for them, so switching
-// view or order costs the same for 30 draws as for 30,000.
+// view or order costs the same for 30 draws as for 30,000. The model follows the history: a draw
+// registered or merged shows at once.
 class PastDataModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -23,10 +24,8 @@ public:
     static inline const QColor MainMark{0xFF, 0x00, 0x00};
     static inline const QColor BonusMark{0x00, 0xFF, 0x00};
 
-    explicit PastDataModel(QObject* parent = nullptr);
+    explicit PastDataModel(const DrawHistory& history, QObject* parent = nullptr);
 
-    // Records 1..count of the table.
-    void setDraws(DrawTable table, int count);
     int drawCount() const { return m_count; }
     // Shows the given view in the given order; the grid is rebuilt either way.
     void arrange(View view, bool newestFirst);
@@ -50,7 +49,9 @@ private:
         quint64 bonus = 0;
     };
 
-    DrawTable m_table;
+    void takeDraws();
+
+    const DrawHistory& m_history;
     int m_count = 0;
     std::vector<Marks> m_marks; // index = draw - 1
     View m_view = View::List;

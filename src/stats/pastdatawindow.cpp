@@ -1,6 +1,6 @@
 #include "pastdatawindow.h"
 
-#include "mainwindow.h"
+#include "drawhistory.h"
 #include "prizeamountswindow.h"
 #include "settingsstore.h"
 #include "textrules.h"
@@ -8,7 +8,6 @@
 #include "windows.h"
 
 #include <QCheckBox>
-#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMouseEvent>
@@ -51,7 +50,7 @@ bool storedTruth(const QString& text) {
 } // namespace
 
 PastDataWindow::PastDataWindow(Windows& windows)
-    : m_windows(windows), m_model(new PastDataModel(this)) {
+    : m_windows(windows), m_model(new PastDataModel(windows.draws(), this)) {
     setObjectName(QStringLiteral("frmSpace2"));
     setWindowTitle(QStringLiteral("過去データ一覧"));
     setMinimumSize(twipsToPixelsX(MinWidth), twipsToPixelsY(MinHeight));
@@ -126,19 +125,16 @@ void PastDataWindow::load() {
 }
 
 void PastDataWindow::DataLoad() {
-    // The list shows every draw in the file, also those registered since the draw results
-    // window loaded. A damaged file shows its complete draws, and says so: a list that silently
-    // stops short would pass for the whole history.
-    const QString path = m_windows.main()->DataFile;
-    DrawFileRead read = readDrawFile(path);
-    m_model->setDraws(std::move(read.table), read.recordCount);
-    if (read.status == ReadStatus::Ok || read.status == ReadStatus::Missing)
+    // The list shows every draw of the history, also those registered while it is open. A
+    // damaged file shows its complete draws, and says so: a list that silently stops short
+    // would pass for the whole history.
+    DrawHistory& history = m_windows.draws();
+    history.refresh();
+    if (!history.drawFileDamaged())
         return;
-    QString text = QStringLiteral("「%1」を正しく読み込めませんでした。\n%2")
-                       .arg(QFileInfo(path).fileName(),
-                            describeReadFailure(RecordRead{read.status, {}, read.detail}));
-    if (read.recordCount > 0)
-        text += QStringLiteral("\n第%1回までの当選番号を表示します。").arg(read.recordCount);
+    QString text = history.drawProblem();
+    if (history.drawCount() > 0)
+        text += QStringLiteral("\n第%1回までの当選番号を表示します。").arg(history.drawCount());
     m_windows.ask(this, text, MsgIcon::Critical);
 }
 

@@ -1,5 +1,6 @@
 #include "amountdetailswindow.h"
 #include "drawresultswindow.h"
+#include "findcontrol.h"
 #include "lockablecombobox.h"
 #include "mainwindow.h"
 #include "prizeamountswindow.h"
@@ -160,16 +161,22 @@ private:
         return env->settings().read(QStringLiteral("CheckList"), QStringLiteral("HitCheck1"));
     }
     bool inHistoryMode(WinningCheckWindow* hit) {
-        return hit->Check1->isChecked() && !hit->Text1->isVisibleTo(hit) &&
-               hit->Label7->isVisibleTo(hit) && !hit->Text2[0]->isEnabled() &&
-               !hit->Text2[5]->isEnabled() &&
-               hit->Check1->palette().color(QPalette::WindowText) == QColor(0xFF, 0, 0);
+        return ctl<QCheckBox>(hit, "Check1")->isChecked() &&
+               !ctl<QLineEdit>(hit, "Text1")->isVisibleTo(hit) &&
+               ctl<QLabel>(hit, "Label7")->isVisibleTo(hit) &&
+               !ctl<QLineEdit>(hit, "Text2", 0)->isEnabled() &&
+               !ctl<QLineEdit>(hit, "Text2", 5)->isEnabled() &&
+               ctl<QCheckBox>(hit, "Check1")->palette().color(QPalette::WindowText) ==
+                   QColor(0xFF, 0, 0);
     }
     bool inManualMode(WinningCheckWindow* hit) {
-        return !hit->Check1->isChecked() && hit->Text1->isVisibleTo(hit) &&
-               !hit->Label7->isVisibleTo(hit) && hit->Text2[0]->isEnabled() &&
-               hit->Text2[5]->isEnabled() &&
-               hit->Check1->palette().color(QPalette::WindowText) == QColor(0, 0, 0xFF);
+        return !ctl<QCheckBox>(hit, "Check1")->isChecked() &&
+               ctl<QLineEdit>(hit, "Text1")->isVisibleTo(hit) &&
+               !ctl<QLabel>(hit, "Label7")->isVisibleTo(hit) &&
+               ctl<QLineEdit>(hit, "Text2", 0)->isEnabled() &&
+               ctl<QLineEdit>(hit, "Text2", 5)->isEnabled() &&
+               ctl<QCheckBox>(hit, "Check1")->palette().color(QPalette::WindowText) ==
+                   QColor(0, 0, 0xFF);
     }
 
     std::unique_ptr<TestEnv> env;
@@ -184,27 +191,29 @@ void TstFrmHit::loadsInManualMode() {
     QCOMPARE(hit->count(), 5);
     QVERIFY(inManualMode(hit));
     QVERIFY(!env->windows().loaded<PurchaseCardWindow>());
-    QCOMPARE(hit->Label1->text(), QStringLiteral("　当選番号照合"));
-    QCOMPARE(hit->Label5->text(), QStringLiteral("回　の照合"));
-    QCOMPARE(hit->Label9->text(), QStringLiteral("購入番号："));
-    QCOMPARE(hit->Check1->text(), QStringLiteral("購入履歴を照合する"));
-    QCOMPARE(hit->Hit->text(), QStringLiteral("照  合"));
-    QCOMPARE(hit->Haitou->text(), QStringLiteral("当選金額"));
-    QCOMPARE(hit->Comd1->text(), QStringLiteral("閉じる"));
-    QCOMPARE(hit->Frame1->title(), QStringLiteral("【注意事項】"));
-    const QStringList notice = hit->Label8->text().split(QLatin1Char('\n'));
+    QCOMPARE(ctl<QLabel>(hit, "Label1")->text(), QStringLiteral("　当選番号照合"));
+    QCOMPARE(ctl<QLabel>(hit, "Label5")->text(), QStringLiteral("回　の照合"));
+    QCOMPARE(ctl<QLabel>(hit, "Label9")->text(), QStringLiteral("購入番号："));
+    QCOMPARE(ctl<QCheckBox>(hit, "Check1")->text(), QStringLiteral("購入履歴を照合する"));
+    QCOMPARE(ctl<QPushButton>(hit, "Hit")->text(), QStringLiteral("照  合"));
+    QCOMPARE(ctl<QPushButton>(hit, "Haitou")->text(), QStringLiteral("当選金額"));
+    QCOMPARE(ctl<QPushButton>(hit, "Comd1")->text(), QStringLiteral("閉じる"));
+    QCOMPARE(ctl<QGroupBox>(hit, "Frame1")->title(), QStringLiteral("【注意事項】"));
+    const QStringList notice = ctl<QLabel>(hit, "Label8")->text().split(QLatin1Char('\n'));
     QCOMPARE(notice.size(), 5);
     QCOMPARE(notice[0], QStringLiteral("　当選番号及び当選金額の最終的なご確認は、"));
     QCOMPARE(notice[1], QStringLiteral("発売元発表のものと照合してください。"));
     QVERIFY(notice[2].startsWith(QStringLiteral(" PC : https://")));
     QVERIFY(notice[3].startsWith(QStringLiteral(" 携帯 : https://")));
     QCOMPARE(notice[4], QStringLiteral("あらかじめご了承ください。"));
-    QCOMPARE(hit->Label2[0]->text(), QStringLiteral("本数字："));
-    QCOMPARE(hit->Label3[0]->text(), QStringLiteral("ボーナス数字："));
-    QCOMPARE(hit->Label2[0]->y(), hit->Label2[1]->y() + twipsToPixelsY(80));
-    QCOMPARE(hit->Label3[0]->y(), hit->Label3[1]->y() + twipsToPixelsY(80));
-    QVERIFY(hit->Label2[1]->text().isEmpty());
-    QVERIFY(hit->Label6->text().isEmpty());
+    QCOMPARE(ctl<QLabel>(hit, "Label2", 0)->text(), QStringLiteral("本数字："));
+    QCOMPARE(ctl<QLabel>(hit, "Label3", 0)->text(), QStringLiteral("ボーナス数字："));
+    QCOMPARE(ctl<QLabel>(hit, "Label2", 0)->y(),
+             ctl<QLabel>(hit, "Label2", 1)->y() + twipsToPixelsY(80));
+    QCOMPARE(ctl<QLabel>(hit, "Label3", 0)->y(),
+             ctl<QLabel>(hit, "Label3", 1)->y() + twipsToPixelsY(80));
+    QVERIFY(ctl<QLabel>(hit, "Label2", 1)->text().isEmpty());
+    QVERIFY(ctl<QLabel>(hit, "Label6")->text().isEmpty());
     QCOMPARE(env->windows().window(QStringLiteral("frmHit")), hit);
 }
 
@@ -240,29 +249,29 @@ void TstFrmHit::startMode() {
 
 void TstFrmHit::modeSwitchFollowsThePurchaseWindow() {
     WinningCheckWindow* hit = open();
-    hit->Text1->setText(QStringLiteral("3"));
-    hit->Text2[0]->setText(QStringLiteral("12"));
-    hit->Label2[1]->setText(QStringLiteral("old"));
+    ctl<QLineEdit>(hit, "Text1")->setText(QStringLiteral("3"));
+    ctl<QLineEdit>(hit, "Text2", 0)->setText(QStringLiteral("12"));
+    ctl<QLabel>(hit, "Label2", 1)->setText(QStringLiteral("old"));
 
-    hit->Check1->setChecked(true);
+    ctl<QCheckBox>(hit, "Check1")->setChecked(true);
     QVERIFY(inHistoryMode(hit));
     QCOMPARE(setting(), QStringLiteral("1"));
     QVERIFY(card() && card()->isVisible());
-    QVERIFY(hit->Text1->text().isEmpty());
-    QVERIFY(hit->Text2[0]->text().isEmpty());
-    QVERIFY(hit->Label2[1]->text().isEmpty());
+    QVERIFY(ctl<QLineEdit>(hit, "Text1")->text().isEmpty());
+    QVERIFY(ctl<QLineEdit>(hit, "Text2", 0)->text().isEmpty());
+    QVERIFY(ctl<QLabel>(hit, "Label2", 1)->text().isEmpty());
 
     // Closing the purchase window returns the check to manual mode and stores that.
-    card()->Close->click();
+    ctl<QPushButton>(card(), "Close")->click();
     settle();
     QVERIFY(!card());
     QVERIFY(inManualMode(hit));
     QCOMPARE(setting(), QStringLiteral("0"));
 
     // Unticking closes the purchase window.
-    hit->Check1->setChecked(true);
+    ctl<QCheckBox>(hit, "Check1")->setChecked(true);
     QVERIFY(card());
-    hit->Check1->setChecked(false);
+    ctl<QCheckBox>(hit, "Check1")->setChecked(false);
     settle();
     QVERIFY(!card());
     QVERIFY(inManualMode(hit));
@@ -342,14 +351,15 @@ void TstFrmHit::manualCheck() {
     QFETCH(int, rank);
     WinningCheckWindow* hit = open();
     hit->show();
-    hit->Label2[1]->setText(QStringLiteral("old"));
-    hit->Text1->setText(draw);
+    ctl<QLabel>(hit, "Label2", 1)->setText(QStringLiteral("old"));
+    ctl<QLineEdit>(hit, "Text1")->setText(draw);
     const QStringList typed = numbers.split(QLatin1Char(' '));
     for (int i = 0; i < 6; ++i)
-        hit->Text2[i]->setText(typed[i] == QLatin1String("_") ? QString() : typed[i]);
+        ctl<QLineEdit>(hit, "Text2", i)
+            ->setText(typed[i] == QLatin1String("_") ? QString() : typed[i]);
     expectBoxes({text});
 
-    hit->Hit->click();
+    ctl<QPushButton>(hit, "Hit")->click();
 
     const QList<ShownBox>& shown = env->fakes.messageBox->shown;
     QCOMPARE(shown.size(), 1);
@@ -358,12 +368,12 @@ void TstFrmHit::manualCheck() {
     QCOMPARE(box.text, text);
     QCOMPARE(box.icon, icon);
     QCOMPARE(box.buttons, MsgButtons::Ok);
-    QCOMPARE(hit->Label2[1]->text(), drawn);
-    QCOMPARE(hit->Label6->text(), Rank[rank]);
+    QCOMPARE(ctl<QLabel>(hit, "Label2", 1)->text(), drawn);
+    QCOMPARE(ctl<QLabel>(hit, "Label6")->text(), Rank[rank]);
     if (rank != 0) {
         const QColor expected =
             rank == 6 ? hit->palette().color(QPalette::ButtonText) : QColor(0xFF, 0, 0);
-        QCOMPARE(hit->Label6->palette().color(QPalette::WindowText), expected);
+        QCOMPARE(ctl<QLabel>(hit, "Label6")->palette().color(QPalette::WindowText), expected);
     }
     // The draw results window comes up, widened, only for a held draw the history lacks.
     DrawResultsWindow* old = env->windows().loaded<DrawResultsWindow>();
@@ -401,7 +411,7 @@ void TstFrmHit::numbersOnly() {
     QFETCH(QString, typed);
     QFETCH(QString, kept);
     WinningCheckWindow* hit = open();
-    QLineEdit* edit = box < 0 ? hit->Text1 : hit->Text2[box];
+    QLineEdit* edit = box < 0 ? ctl<QLineEdit>(hit, "Text1") : ctl<QLineEdit>(hit, "Text2", box);
     if (kept.isEmpty())
         expectBoxes({NumbersOnly});
     edit->setText(typed);
@@ -438,7 +448,7 @@ void TstFrmHit::singleDrawCard() {
     WinningCheckWindow* hit = openHistory(cardLine(1, 1, lines));
     QVERIFY(inHistoryMode(hit));
     expectBoxes(boxes);
-    hit->Hit->click();
+    ctl<QPushButton>(hit, "Hit")->click();
 
     QCOMPARE(boxTexts(), boxes);
     for (const ShownBox& b : env->fakes.messageBox->shown) {
@@ -446,9 +456,9 @@ void TstFrmHit::singleDrawCard() {
         QCOMPARE(b.icon, MsgIcon::None);
         QCOMPARE(b.buttons, MsgButtons::Ok);
     }
-    QCOMPARE(hit->Label7->text(), QStringLiteral("1"));
-    QCOMPARE(hit->Label2[1]->text(), QStringLiteral(" 1 , 2 , 3 , 4 , 5 , 6"));
-    QCOMPARE(hit->Label3[1]->text(), QStringLiteral(" 7"));
+    QCOMPARE(ctl<QLabel>(hit, "Label7")->text(), QStringLiteral("1"));
+    QCOMPARE(ctl<QLabel>(hit, "Label2", 1)->text(), QStringLiteral(" 1 , 2 , 3 , 4 , 5 , 6"));
+    QCOMPARE(ctl<QLabel>(hit, "Label3", 1)->text(), QStringLiteral(" 7"));
     QCOMPARE(env->readFile(QStringLiteral("MyData2.txt")), resultLine(1, 1, 1, codes));
     PurchaseCardWindow* w = card();
     const CardResult& r = book().currentResult();
@@ -456,8 +466,9 @@ void TstFrmHit::singleDrawCard() {
     QCOMPARE(r.code(1), codes[0]);
     QCOMPARE(r.code(5), codes[4]);
     // The highlight was on the last line judged and is hidden again.
-    QVERIFY(!w->Shape1->isVisible());
-    QCOMPARE(w->Shape1->y(), w->lineLists(boxes.size())[0]->y());
+    QVERIFY(!ctl<QFrame>(w, "Shape1")->isVisible());
+    QCOMPARE(ctl<QFrame>(w, "Shape1")->y(),
+             cardList<LockableComboBox>(w, int(boxes.size()), 0)->y());
 }
 
 void TstFrmHit::continuousCardOverThreeDraws() {
@@ -469,20 +480,20 @@ void TstFrmHit::continuousCardOverThreeDraws() {
     PurchaseCardWindow* w = card();
     QCOMPARE(book().currentIndex(), 2);
 
-    w->Rew1->click();
+    ctl<QPushButton>(w, "Rew1")->click();
     expectBoxes({lineBox(1, "Ａ", 1), lineBox(1, "Ｂ", 2), lineBox(1, "Ｃ", 3), lineBox(1, "Ｄ", 4),
                  lineBox(1, "Ｅ", 5)});
-    hit->Hit->click();
+    ctl<QPushButton>(hit, "Hit")->click();
     QCOMPARE(env->fakes.messageBox->shown.size(), 5);
 
-    w->Next1->click();
+    ctl<QPushButton>(w, "Next1")->click();
     env->fakes.messageBox->clear();
     const QStringList boxes{drawBox(2, 2), drawBox(3, 4), drawBox(4, 5)};
     expectBoxes(boxes);
-    hit->Hit->click();
+    ctl<QPushButton>(hit, "Hit")->click();
     QCOMPARE(boxTexts(), boxes);
-    QCOMPARE(hit->Label7->text(), QStringLiteral("4"));
-    QCOMPARE(hit->Label2[1]->text(), QStringLiteral(" 1 , 2 , 3 , 10 , 11 , 12"));
+    QCOMPARE(ctl<QLabel>(hit, "Label7")->text(), QStringLiteral("4"));
+    QCOMPARE(ctl<QLabel>(hit, "Label2", 1)->text(), QStringLiteral(" 1 , 2 , 3 , 10 , 11 , 12"));
     // Slots 1..3 are the three draws; 4 and 5 keep what this card held, not card 1's ranks.
     QCOMPARE(env->readFile(QStringLiteral("MyData2.txt")),
              resultLine(1, 1, 1, {1, 2, 3, 4, 5}) + resultLine(2, 1, 1, {2, 4, 5, 6, 3}));
@@ -498,7 +509,7 @@ void TstFrmHit::resultsFileIsWrittenOnceAfterTheLastDraw() {
     WinningCheckWindow* hit = openHistory(cardLine(1, 1, {First, Second}, 1, 1));
     const QStringList boxes{drawBox(1, 1), drawBox(1, 2), drawBox(2, 2), drawBox(2, 3)};
     expectBoxes(boxes + QStringList{unwritable});
-    hit->Hit->click();
+    ctl<QPushButton>(hit, "Hit")->click();
     const QStringList texts = boxTexts();
     QCOMPARE(texts.size(), 6);
     QVERIFY(texts[0].startsWith(unreadable));
@@ -531,12 +542,12 @@ void TstFrmHit::continuousCardStopsAtAMissingDraw() {
     const bool stored = icon == MsgIcon::Critical;
     const QStringList boxes{drawBox(3, 4), drawBox(4, 5), drawBox(5, 6), message};
     expectBoxes(boxes);
-    hit->Hit->click();
+    ctl<QPushButton>(hit, "Hit")->click();
     QCOMPARE(boxTexts(), boxes);
     QCOMPARE(env->fakes.messageBox->shown.last().icon, icon);
-    QCOMPARE(hit->Label7->text(), QStringLiteral("6"));
-    QVERIFY(hit->Label2[1]->text().isEmpty());
-    QVERIFY(hit->Label3[1]->text().isEmpty());
+    QCOMPARE(ctl<QLabel>(hit, "Label7")->text(), QStringLiteral("6"));
+    QVERIFY(ctl<QLabel>(hit, "Label2", 1)->text().isEmpty());
+    QVERIFY(ctl<QLabel>(hit, "Label3", 1)->text().isEmpty());
     QCOMPARE(env->windows().loaded<DrawResultsWindow>() != nullptr, stored);
     // The draws judged are handed over, but nothing is saved yet.
     const CardResult& r = book().currentResult();
@@ -555,7 +566,7 @@ void TstFrmHit::drawRegisteredSinceLoadIsJudged() {
     env->writeFile(QStringLiteral("OldData.dat"), Draws + "6,0,1,2,3,4,5,6,7\r\n");
     const QStringList boxes{lineBox(6, "Ａ", 1)};
     expectBoxes(boxes);
-    hit->Hit->click();
+    ctl<QPushButton>(hit, "Hit")->click();
     QCOMPARE(boxTexts(), boxes);
     QCOMPARE(hit->count(), 6);
     QVERIFY(!env->windows().isLoaded(QStringLiteral("OldData")));
@@ -573,7 +584,7 @@ void TstFrmHit::checkJudgesTheCardAsShown() {
         w->findChild<QComboBox*>(QStringLiteral("Combo1(%1)").arg(i))->setCurrentIndex(Fourth[i]);
     // Against draw 2 (1 2 3 4 5 9 + 6) the corrected line holds five numbers: 3rd prize.
     expectBoxes({lineBox(2, "Ａ", 3)});
-    hit->Hit->click();
+    ctl<QPushButton>(hit, "Hit")->click();
     QCOMPARE(boxTexts(), QStringList{lineBox(2, "Ａ", 3)});
     QCOMPARE(env->readFile(QStringLiteral("MyData2.txt")), resultLine(1, 1, 1, {3}));
     // The card itself is not registered by the check.
@@ -584,7 +595,7 @@ void TstFrmHit::purchaseWindowClosedDuringTheCheck() {
     WinningCheckWindow* hit = openHistory(cardLine(1, 1, {First, Second, Third}));
     expectBoxes({lineBox(1, "Ａ", 1)});
     env->fakes.messageBox->expect(lineBox(1, "Ｂ", 2), MsgAnswer::Ok, [this] { card()->close(); });
-    hit->Hit->click();
+    ctl<QPushButton>(hit, "Hit")->click();
     // The check ends with the window: line C is not judged. Line A's result was handed over
     // before and saved as the window closed; line B's went nowhere.
     QCOMPARE(boxTexts(), (QStringList{lineBox(1, "Ａ", 1), lineBox(1, "Ｂ", 2)}));
@@ -606,9 +617,9 @@ void TstFrmHit::cardWithoutAUsableDrawNumber() {
     QFETCH(QByteArray, cards);
     QFETCH(bool, newCard);
     WinningCheckWindow* hit = openHistory(cards);
-    QCOMPARE(card()->Text1[0]->text().isEmpty(), newCard);
+    QCOMPARE(ctl<QLineEdit>(card(), "Text1", 0)->text().isEmpty(), newCard);
     expectBoxes({NoCard});
-    hit->Hit->click();
+    ctl<QPushButton>(hit, "Hit")->click();
     QCOMPARE(boxTexts(), QStringList{NoCard});
     QCOMPARE(env->fakes.messageBox->shown.last().icon, MsgIcon::Critical);
     QVERIFY(!env->exists(QStringLiteral("MyData2.txt")));
@@ -616,10 +627,10 @@ void TstFrmHit::cardWithoutAUsableDrawNumber() {
 
 void TstFrmHit::checkClosesTheAmountDetails() {
     WinningCheckWindow* hit = openHistory(cardLine(1, 1, {First}));
-    card()->ComMoney->click();
+    ctl<QPushButton>(card(), "ComMoney")->click();
     QVERIFY(env->windows().loaded<AmountDetailsWindow>());
     expectBoxes({lineBox(1, "Ａ", 1)});
-    hit->Hit->click();
+    ctl<QPushButton>(hit, "Hit")->click();
     settle();
     QVERIFY(!env->windows().loaded<AmountDetailsWindow>());
 }
@@ -631,8 +642,8 @@ void TstFrmHit::prizeAmountsForTheDraw() {
     env->writeFile(QStringLiteral("HitData2.dat"), prizes);
 
     WinningCheckWindow* hit = open();
-    hit->Text1->setText(QStringLiteral("3"));
-    hit->Haitou->click();
+    ctl<QLineEdit>(hit, "Text1")->setText(QStringLiteral("3"));
+    ctl<QPushButton>(hit, "Haitou")->click();
     PrizeAmountsWindow* yen = env->windows().loaded<PrizeAmountsWindow>();
     QVERIFY(yen && yen->isVisible());
     QCOMPARE(yen->Text1[0]->text(), QStringLiteral("3"));
@@ -640,8 +651,8 @@ void TstFrmHit::prizeAmountsForTheDraw() {
 
     // In history mode the card's draw is shown.
     env->writeFile(QStringLiteral("MyData.txt"), cardLine(1, 4, {First}));
-    hit->Check1->setChecked(true);
-    hit->Haitou->click();
+    ctl<QCheckBox>(hit, "Check1")->setChecked(true);
+    ctl<QPushButton>(hit, "Haitou")->click();
     QCOMPARE(env->windows().loaded<PrizeAmountsWindow>(), yen);
     QCOMPARE(yen->Text1[0]->text(), QStringLiteral("4"));
 }
@@ -658,7 +669,7 @@ void TstFrmHit::damagedDrawFileIsReported() {
 void TstFrmHit::closingUnloads() {
     WinningCheckWindow* hit = openHistory(cardLine(1, 1, {First}));
     QPointer<WinningCheckWindow> alive(hit);
-    hit->Comd1->click();
+    ctl<QPushButton>(hit, "Comd1")->click();
     settle();
     QVERIFY(!alive);
     QVERIFY(!env->windows().loaded<WinningCheckWindow>());

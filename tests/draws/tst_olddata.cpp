@@ -1,3 +1,4 @@
+#include "drawhistory.h"
 #include "drawresultswindow.h"
 #include "filesizelimit.h"
 #include "mainwindow.h"
@@ -255,11 +256,11 @@ void TstOldData::registerNewDraw() {
     QCOMPARE(box.buttons, MsgButtons::YesNo);
     QCOMPARE(env->readFile(QStringLiteral("OldData.dat")), before + "67,0,1,7,13,22,35,43,9\r\n");
     QCOMPARE(w->RecMax, 67);
-    QCOMPARE(w->ALLRec, 66);
     QCOMPARE(w->Label_Rec->text(), QStringLiteral("（登録：　67回まで）"));
-    // The table holds what the file holds, so the statistics see the same draw before and after a
-    // reload.
-    QCOMPARE(w->drawTable()[67].field(9), QStringLiteral("9"));
+    // The history holds what the file holds, so the statistics see the same draw before and
+    // after a reload.
+    QCOMPARE(env->windows().draws().drawCount(), 67);
+    QCOMPARE(env->windows().draws().draw(67).field(9), QStringLiteral("9"));
 
     QCOMPARE(listedDraws(w), drawRange(62, 66));
     w->Next5->click();
@@ -364,7 +365,7 @@ void TstOldData::failedWriteKeepsFileAndEntry() {
     QCOMPARE(env->readFile(QStringLiteral("OldData.dat")), before);
     QCOMPARE(QDir(env->dir()).entryList(QDir::Files), QStringList{"OldData.dat"});
     QCOMPARE(typed(w), entry);
-    QCOMPARE(w->drawTable()[10].field(2), QStringLiteral("5"));
+    QCOMPARE(env->windows().draws().draw(10).field(2), QStringLiteral("5"));
 
     // Once the disk takes it again, the same entry registers.
     env->fakes.messageBox->expect(QStringLiteral("データを登録しますか？"), MsgAnswer::Yes);
@@ -441,7 +442,7 @@ void TstOldData::damagedFileIsReportedAndNotRewritten() {
     const QByteArray damaged = drawLines(6) + "7,0,1,2";
     env->writeFile(QStringLiteral("OldData.dat"), damaged);
     env->fakes.messageBox->expect(
-        QStringLiteral("「OldData.dat」を読み込めませんでした。\n"
+        QStringLiteral("「OldData.dat」を正しく読み込めませんでした。\n"
                        "最後のデータが途中で切れています。\n"
                        "ファイルを確かめるまで、データの登録はできません。"));
     DrawResultsWindow* w = env->windows().get<DrawResultsWindow>();

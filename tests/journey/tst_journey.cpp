@@ -12,6 +12,7 @@
 #include "appearancecountssecondpage.h"
 #include "appearancecountswindow.h"
 #include "drawresultswindow.h"
+#include "findcontrol.h"
 #include "intervalswindow.h"
 #include "lockablecombobox.h"
 #include "mainwindow.h"
@@ -530,7 +531,7 @@ void TstJourney::checkBothCards() {
     QCOMPARE(text(card, "Card(0)"), QStringLiteral("No.　1"));
     STEP(checkShownCard(hit, {lineResult(0, First), lineResult(1, Third), lineResult(2, Unlucky)}));
     QCOMPARE(text(hit, "Label6"), Unlucky);
-    QVERIFY(!card->Shape1->isVisible()); // the highlight goes with the last box
+    QVERIFY(!ctl<QFrame>(card, "Shape1")->isVisible()); // the highlight goes with the last box
 
     QCOMPARE(env->readFile(QStringLiteral("MyData2.txt")), ResultFile);
     QCOMPARE(env->readFile(QStringLiteral("MyData.txt")), CardFile);

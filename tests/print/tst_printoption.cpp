@@ -1,4 +1,5 @@
 #include "drawresultswindow.h"
+#include "findcontrol.h"
 #include "printoptionsdialog.h"
 #include "prizeamountswindow.h"
 #include "purchasecardwindow.h"
@@ -101,9 +102,9 @@ private:
         return w;
     }
     void chooseRange(PrintOptionsDialog* w, const QString& from, const QString& to) {
-        w->Option1[2]->setChecked(true);
-        w->Text1[0]->setText(from);
-        w->Text1[1]->setText(to);
+        ctl<QRadioButton>(w, "Option1", 2)->setChecked(true);
+        ctl<QLineEdit>(w, "Text1", 0)->setText(from);
+        ctl<QLineEdit>(w, "Text1", 1)->setText(to);
     }
 
     std::unique_ptr<TestEnv> env;
@@ -115,50 +116,60 @@ void TstPrintOption::drawResultsOpenTheOptionsWithThePrizes() {
     QVERIFY(env->windows().loaded<PrizeAmountsWindow>()->isVisible());
     QCOMPARE(w->windowTitle(), QStringLiteral("印刷"));
     QCOMPARE(w->height(), twipsToPixelsY(2565));
-    QCOMPARE(w->Label8->text(), QStringLiteral("　過去当選データ印刷"));
-    QCOMPARE(w->Option1[0]->text(), QStringLiteral("表示中の回（過去５回）のみ"));
-    QCOMPARE(w->Option1[1]->text(), QStringLiteral("すべて"));
-    QCOMPARE(w->Option1[2]->text(), QStringLiteral("回数選択"));
+    QCOMPARE(ctl<QLabel>(w, "Label8")->text(), QStringLiteral("　過去当選データ印刷"));
+    QCOMPARE(ctl<QRadioButton>(w, "Option1", 0)->text(),
+             QStringLiteral("表示中の回（過去５回）のみ"));
+    QCOMPARE(ctl<QRadioButton>(w, "Option1", 1)->text(), QStringLiteral("すべて"));
+    QCOMPARE(ctl<QRadioButton>(w, "Option1", 2)->text(), QStringLiteral("回数選択"));
     const QStringList captions = {"第", "回から", "第", "回まで"};
     for (int i = 0; i < 4; ++i)
-        QCOMPARE(w->Label1[i]->text(), captions[i]);
-    QVERIFY(w->Option2[0]->isEnabled() && w->Option2[1]->isEnabled());
-    QVERIFY(!w->Option2[2]->isEnabled() && !w->Option2[3]->isEnabled());
-    QVERIFY(w->Option2[0]->isChecked());
-    QVERIFY(!w->PrintCheck1->isChecked());
-    QVERIFY(!w->PrintCheck1->isVisible());
-    QCOMPARE(w->PrintCheck1->text(), QStringLiteral("MyData Or OldDataフラグ(消さないで)"));
+        QCOMPARE(ctl<QLabel>(w, "Label1", i)->text(), captions[i]);
+    QVERIFY(ctl<QRadioButton>(w, "Option2", 0)->isEnabled() &&
+            ctl<QRadioButton>(w, "Option2", 1)->isEnabled());
+    QVERIFY(!ctl<QRadioButton>(w, "Option2", 2)->isEnabled() &&
+            !ctl<QRadioButton>(w, "Option2", 3)->isEnabled());
+    QVERIFY(ctl<QRadioButton>(w, "Option2", 0)->isChecked());
+    QVERIFY(!ctl<QCheckBox>(w, "PrintCheck1")->isChecked());
+    QVERIFY(!ctl<QCheckBox>(w, "PrintCheck1")->isVisible());
+    QCOMPARE(ctl<QCheckBox>(w, "PrintCheck1")->text(),
+             QStringLiteral("MyData Or OldDataフラグ(消さないで)"));
     // The first opening shows the window's own range and the boxes greyed out.
-    QVERIFY(w->Option1[0]->isChecked());
-    QVERIFY(!w->Text1[0]->isEnabled() && !w->Text1[1]->isEnabled());
-    QCOMPARE(w->HScroll1->minimum(), 0);
-    QCOMPARE(w->HScroll1->maximum(), 30);
-    QCOMPARE(w->HScroll1->value(), 5);
-    QCOMPARE(w->Label2->text(), QStringLiteral("左の余白： 5"));
+    QVERIFY(ctl<QRadioButton>(w, "Option1", 0)->isChecked());
+    QVERIFY(!ctl<QLineEdit>(w, "Text1", 0)->isEnabled() &&
+            !ctl<QLineEdit>(w, "Text1", 1)->isEnabled());
+    QCOMPARE(ctl<QScrollBar>(w, "HScroll1")->minimum(), 0);
+    QCOMPARE(ctl<QScrollBar>(w, "HScroll1")->maximum(), 30);
+    QCOMPARE(ctl<QScrollBar>(w, "HScroll1")->value(), 5);
+    QCOMPARE(ctl<QLabel>(w, "Label2")->text(), QStringLiteral("左の余白： 5"));
     const QStringList buttons = {"ﾌｫﾝﾄ", "OK", "ﾌﾟﾚﾋﾞｭｰ", "ｷｬﾝｾﾙ"};
-    QCOMPARE((QStringList{w->Setup->text(), w->OK->text(), w->preview->text(), w->cancel->text()}),
+    QCOMPARE((QStringList{ctl<QPushButton>(w, "Setup")->text(), ctl<QPushButton>(w, "OK")->text(),
+                          ctl<QPushButton>(w, "preview")->text(),
+                          ctl<QPushButton>(w, "cancel")->text()}),
              buttons);
-    w->Option1[2]->setChecked(true);
-    QVERIFY(w->Text1[0]->isEnabled() && w->Text1[1]->isEnabled());
+    ctl<QRadioButton>(w, "Option1", 2)->setChecked(true);
+    QVERIFY(ctl<QLineEdit>(w, "Text1", 0)->isEnabled() &&
+            ctl<QLineEdit>(w, "Text1", 1)->isEnabled());
 }
 
 void TstPrintOption::purchaseCardOpensTheOptions() {
     PurchaseCardWindow* cards = openCards(2);
-    QVERIFY(cards->PrintMyData->isEnabled());
-    cards->PrintMyData->click();
+    QVERIFY(ctl<QPushButton>(cards, "PrintMyData")->isEnabled());
+    ctl<QPushButton>(cards, "PrintMyData")->click();
     PrintOptionsDialog* w = env->windows().loaded<PrintOptionsDialog>();
     QVERIFY(w && w->isVisible());
     QVERIFY(!env->windows().isLoaded(QStringLiteral("frmHaitou")));
-    QCOMPARE(w->Label8->text(), QStringLiteral("　購入履歴カード印刷"));
-    QCOMPARE(w->Option1[0]->text(), QStringLiteral("表示中のカードのみ"));
-    QCOMPARE(w->Option1[2]->text(), QStringLiteral("カード選択"));
+    QCOMPARE(ctl<QLabel>(w, "Label8")->text(), QStringLiteral("　購入履歴カード印刷"));
+    QCOMPARE(ctl<QRadioButton>(w, "Option1", 0)->text(), QStringLiteral("表示中のカードのみ"));
+    QCOMPARE(ctl<QRadioButton>(w, "Option1", 2)->text(), QStringLiteral("カード選択"));
     const QStringList captions = {"No.", "から", "No.", "まで"};
     for (int i = 0; i < 4; ++i)
-        QCOMPARE(w->Label1[i]->text(), captions[i]);
-    QVERIFY(!w->Option2[0]->isEnabled() && !w->Option2[1]->isEnabled());
-    QVERIFY(w->Option2[2]->isEnabled() && w->Option2[3]->isEnabled());
-    QVERIFY(w->Option2[2]->isChecked());
-    QVERIFY(w->PrintCheck1->isChecked());
+        QCOMPARE(ctl<QLabel>(w, "Label1", i)->text(), captions[i]);
+    QVERIFY(!ctl<QRadioButton>(w, "Option2", 0)->isEnabled() &&
+            !ctl<QRadioButton>(w, "Option2", 1)->isEnabled());
+    QVERIFY(ctl<QRadioButton>(w, "Option2", 2)->isEnabled() &&
+            ctl<QRadioButton>(w, "Option2", 3)->isEnabled());
+    QVERIFY(ctl<QRadioButton>(w, "Option2", 2)->isChecked());
+    QVERIFY(ctl<QCheckBox>(w, "PrintCheck1")->isChecked());
 }
 
 void TstPrintOption::rangeIsChecked_data() {
@@ -198,9 +209,10 @@ void TstPrintOption::rangeIsChecked() {
     chooseRange(w, from, to);
     if (!message.isEmpty())
         env->fakes.messageBox->expect(message);
-    w->preview->click();
+    ctl<QPushButton>(w, "preview")->click();
     if (message.isEmpty()) {
-        QVERIFY(w->Text2->toPlainText().contains(DrawLine7) == (first <= 7 && 7 <= last));
+        QVERIFY(ctl<QPlainTextEdit>(w, "Text2")->toPlainText().contains(DrawLine7) ==
+                (first <= 7 && 7 <= last));
     } else {
         QCOMPARE(env->fakes.messageBox->shown.size(), 1);
         const ShownBox& box = env->fakes.messageBox->shown.first();
@@ -208,10 +220,10 @@ void TstPrintOption::rangeIsChecked() {
         QCOMPARE(box.title, QStringLiteral("Kazuna"));
         QCOMPARE(box.icon, MsgIcon::None);
         QCOMPARE(box.buttons, MsgButtons::Ok);
-        QVERIFY(w->Text2->toPlainText().isEmpty());
+        QVERIFY(ctl<QPlainTextEdit>(w, "Text2")->toPlainText().isEmpty());
         // Printing checks the same way and prints nothing.
         env->fakes.messageBox->expect(message);
-        w->OK->click();
+        ctl<QPushButton>(w, "OK")->click();
         QCOMPARE(env->fakes.printing->dialogsShown, 0);
     }
     QCOMPARE(w->S, first);
@@ -219,85 +231,86 @@ void TstPrintOption::rangeIsChecked() {
 }
 
 void TstPrintOption::purchaseRangeEndsAtTheLastCard() {
-    openCards(2)->PrintMyData->click();
+    ctl<QPushButton>(openCards(2), "PrintMyData")->click();
     PrintOptionsDialog* w = env->windows().loaded<PrintOptionsDialog>();
     chooseRange(w, "1", "3");
     env->fakes.messageBox->expect(QStringLiteral("選択できるのは「 1 から 2 まで」の数字です"));
-    w->preview->click();
-    QVERIFY(w->Text2->toPlainText().isEmpty());
+    ctl<QPushButton>(w, "preview")->click();
+    QVERIFY(ctl<QPlainTextEdit>(w, "Text2")->toPlainText().isEmpty());
 }
 
 void TstPrintOption::reopeningKeepsChoicesButNotBoxesOrMargin() {
     PrintOptionsDialog* w = printOptionsForDraws();
     chooseRange(w, "7", "12");
-    w->Option2[1]->setChecked(true);
-    w->HScroll1->setValue(12);
+    ctl<QRadioButton>(w, "Option2", 1)->setChecked(true);
+    ctl<QScrollBar>(w, "HScroll1")->setValue(12);
     env->fakes.dialogs->fontAnswer = PrintFont{"IPAPGothic", 14, true, false, false, false, 0};
-    w->Setup->click();
-    w->preview->click();
-    QCOMPARE(w->Text2->toPlainText().count(QStringLiteral("該当なし")), 1);
+    ctl<QPushButton>(w, "Setup")->click();
+    ctl<QPushButton>(w, "preview")->click();
+    QCOMPARE(ctl<QPlainTextEdit>(w, "Text2")->toPlainText().count(QStringLiteral("該当なし")), 1);
     w->close();
     QTRY_VERIFY(!env->windows().isLoaded(QStringLiteral("frmPrintOption")));
 
     // Opened straight away, as any touch of the window does.
     w = env->windows().get<PrintOptionsDialog>();
-    QVERIFY(w->Option1[2]->isChecked());
-    QVERIFY(w->Text1[0]->isEnabled());
-    QVERIFY(w->Text1[0]->text().isEmpty() && w->Text1[1]->text().isEmpty());
-    QVERIFY(w->Option2[1]->isChecked());
+    QVERIFY(ctl<QRadioButton>(w, "Option1", 2)->isChecked());
+    QVERIFY(ctl<QLineEdit>(w, "Text1", 0)->isEnabled());
+    QVERIFY(ctl<QLineEdit>(w, "Text1", 0)->text().isEmpty() &&
+            ctl<QLineEdit>(w, "Text1", 1)->text().isEmpty());
+    QVERIFY(ctl<QRadioButton>(w, "Option2", 1)->isChecked());
     QCOMPARE(w->S, 7);
     QCOMPARE(w->E, 12);
     QCOMPARE(w->PFontName, QStringLiteral("IPAPGothic"));
-    QCOMPARE(w->HScroll1->value(), 5);
+    QCOMPARE(ctl<QScrollBar>(w, "HScroll1")->value(), 5);
     QCOMPARE(w->HScroll_L, QStringLiteral("5"));
-    QCOMPARE(w->Label2->text(), QStringLiteral("左の余白： 5"));
-    QVERIFY(w->Text2->toPlainText().isEmpty());
+    QCOMPARE(ctl<QLabel>(w, "Label2")->text(), QStringLiteral("左の余白： 5"));
+    QVERIFY(ctl<QPlainTextEdit>(w, "Text2")->toPlainText().isEmpty());
     w->close();
     QTRY_VERIFY(!env->windows().isLoaded(QStringLiteral("frmPrintOption")));
 
     // The draw results window selects its own target again.
     env->windows().get<DrawResultsWindow>()->PrintOld->click();
     w = env->windows().loaded<PrintOptionsDialog>();
-    QVERIFY(w->Option1[2]->isChecked());
-    QVERIFY(w->Option2[0]->isChecked());
+    QVERIFY(ctl<QRadioButton>(w, "Option1", 2)->isChecked());
+    QVERIFY(ctl<QRadioButton>(w, "Option2", 0)->isChecked());
 }
 
 void TstPrintOption::previewGrowsTheWindowAndFollowsTheMargin() {
     PrintOptionsDialog* w = printOptionsForDraws();
     // Before the first preview the margin only changes the label.
-    w->HScroll1->setValue(8);
-    QCOMPARE(w->Label2->text(), QStringLiteral("左の余白： 8"));
+    ctl<QScrollBar>(w, "HScroll1")->setValue(8);
+    QCOMPARE(ctl<QLabel>(w, "Label2")->text(), QStringLiteral("左の余白： 8"));
     QCOMPARE(w->HScroll_L, QStringLiteral("8"));
-    QVERIFY(w->Text2->toPlainText().isEmpty());
+    QVERIFY(ctl<QPlainTextEdit>(w, "Text2")->toPlainText().isEmpty());
 
-    w->preview->click();
+    ctl<QPushButton>(w, "preview")->click();
     QCOMPARE(w->height(), twipsToPixelsY(7500));
-    QCOMPARE(w->Text2->geometry(),
+    QCOMPARE(ctl<QPlainTextEdit>(w, "Text2")->geometry(),
              QRect(twipsToPixelsX(120), twipsToPixelsY(2160), w->width() - twipsToPixelsX(360),
                    w->height() - twipsToPixelsY(2620)));
-    QStringList lines = w->Text2->toPlainText().split('\n');
+    QStringList lines = ctl<QPlainTextEdit>(w, "Text2")->toPlainText().split('\n');
     QCOMPARE(lines[0], b(5) + "【Kazuna】過去データ一覧・ 第 62 回 ～ 第 66 回");
     QCOMPARE(lines[2], b(8) + "第 62 回    本数字： 03, 12, 19, 25, 37, 43    ボーナス： 20");
 
-    w->HScroll1->setValue(0);
-    lines = w->Text2->toPlainText().split('\n');
+    ctl<QScrollBar>(w, "HScroll1")->setValue(0);
+    lines = ctl<QPlainTextEdit>(w, "Text2")->toPlainText().split('\n');
     QCOMPARE(lines[2], "第 62 回    本数字： 03, 12, 19, 25, 37, 43    ボーナス： 20");
-    QVERIFY(w->HScroll1->isEnabled());
+    QVERIFY(ctl<QScrollBar>(w, "HScroll1")->isEnabled());
 
     // A taller window keeps its height; the preview box follows every resize.
     w->resize(w->width() + 40, twipsToPixelsY(9000));
-    w->preview->click();
+    ctl<QPushButton>(w, "preview")->click();
     QCOMPARE(w->height(), twipsToPixelsY(9000));
-    QCOMPARE(w->Text2->height(), w->height() - twipsToPixelsY(2620));
-    QCOMPARE(w->Label8->width(), w->width() + twipsToPixelsX(100));
+    QCOMPARE(ctl<QPlainTextEdit>(w, "Text2")->height(), w->height() - twipsToPixelsY(2620));
+    QCOMPARE(ctl<QLabel>(w, "Label8")->width(), w->width() + twipsToPixelsX(100));
 }
 
 void TstPrintOption::twoCopiesOfAChosenRangeWithPrizes() {
     PrintOptionsDialog* w = printOptionsForDraws();
     chooseRange(w, "7", "12");
-    w->Option2[1]->setChecked(true);
+    ctl<QRadioButton>(w, "Option2", 1)->setChecked(true);
     env->fakes.printing->copiesAnswer = 2;
-    w->OK->click();
+    ctl<QPushButton>(w, "OK")->click();
     const QList<PrintDocument>& jobs = env->fakes.printing->jobs;
     QCOMPARE(env->fakes.printing->dialogsShown, 1);
     QCOMPARE(jobs.size(), 2);
@@ -326,15 +339,15 @@ void TstPrintOption::twoCopiesOfAChosenRangeWithPrizes() {
 void TstPrintOption::cancelledPrinterDialogKeepsTheWindow() {
     PrintOptionsDialog* w = printOptionsForDraws();
     env->fakes.printing->copiesAnswer.reset();
-    w->OK->click();
+    ctl<QPushButton>(w, "OK")->click();
     QCOMPARE(env->fakes.printing->dialogsShown, 1);
     QVERIFY(env->fakes.printing->jobs.isEmpty());
     QTest::qWait(0);
     QVERIFY(env->windows().isLoaded(QStringLiteral("frmPrintOption")));
     QVERIFY(env->windows().isLoaded(QStringLiteral("frmHaitou")));
-    QVERIFY(!w->HScroll1->isEnabled() && !w->Label2->isEnabled());
-    w->preview->click();
-    QVERIFY(w->HScroll1->isEnabled() && w->Label2->isEnabled());
+    QVERIFY(!ctl<QScrollBar>(w, "HScroll1")->isEnabled() && !ctl<QLabel>(w, "Label2")->isEnabled());
+    ctl<QPushButton>(w, "preview")->click();
+    QVERIFY(ctl<QScrollBar>(w, "HScroll1")->isEnabled() && ctl<QLabel>(w, "Label2")->isEnabled());
 }
 
 void TstPrintOption::failedJobIsReported() {
@@ -342,7 +355,7 @@ void TstPrintOption::failedJobIsReported() {
     env->fakes.printing->copiesAnswer = 3;
     env->fakes.printing->failPrint = true;
     env->fakes.messageBox->expect(QStringLiteral("印刷できませんでした。"));
-    w->OK->click();
+    ctl<QPushButton>(w, "OK")->click();
     QCOMPARE(env->fakes.messageBox->shown.size(), 1);
     QCOMPARE(env->fakes.messageBox->shown[0].icon, MsgIcon::Critical);
     QTest::qWait(0);
@@ -351,7 +364,7 @@ void TstPrintOption::failedJobIsReported() {
 
 void TstPrintOption::shownRowsPrintAsTheListShowsThem() {
     PrintOptionsDialog* w = printOptionsForDraws();
-    w->OK->click();
+    ctl<QPushButton>(w, "OK")->click();
     const QStringList lines = env->fakes.printing->jobs.value(0).lines();
     QCOMPARE(
         lines.mid(0, 9),
@@ -366,23 +379,24 @@ void TstPrintOption::shownRowsPrintAsTheListShowsThem() {
 void TstPrintOption::chosenFontReachesFieldsPreviewAndPrinter() {
     PrintOptionsDialog* w = printOptionsForDraws();
     // Cancelled: nothing changes.
-    w->Setup->click();
+    ctl<QPushButton>(w, "Setup")->click();
     QCOMPARE(env->fakes.dialogs->fontDialogs, 1);
     QVERIFY(w->PFontName.isEmpty());
     QCOMPARE(env->fakes.dialogs->lastInitialFont.family, QStringLiteral("MS Pゴシック"));
 
     const PrintFont chosen{"IPAPGothic", 14, true, false, true, false, 0x0000FF};
     env->fakes.dialogs->fontAnswer = chosen;
-    w->Setup->click();
+    ctl<QPushButton>(w, "Setup")->click();
     QCOMPARE((QStringList{w->PFontName, w->PFontSize, w->PFontBold, w->PFontItalic,
                           w->PFontUnderline, w->PFontStrikethru, w->PForeColor}),
              (QStringList{"IPAPGothic", "14", "True", "False", "True", "False", "255"}));
-    QCOMPARE(w->Text2->font().family(), QStringLiteral("IPAPGothic"));
-    QCOMPARE(w->Text2->font().pointSizeF(), 14.0);
-    QVERIFY(w->Text2->font().bold() && w->Text2->font().underline());
-    QCOMPARE(w->Text2->palette().color(QPalette::Text), QColor(0, 0, 0xFF));
+    QCOMPARE(ctl<QPlainTextEdit>(w, "Text2")->font().family(), QStringLiteral("IPAPGothic"));
+    QCOMPARE(ctl<QPlainTextEdit>(w, "Text2")->font().pointSizeF(), 14.0);
+    QVERIFY(ctl<QPlainTextEdit>(w, "Text2")->font().bold() &&
+            ctl<QPlainTextEdit>(w, "Text2")->font().underline());
+    QCOMPARE(ctl<QPlainTextEdit>(w, "Text2")->palette().color(QPalette::Text), QColor(0, 0, 0xFF));
 
-    w->OK->click();
+    ctl<QPushButton>(w, "OK")->click();
     const QList<PrintItem> items = env->fakes.printing->jobs.value(0).items();
     QVERIFY(!items.isEmpty());
     QVERIFY(items.first() == (PrintItem{PrintItem::SetFont, {}, chosen}));
@@ -393,7 +407,7 @@ void TstPrintOption::chosenFontReachesFieldsPreviewAndPrinter() {
 
 void TstPrintOption::cancelClosesOptionsAndPrizeWindows() {
     PrintOptionsDialog* w = printOptionsForDraws();
-    w->cancel->click();
+    ctl<QPushButton>(w, "cancel")->click();
     QTRY_VERIFY(!env->windows().isLoaded(QStringLiteral("frmPrintOption")));
     QVERIFY(!env->windows().isLoaded(QStringLiteral("frmHaitou")));
     QVERIFY(env->windows().isLoaded(QStringLiteral("OldData")));
@@ -401,12 +415,12 @@ void TstPrintOption::cancelClosesOptionsAndPrizeWindows() {
 
 void TstPrintOption::purchasePrintoutOfTheShownCard() {
     PurchaseCardWindow* cards = openCards(3);
-    cards->Rew1->click();
-    cards->PrintMyData->click();
+    ctl<QPushButton>(cards, "Rew1")->click();
+    ctl<QPushButton>(cards, "PrintMyData")->click();
     PrintOptionsDialog* w = env->windows().loaded<PrintOptionsDialog>();
-    w->Option1[0]->setChecked(true);
-    w->Option2[3]->setChecked(true);
-    w->OK->click();
+    ctl<QRadioButton>(w, "Option1", 0)->setChecked(true);
+    ctl<QRadioButton>(w, "Option2", 3)->setChecked(true);
+    ctl<QPushButton>(w, "OK")->click();
     const QStringList lines = env->fakes.printing->jobs.value(0).lines();
     QCOMPARE(lines.mid(0, 9),
              (QStringList{"", b(5) + "【Kazuna】購入履歴データ一覧  No. 2 ", "",

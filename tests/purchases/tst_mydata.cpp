@@ -1,4 +1,5 @@
 #include "amountdetailswindow.h"
+#include "findcontrol.h"
 #include "lockablecombobox.h"
 #include "purchasecardwindow.h"
 #include "testenv.h"
@@ -70,7 +71,7 @@ private:
     PurchaseCardWindow* open() { return env->windows().get<PurchaseCardWindow>(); }
     void enterLine(PurchaseCardWindow* w, int k, const QList<int>& numbers) {
         for (int i = 0; i < 6; ++i)
-            w->lineLists(k)[i]->setCurrentIndex(numbers[i]);
+            cardList<LockableComboBox>(w, k, i)->setCurrentIndex(numbers[i]);
     }
     QString text(QWidget* w, const QString& name) {
         if (auto* l = w->findChild<QLabel*>(name))
@@ -81,12 +82,12 @@ private:
     // entries locked.
     QString state(PurchaseCardWindow* w) {
         QString s;
-        s += w->CmdAdd->isVisibleTo(w) ? "add " : "";
-        s += w->ComChg->isVisibleTo(w) ? "chg " : "";
-        s += w->ComDel->isVisibleTo(w) ? "del " : "";
-        s += w->ComMoney->isEnabled() ? "money " : "";
-        s += w->Check1->isEnabled() ? "check " : "";
-        s += w->Combo1[0]->isLocked() ? "locked" : "editable";
+        s += ctl<QPushButton>(w, "CmdAdd")->isVisibleTo(w) ? "add " : "";
+        s += ctl<QPushButton>(w, "ComChg")->isVisibleTo(w) ? "chg " : "";
+        s += ctl<QPushButton>(w, "ComDel")->isVisibleTo(w) ? "del " : "";
+        s += ctl<QPushButton>(w, "ComMoney")->isEnabled() ? "money " : "";
+        s += ctl<QCheckBox>(w, "Check1")->isEnabled() ? "check " : "";
+        s += ctl<LockableComboBox>(w, "Combo1", 0)->isLocked() ? "locked" : "editable";
         return s;
     }
 
@@ -97,24 +98,24 @@ void TstMyData::emptyFolderStartsOnANewCard() {
     PurchaseCardWindow* w = open();
     QVERIFY(!w->isVisible());
     QCOMPARE(w->windowTitle(), QStringLiteral("購入履歴"));
-    QCOMPARE(w->Card[0]->text(), QStringLiteral("No.　新規登録"));
-    QCOMPARE(w->Card[1]->text(), QStringLiteral("（登録件数：　0　）"));
+    QCOMPARE(ctl<QLabel>(w, "Card", 0)->text(), QStringLiteral("No.　新規登録"));
+    QCOMPARE(ctl<QLabel>(w, "Card", 1)->text(), QStringLiteral("（登録件数：　0　）"));
     QCOMPARE(state(w), QStringLiteral("add check editable"));
-    QVERIFY(!w->PrintMyData->isEnabled());
-    QCOMPARE(w->Text2->text(), QStringLiteral("0.-"));
-    QCOMPARE(w->Label2->text(), QStringLiteral("回"));
-    QVERIFY(!w->Shape1->isVisibleTo(w));
-    QVERIFY(!w->Label3->isVisibleTo(w));
-    QVERIFY(!w->Combo3[1]->isVisibleTo(w));
+    QVERIFY(!ctl<QPushButton>(w, "PrintMyData")->isEnabled());
+    QCOMPARE(ctl<QLineEdit>(w, "Text2")->text(), QStringLiteral("0.-"));
+    QCOMPARE(ctl<QLabel>(w, "Label2")->text(), QStringLiteral("回"));
+    QVERIFY(!ctl<QFrame>(w, "Shape1")->isVisibleTo(w));
+    QVERIFY(!ctl<QLabel>(w, "Label3")->isVisibleTo(w));
+    QVERIFY(!ctl<LockableComboBox>(w, "Combo3", 1)->isVisibleTo(w));
     // A new card is dated today (the fake clock: 2002-08-22).
-    QCOMPARE(w->Combo7[0]->currentText(), QStringLiteral("2002"));
-    QCOMPARE(w->Combo7[1]->currentText(), QStringLiteral("08"));
-    QCOMPARE(w->Combo7[2]->currentText(), QStringLiteral("22"));
-    QCOMPARE(w->Combo1[0]->count(), 44);
-    QCOMPARE(w->Combo1[0]->currentText(), QStringLiteral("00"));
-    QCOMPARE(w->Combo6[5]->itemText(43), QStringLiteral("43"));
-    QCOMPARE(w->Combo3[0]->count(), 10);
-    QCOMPARE(w->Combo3[1]->count(), 5);
+    QCOMPARE(ctl<LockableComboBox>(w, "Combo7", 0)->currentText(), QStringLiteral("2002"));
+    QCOMPARE(ctl<LockableComboBox>(w, "Combo7", 1)->currentText(), QStringLiteral("08"));
+    QCOMPARE(ctl<LockableComboBox>(w, "Combo7", 2)->currentText(), QStringLiteral("22"));
+    QCOMPARE(ctl<LockableComboBox>(w, "Combo1", 0)->count(), 44);
+    QCOMPARE(ctl<LockableComboBox>(w, "Combo1", 0)->currentText(), QStringLiteral("00"));
+    QCOMPARE(ctl<LockableComboBox>(w, "Combo6", 5)->itemText(43), QStringLiteral("43"));
+    QCOMPARE(ctl<LockableComboBox>(w, "Combo3", 0)->count(), 10);
+    QCOMPARE(ctl<LockableComboBox>(w, "Combo3", 1)->count(), 5);
     QVERIFY(!env->exists(QStringLiteral("MyData.txt")));
     QCOMPARE(env->windows().window(QStringLiteral("MyData")), w);
 }
@@ -122,14 +123,16 @@ void TstMyData::emptyFolderStartsOnANewCard() {
 void TstMyData::yearListReachesTheComingYear() {
     env->fakes.clock->date = QDate(2025, 3, 1);
     PurchaseCardWindow* w = open();
-    QCOMPARE(w->Combo7[0]->itemText(0), QStringLiteral("2000"));
-    QCOMPARE(w->Combo7[0]->itemText(w->Combo7[0]->count() - 1), QStringLiteral("2026"));
-    QCOMPARE(w->Combo7[0]->currentText(), QStringLiteral("2025"));
+    QCOMPARE(ctl<LockableComboBox>(w, "Combo7", 0)->itemText(0), QStringLiteral("2000"));
+    QCOMPARE(ctl<LockableComboBox>(w, "Combo7", 0)
+                 ->itemText(ctl<LockableComboBox>(w, "Combo7", 0)->count() - 1),
+             QStringLiteral("2026"));
+    QCOMPARE(ctl<LockableComboBox>(w, "Combo7", 0)->currentText(), QStringLiteral("2025"));
 
-    w->Text1[0]->setText(QStringLiteral("1970"));
+    ctl<QLineEdit>(w, "Text1", 0)->setText(QStringLiteral("1970"));
     enterLine(w, 1, A);
     env->fakes.messageBox->expect(Question, MsgAnswer::Yes);
-    w->CmdAdd->click();
+    ctl<QPushButton>(w, "CmdAdd")->click();
     // Stored as the year minus 2000.
     QVERIFY(env->readFile(QStringLiteral("MyData.txt")).startsWith("1,25,1970,2,0,3,11,"));
 }
@@ -139,16 +142,16 @@ void TstMyData::loadShowsTheNewestCard() {
                    cardLine(1, 97, {A}) + cardLine(2, 98, {A, B}, 0, 1, 0));
     PurchaseCardWindow* w = open();
     QCOMPARE(env->windows().purchases().cardCount(), 2);
-    QCOMPARE(w->Card[0]->text(), QStringLiteral("No.　2"));
-    QCOMPARE(w->Card[1]->text(), QStringLiteral("（登録件数：　2　）"));
+    QCOMPARE(ctl<QLabel>(w, "Card", 0)->text(), QStringLiteral("No.　2"));
+    QCOMPARE(ctl<QLabel>(w, "Card", 1)->text(), QStringLiteral("（登録件数：　2　）"));
     QCOMPARE(state(w), QStringLiteral("chg money locked"));
-    QCOMPARE(w->Text1[0]->text(), QStringLiteral("98"));
-    QCOMPARE(w->Combo2[5]->currentText(), QStringLiteral("06"));
-    QCOMPARE(w->Combo7[0]->currentText(), QStringLiteral("2002"));
-    QCOMPARE(w->Combo7[1]->currentText(), QStringLiteral("08"));
-    QCOMPARE(w->Combo7[2]->currentText(), QStringLiteral("22"));
-    QCOMPARE(w->LuckyDay->text(), QStringLiteral(", 2002/08/22 "));
-    QCOMPARE(w->Text2->text(), QStringLiteral("￥800.-"));
+    QCOMPARE(ctl<QLineEdit>(w, "Text1", 0)->text(), QStringLiteral("98"));
+    QCOMPARE(ctl<LockableComboBox>(w, "Combo2", 5)->currentText(), QStringLiteral("06"));
+    QCOMPARE(ctl<LockableComboBox>(w, "Combo7", 0)->currentText(), QStringLiteral("2002"));
+    QCOMPARE(ctl<LockableComboBox>(w, "Combo7", 1)->currentText(), QStringLiteral("08"));
+    QCOMPARE(ctl<LockableComboBox>(w, "Combo7", 2)->currentText(), QStringLiteral("22"));
+    QCOMPARE(ctl<QLabel>(w, "LuckyDay")->text(), QStringLiteral(", 2002/08/22 "));
+    QCOMPARE(ctl<QLineEdit>(w, "Text2")->text(), QStringLiteral("￥800.-"));
     const PurchaseCard& shown = env->windows().purchases().currentCard();
     QCOMPARE(shown.linesUsed(), 2);
     QCOMPARE(shown.units(), 2);
@@ -158,25 +161,26 @@ void TstMyData::loadShowsTheNewestCard() {
 
 void TstMyData::registeringAFirstCard() {
     PurchaseCardWindow* w = open();
-    w->Text1[0]->setText(QStringLiteral("98"));
+    ctl<QLineEdit>(w, "Text1", 0)->setText(QStringLiteral("98"));
     enterLine(w, 1, {41, 3, 22, 15, 37, 11});
     enterLine(w, 2, {0, 10, 0, 5, 0, 0}); // an unfinished line B is stored as it is
     env->fakes.messageBox->expect(Question, MsgAnswer::Yes);
-    w->CmdAdd->click();
+    ctl<QPushButton>(w, "CmdAdd")->click();
 
     QCOMPARE(env->readFile(QStringLiteral("MyData.txt")),
              "1,2,98,7,21,3,11,15,22,37,41,0,0,0,0,5,10" + QByteArray(",0").repeated(21) + "\r\n");
     QCOMPARE(env->readFile(QStringLiteral("MyData2.txt")), ZeroResult);
-    QCOMPARE(w->Card[1]->text(), QStringLiteral("（登録件数：　1　）"));
-    QCOMPARE(w->Card[0]->text(), QStringLiteral("No.　新規登録")); // until the user pages
+    QCOMPARE(ctl<QLabel>(w, "Card", 1)->text(), QStringLiteral("（登録件数：　1　）"));
+    QCOMPARE(ctl<QLabel>(w, "Card", 0)->text(),
+             QStringLiteral("No.　新規登録")); // until the user pages
     QCOMPARE(state(w), QStringLiteral("chg money locked"));
     // The card shows as stored: sorted, and line B no longer counts.
-    QCOMPARE(w->Combo1[0]->currentText(), QStringLiteral("03"));
-    QCOMPARE(w->Combo1[5]->currentText(), QStringLiteral("41"));
-    QCOMPARE(w->Combo2[4]->currentText(), QStringLiteral("05"));
-    QCOMPARE(w->Text2->text(), QStringLiteral("￥200.-"));
-    QCOMPARE(w->LuckyDay->text(), QStringLiteral(", 2002/08/22 "));
-    QVERIFY(!w->Combo2[0]->isEnabled());
+    QCOMPARE(ctl<LockableComboBox>(w, "Combo1", 0)->currentText(), QStringLiteral("03"));
+    QCOMPARE(ctl<LockableComboBox>(w, "Combo1", 5)->currentText(), QStringLiteral("41"));
+    QCOMPARE(ctl<LockableComboBox>(w, "Combo2", 4)->currentText(), QStringLiteral("05"));
+    QCOMPARE(ctl<QLineEdit>(w, "Text2")->text(), QStringLiteral("￥200.-"));
+    QCOMPARE(ctl<QLabel>(w, "LuckyDay")->text(), QStringLiteral(", 2002/08/22 "));
+    QVERIFY(!ctl<LockableComboBox>(w, "Combo2", 0)->isEnabled());
 }
 
 void TstMyData::registrationChecks_data() {
@@ -203,12 +207,12 @@ void TstMyData::registrationChecks() {
     QFETCH(Lines, lines);
     QFETCH(QString, message);
     PurchaseCardWindow* w = open();
-    w->Text1[0]->setText(draw);
+    ctl<QLineEdit>(w, "Text1", 0)->setText(draw);
     for (int k = 0; k < lines.size(); ++k)
         enterLine(w, k + 1, lines[k]);
     env->fakes.messageBox->expect(message.isEmpty() ? Question : message,
                                   message.isEmpty() ? MsgAnswer::No : MsgAnswer::Ok);
-    w->CmdAdd->click();
+    ctl<QPushButton>(w, "CmdAdd")->click();
     KAZUNA_VERIFY_BOXES(*env);
     QCOMPARE(env->fakes.messageBox->shown.size(), 1);
     if (!message.isEmpty()) {
@@ -223,17 +227,17 @@ void TstMyData::registrationChecks() {
 
 void TstMyData::secondClickDuringTheCheckIsIgnored() {
     PurchaseCardWindow* w = open();
-    w->Text1[0]->setText(QStringLiteral("98"));
+    ctl<QLineEdit>(w, "Text1", 0)->setText(QStringLiteral("98"));
     enterLine(w, 1, A);
     // The duplicate check lets pending events through; a click waiting there must not start
     // a second registration (a second question would be an unexpected box).
     int clicks = 0;
     QTimer::singleShot(0, w, [&] {
         ++clicks;
-        w->CmdAdd->click();
+        ctl<QPushButton>(w, "CmdAdd")->click();
     });
     env->fakes.messageBox->expect(Question, MsgAnswer::Yes);
-    w->CmdAdd->click();
+    ctl<QPushButton>(w, "CmdAdd")->click();
     QCOMPARE(clicks, 1);
     QCOMPARE(env->windows().purchases().cardCount(), 1);
 }
@@ -243,17 +247,17 @@ void TstMyData::answeringNoKeepsTheCardFile() {
     env->writeFile(QStringLiteral("MyData.txt"), cards);
     env->writeFile(QStringLiteral("MyData2.txt"), resultLine(1, 1, {6}));
     PurchaseCardWindow* w = open();
-    w->Next1->click();
-    QCOMPARE(w->Card[0]->text(), QStringLiteral("新　規"));
-    w->Text1[0]->setText(QStringLiteral("98"));
+    ctl<QPushButton>(w, "Next1")->click();
+    QCOMPARE(ctl<QLabel>(w, "Card", 0)->text(), QStringLiteral("新　規"));
+    ctl<QLineEdit>(w, "Text1", 0)->setText(QStringLiteral("98"));
     enterLine(w, 1, B);
     env->fakes.messageBox->expect(Question, MsgAnswer::No);
-    w->CmdAdd->click();
+    ctl<QPushButton>(w, "CmdAdd")->click();
     QCOMPARE(env->readFile(QStringLiteral("MyData.txt")), cards);
     QCOMPARE(env->windows().purchases().cardCount(), 2); // kept in memory
     QCOMPARE(state(w), QStringLiteral("chg money locked"));
 
-    w->Close->click();
+    ctl<QPushButton>(w, "Close")->click();
     QTRY_VERIFY(!env->windows().loaded<PurchaseCardWindow>());
     QCOMPARE(env->readFile(QStringLiteral("MyData.txt")), cards);
     QCOMPARE(env->readFile(QStringLiteral("MyData2.txt")), resultLine(1, 1, {6}) + ZeroResult);
@@ -263,15 +267,15 @@ void TstMyData::correctingResetsTheResults() {
     env->writeFile(QStringLiteral("MyData.txt"), cardLine(1, 97, {A}) + cardLine(2, 98, {A}));
     env->writeFile(QStringLiteral("MyData2.txt"), resultLine(1, 1, {6}) + resultLine(2, 1, {5}));
     PurchaseCardWindow* w = open();
-    w->ComMoney->click();
+    ctl<QPushButton>(w, "ComMoney")->click();
     QVERIFY(env->windows().loaded<AmountDetailsWindow>());
-    w->ComChg->click();
+    ctl<QPushButton>(w, "ComChg")->click();
     QTRY_VERIFY(!env->windows().loaded<AmountDetailsWindow>());
     QCOMPARE(state(w), QStringLiteral("add del check editable"));
-    QVERIFY(w->Combo5[0]->isEnabled());
+    QVERIFY(ctl<LockableComboBox>(w, "Combo5", 0)->isEnabled());
     enterLine(w, 1, {43, 42, 41, 40, 39, 38});
     env->fakes.messageBox->expect(Question, MsgAnswer::Yes);
-    w->CmdAdd->click();
+    ctl<QPushButton>(w, "CmdAdd")->click();
     QCOMPARE(env->readFile(QStringLiteral("MyData.txt")),
              cardLine(1, 97, {A}) + cardLine(2, 98, {{38, 39, 40, 41, 42, 43}}));
     QCOMPARE(env->readFile(QStringLiteral("MyData2.txt")),
@@ -298,8 +302,8 @@ void TstMyData::drawNumberTakesDigitsOnly() {
     PurchaseCardWindow* w = open();
     if (kept.isEmpty())
         env->fakes.messageBox->expect(QStringLiteral("数字のみ入力してください"));
-    w->Text1[0]->insert(typed); // as typed, or committed by an input method
-    QCOMPARE(w->Text1[0]->text(), kept);
+    ctl<QLineEdit>(w, "Text1", 0)->insert(typed); // as typed, or committed by an input method
+    QCOMPARE(ctl<QLineEdit>(w, "Text1", 0)->text(), kept);
     if (kept.isEmpty())
         QCOMPARE(env->fakes.messageBox->shown.last().icon, MsgIcon::Critical);
 }
@@ -307,22 +311,22 @@ void TstMyData::drawNumberTakesDigitsOnly() {
 void TstMyData::storedCardLocksItsLines() {
     env->writeFile(QStringLiteral("MyData.txt"), cardLine(1, 97, {A, Empty, B}));
     PurchaseCardWindow* w = open();
-    QVERIFY(!w->Combo2[0]->isEnabled());
-    QVERIFY(w->Combo4[0]->isEnabled());
-    QVERIFY(w->Combo4[3]->isLocked());
-    QVERIFY(!w->Combo5[0]->isEnabled());
-    QVERIFY(!w->Combo6[0]->isEnabled());
-    QVERIFY(w->Text1[0]->isReadOnly());
-    QVERIFY(w->Combo7[0]->isLocked());
-    QVERIFY(w->Combo3[0]->isLocked());
+    QVERIFY(!ctl<LockableComboBox>(w, "Combo2", 0)->isEnabled());
+    QVERIFY(ctl<LockableComboBox>(w, "Combo4", 0)->isEnabled());
+    QVERIFY(ctl<LockableComboBox>(w, "Combo4", 3)->isLocked());
+    QVERIFY(!ctl<LockableComboBox>(w, "Combo5", 0)->isEnabled());
+    QVERIFY(!ctl<LockableComboBox>(w, "Combo6", 0)->isEnabled());
+    QVERIFY(ctl<QLineEdit>(w, "Text1", 0)->isReadOnly());
+    QVERIFY(ctl<LockableComboBox>(w, "Combo7", 0)->isLocked());
+    QVERIFY(ctl<LockableComboBox>(w, "Combo3", 0)->isLocked());
     // A locked list does not open or change for the user.
-    QTest::keyClick(w->Combo4[0], Qt::Key_Down);
-    QCOMPARE(w->Combo4[0]->currentText(), QStringLiteral("01"));
+    QTest::keyClick(ctl<LockableComboBox>(w, "Combo4", 0), Qt::Key_Down);
+    QCOMPARE(ctl<LockableComboBox>(w, "Combo4", 0)->currentText(), QStringLiteral("01"));
     // The details give the complete line C a row of its own, after the empty line B.
-    w->ComMoney->click();
+    ctl<QPushButton>(w, "ComMoney")->click();
     AmountDetailsWindow* d = env->windows().loaded<AmountDetailsWindow>();
-    QVERIFY(d->Label3[5]->isVisibleTo(d));
-    QVERIFY(!d->Label3[6]->isVisibleTo(d));
+    QVERIFY(ctl<QLabel>(d, "Label3", 5)->isVisibleTo(d));
+    QVERIFY(!ctl<QLabel>(d, "Label3", 6)->isVisibleTo(d));
 }
 
 void TstMyData::deletingTheLastOfThreeCards() {
@@ -331,13 +335,13 @@ void TstMyData::deletingTheLastOfThreeCards() {
     env->writeFile(QStringLiteral("MyData2.txt"),
                    resultLine(1, 1, {6}) + resultLine(2, 1, {5}) + resultLine(3, 1, {4}));
     PurchaseCardWindow* w = open();
-    w->ComChg->click();
+    ctl<QPushButton>(w, "ComChg")->click();
     env->fakes.messageBox->expect(DeleteQuestion, MsgAnswer::Cancel);
-    w->ComDel->click();
+    ctl<QPushButton>(w, "ComDel")->click();
     QCOMPARE(env->windows().purchases().cardCount(), 3);
 
     env->fakes.messageBox->expect(DeleteQuestion, MsgAnswer::Ok);
-    w->ComDel->click();
+    ctl<QPushButton>(w, "ComDel")->click();
     const ShownBox box = env->fakes.messageBox->shown.last();
     QCOMPARE(box.text,
              QStringLiteral("選択したカードを削除します｡一度削除すると元に戻すことはできませ"
@@ -352,10 +356,10 @@ void TstMyData::deletingTheLastOfThreeCards() {
              resultLine(1, 1, {6}) + resultLine(2, 1, {5}));
     // Still on the deleted card's entries, ready to be entered again; it cannot be deleted twice.
     QCOMPARE(env->windows().purchases().currentIndex(), 3);
-    QCOMPARE(w->Card[1]->text(), QStringLiteral("（登録件数：　2　）"));
-    QCOMPARE(w->Combo1[0]->currentText(), QStringLiteral("01"));
+    QCOMPARE(ctl<QLabel>(w, "Card", 1)->text(), QStringLiteral("（登録件数：　2　）"));
+    QCOMPARE(ctl<LockableComboBox>(w, "Combo1", 0)->currentText(), QStringLiteral("01"));
     QCOMPARE(state(w), QStringLiteral("add check editable"));
-    w->ComDel->click();
+    ctl<QPushButton>(w, "ComDel")->click();
     QCOMPARE(env->windows().purchases().cardCount(), 2);
 }
 
@@ -365,11 +369,11 @@ void TstMyData::noDeletingWhileResultsAreUnreadable() {
     QVERIFY(QDir(env->dir()).mkdir(QStringLiteral("MyData2.txt")));
     env->fakes.messageBox->expect(QStringLiteral("「MyData2.txt」を読み込めませんでした。"));
     PurchaseCardWindow* w = open();
-    w->ComChg->click();
+    ctl<QPushButton>(w, "ComChg")->click();
     // Removing a card would shift every later card away from its stored results.
     env->fakes.messageBox->expect(
         QStringLiteral("「MyData2.txt」を読み込めなかったため、カードを削除できません。"));
-    w->ComDel->click();
+    ctl<QPushButton>(w, "ComDel")->click();
     QCOMPARE(env->fakes.messageBox->shown.last().icon, MsgIcon::Critical);
     QCOMPARE(env->windows().purchases().cardCount(), 2);
     QCOMPARE(env->readFile(QStringLiteral("MyData.txt")), cards);
@@ -379,16 +383,16 @@ void TstMyData::deletingTheMiddleOfThreeCards() {
     env->writeFile(QStringLiteral("MyData.txt"),
                    cardLine(1, 97, {A}) + cardLine(2, 98, {A}) + cardLine(3, 99, {B}));
     PurchaseCardWindow* w = open();
-    w->Rew1->click();
-    QCOMPARE(w->Card[0]->text(), QStringLiteral("No.　2"));
-    w->ComChg->click();
+    ctl<QPushButton>(w, "Rew1")->click();
+    QCOMPARE(ctl<QLabel>(w, "Card", 0)->text(), QStringLiteral("No.　2"));
+    ctl<QPushButton>(w, "ComChg")->click();
     env->fakes.messageBox->expect(DeleteQuestion, MsgAnswer::Ok);
-    w->ComDel->click();
+    ctl<QPushButton>(w, "ComDel")->click();
     // The moved card keeps its number 3 in the file; the window goes on to a new card.
     QCOMPARE(env->readFile(QStringLiteral("MyData.txt")),
              cardLine(1, 97, {A}) + cardLine(3, 99, {B}));
     QVERIFY(!env->exists(QStringLiteral("MyData2.txt")));
-    QCOMPARE(w->Card[0]->text(), QStringLiteral("新　規"));
+    QCOMPARE(ctl<QLabel>(w, "Card", 0)->text(), QStringLiteral("新　規"));
     QCOMPARE(env->windows().purchases().currentIndex(), 3);
     QCOMPARE(state(w), QStringLiteral("add check editable"));
 }
@@ -397,9 +401,9 @@ void TstMyData::deletingTheOnlyCard() {
     env->writeFile(QStringLiteral("MyData.txt"), cardLine(1, 97, {A}));
     env->writeFile(QStringLiteral("MyData2.txt"), resultLine(1, 1, {6}));
     PurchaseCardWindow* w = open();
-    w->ComChg->click();
+    ctl<QPushButton>(w, "ComChg")->click();
     env->fakes.messageBox->expect(DeleteQuestion, MsgAnswer::Ok);
-    w->ComDel->click();
+    ctl<QPushButton>(w, "ComDel")->click();
     QVERIFY(!env->exists(QStringLiteral("MyData.txt")));
     QVERIFY(!env->exists(QStringLiteral("MyData2.txt")));
     QCOMPARE(env->windows().purchases().cardCount(), 0);
@@ -411,72 +415,72 @@ void TstMyData::deletingTheOnlyCard() {
 void TstMyData::pagingStopsAtBothEnds() {
     env->writeFile(QStringLiteral("MyData.txt"), cardLine(1, 97, {A}) + cardLine(2, 98, {B}));
     PurchaseCardWindow* w = open();
-    w->Rew1->click();
+    ctl<QPushButton>(w, "Rew1")->click();
     QCOMPARE(env->windows().purchases().currentIndex(), 1);
-    QCOMPARE(w->Text1[0]->text(), QStringLiteral("97"));
+    QCOMPARE(ctl<QLineEdit>(w, "Text1", 0)->text(), QStringLiteral("97"));
     // Paging refreshes the details, creating them hidden.
     AmountDetailsWindow* details = env->windows().loaded<AmountDetailsWindow>();
     QVERIFY(details);
     QVERIFY(!details->isVisible());
-    QCOMPARE(details->Label8->text(), QStringLiteral("　【 No.　1 】"));
-    w->Rew1->click();
+    QCOMPARE(ctl<QLabel>(details, "Label8")->text(), QStringLiteral("　【 No.　1 】"));
+    ctl<QPushButton>(w, "Rew1")->click();
     QCOMPARE(env->windows().purchases().currentIndex(), 1);
-    QCOMPARE(w->Card[0]->text(), QStringLiteral("No.　1"));
+    QCOMPARE(ctl<QLabel>(w, "Card", 0)->text(), QStringLiteral("No.　1"));
 
-    w->Next1->click();
-    QCOMPARE(w->Card[0]->text(), QStringLiteral("No.　2"));
-    w->Next1->click();
-    QCOMPARE(w->Card[0]->text(), QStringLiteral("新　規"));
+    ctl<QPushButton>(w, "Next1")->click();
+    QCOMPARE(ctl<QLabel>(w, "Card", 0)->text(), QStringLiteral("No.　2"));
+    ctl<QPushButton>(w, "Next1")->click();
+    QCOMPARE(ctl<QLabel>(w, "Card", 0)->text(), QStringLiteral("新　規"));
     QCOMPARE(env->windows().purchases().currentIndex(), 3);
     QTRY_VERIFY(!env->windows().loaded<AmountDetailsWindow>());
-    QCOMPARE(w->Text1[0]->text(), QString());
-    QCOMPARE(w->Text2->text(), QStringLiteral("0.-"));
-    w->Text1[0]->setText(QStringLiteral("99"));
-    w->Next1->click();
+    QCOMPARE(ctl<QLineEdit>(w, "Text1", 0)->text(), QString());
+    QCOMPARE(ctl<QLineEdit>(w, "Text2")->text(), QStringLiteral("0.-"));
+    ctl<QLineEdit>(w, "Text1", 0)->setText(QStringLiteral("99"));
+    ctl<QPushButton>(w, "Next1")->click();
     QCOMPARE(env->windows().purchases().currentIndex(), 3);
-    QCOMPARE(w->Text1[0]->text(), QStringLiteral("99"));
+    QCOMPARE(ctl<QLineEdit>(w, "Text1", 0)->text(), QStringLiteral("99"));
 }
 
 void TstMyData::continuousPurchaseHidesLinesBtoE() {
     PurchaseCardWindow* w = open();
-    w->Text1[0]->setText(QStringLiteral("45"));
-    w->Combo3[1]->setCurrentIndex(2);
-    w->Check1->setChecked(true);
-    QCOMPARE(w->Label2->text(), QStringLiteral("回から 47回まで"));
-    QVERIFY(w->Label3->isVisibleTo(w));
+    ctl<QLineEdit>(w, "Text1", 0)->setText(QStringLiteral("45"));
+    ctl<LockableComboBox>(w, "Combo3", 1)->setCurrentIndex(2);
+    ctl<QCheckBox>(w, "Check1")->setChecked(true);
+    QCOMPARE(ctl<QLabel>(w, "Label2")->text(), QStringLiteral("回から 47回まで"));
+    QVERIFY(ctl<QLabel>(w, "Label3")->isVisibleTo(w));
     QCOMPARE(
-        w->Label3->text(),
+        ctl<QLabel>(w, "Label3")->text(),
         QStringLiteral("　継続購入の場合、抽選回欄には\n　スタートの抽選回を入力してください"));
-    QVERIFY(w->Combo3[1]->isVisibleTo(w));
-    QVERIFY(w->Label1[2]->isVisibleTo(w));
+    QVERIFY(ctl<LockableComboBox>(w, "Combo3", 1)->isVisibleTo(w));
+    QVERIFY(ctl<QLabel>(w, "Label1", 2)->isVisibleTo(w));
     for (int k = 0; k < 5; ++k)
-        QVERIFY(!w->Label1[10 + k]->isVisibleTo(w));
-    QVERIFY(w->Combo1[5]->isVisibleTo(w));
+        QVERIFY(!ctl<QLabel>(w, "Label1", 10 + k)->isVisibleTo(w));
+    QVERIFY(ctl<LockableComboBox>(w, "Combo1", 5)->isVisibleTo(w));
     for (int k = 2; k <= 5; ++k)
-        QVERIFY(!w->lineLists(k)[0]->isVisibleTo(w));
+        QVERIFY(!cardList<LockableComboBox>(w, k, 0)->isVisibleTo(w));
 
-    w->Check1->setChecked(false);
-    QVERIFY(!w->Label3->isVisibleTo(w));
-    QVERIFY(!w->Combo3[1]->isVisibleTo(w));
-    QVERIFY(w->Label1[10]->isVisibleTo(w));
-    QVERIFY(w->Combo6[5]->isVisibleTo(w));
+    ctl<QCheckBox>(w, "Check1")->setChecked(false);
+    QVERIFY(!ctl<QLabel>(w, "Label3")->isVisibleTo(w));
+    QVERIFY(!ctl<LockableComboBox>(w, "Combo3", 1)->isVisibleTo(w));
+    QVERIFY(ctl<QLabel>(w, "Label1", 10)->isVisibleTo(w));
+    QVERIFY(ctl<LockableComboBox>(w, "Combo6", 5)->isVisibleTo(w));
 }
 
 void TstMyData::amountFollowsTheStoredCard() {
     env->writeFile(QStringLiteral("MyData.txt"), cardLine(1, 97, {A, B, A}, 1, 1, 2));
     PurchaseCardWindow* w = open();
-    QCOMPARE(w->Text2->text(), QStringLiteral("￥3,600.-"));
-    QCOMPARE(w->Label2->text(), QStringLiteral("回から 99回まで"));
-    w->ComChg->click();
-    w->Combo3[0]->setCurrentIndex(9);
-    w->Combo3[1]->setCurrentIndex(4);
-    QCOMPARE(w->Text2->text(), QStringLiteral("￥3,600.-"));
-    QCOMPARE(w->Label2->text(), QStringLiteral("回から 99回まで"));
+    QCOMPARE(ctl<QLineEdit>(w, "Text2")->text(), QStringLiteral("￥3,600.-"));
+    QCOMPARE(ctl<QLabel>(w, "Label2")->text(), QStringLiteral("回から 99回まで"));
+    ctl<QPushButton>(w, "ComChg")->click();
+    ctl<LockableComboBox>(w, "Combo3", 0)->setCurrentIndex(9);
+    ctl<LockableComboBox>(w, "Combo3", 1)->setCurrentIndex(4);
+    QCOMPARE(ctl<QLineEdit>(w, "Text2")->text(), QStringLiteral("￥3,600.-"));
+    QCOMPARE(ctl<QLabel>(w, "Label2")->text(), QStringLiteral("回から 99回まで"));
     // The continuation text follows the list when the check box is clicked; the amount stays
     // with the stored card until it is registered.
-    w->Check1->setChecked(false);
-    QCOMPARE(w->Label2->text(), QStringLiteral("回から 101回まで"));
-    QCOMPARE(w->Text2->text(), QStringLiteral("￥3,600.-"));
+    ctl<QCheckBox>(w, "Check1")->setChecked(false);
+    QCOMPARE(ctl<QLabel>(w, "Label2")->text(), QStringLiteral("回から 101回まで"));
+    QCOMPARE(ctl<QLineEdit>(w, "Text2")->text(), QStringLiteral("￥3,600.-"));
 }
 
 void TstMyData::failedWriteKeepsTheFiles() {
@@ -484,16 +488,16 @@ void TstMyData::failedWriteKeepsTheFiles() {
     PurchaseCardWindow* w = open();
     // A folder standing where the card file goes cannot be replaced.
     QVERIFY(QDir(env->dir()).mkdir(QStringLiteral("MyData.txt")));
-    w->Text1[0]->setText(QStringLiteral("98"));
+    ctl<QLineEdit>(w, "Text1", 0)->setText(QStringLiteral("98"));
     enterLine(w, 1, A);
     env->fakes.messageBox->expect(Question, MsgAnswer::Yes);
     env->fakes.messageBox->expect(QStringLiteral("「MyData.txt」に書き込めませんでした。\n"
                                                  "ファイルは元のままです。"));
-    w->CmdAdd->click();
+    ctl<QPushButton>(w, "CmdAdd")->click();
     QCOMPARE(env->fakes.messageBox->shown.last().icon, MsgIcon::Critical);
     QCOMPARE(env->fakes.messageBox->shown.last().title, QStringLiteral("Kazuna"));
     QCOMPARE(env->readFile(QStringLiteral("MyData2.txt")), resultLine(1, 1, {6}));
-    QCOMPARE(w->Card[1]->text(), QStringLiteral("（登録件数：　0　）"));
+    QCOMPARE(ctl<QLabel>(w, "Card", 1)->text(), QStringLiteral("（登録件数：　0　）"));
 }
 
 void TstMyData::unreadableFileIsReportedAndKept() {
@@ -505,11 +509,11 @@ void TstMyData::unreadableFileIsReportedAndKept() {
     PurchaseCardWindow* w = open();
     KAZUNA_VERIFY_BOXES(*env);
     QCOMPARE(env->windows().purchases().cardCount(), 0);
-    w->Text1[0]->setText(QStringLiteral("98"));
+    ctl<QLineEdit>(w, "Text1", 0)->setText(QStringLiteral("98"));
     enterLine(w, 1, A);
     env->fakes.messageBox->expect(Question, MsgAnswer::Yes);
     env->fakes.messageBox->expect(QStringLiteral("「MyData.txt」に書き込めませんでした。"));
-    w->CmdAdd->click();
+    ctl<QPushButton>(w, "CmdAdd")->click();
     QCOMPARE(env->readFile(QStringLiteral("MyData.txt")), binary);
 }
 
@@ -526,46 +530,48 @@ void TstMyData::detailsForTwoLines() {
     env->writeFile(QStringLiteral("MyData.txt"), cardLine(1, 98, {A, B}, 0, 1, 0));
     PurchaseCardWindow* w = open();
     w->show();
-    w->ComMoney->click();
+    ctl<QPushButton>(w, "ComMoney")->click();
     AmountDetailsWindow* d = env->windows().loaded<AmountDetailsWindow>();
     QVERIFY(d && d->isVisible());
     QCOMPARE(d->windowTitle(), QStringLiteral("購入金額詳細"));
-    QCOMPARE(d->Label8->text(), QStringLiteral("　【 No.　1 】"));
-    QCOMPARE(d->Label3[0]->text(), QStringLiteral(" 2"));
-    QCOMPARE(d->Label3[1]->text(), QStringLiteral(" 2"));
-    QCOMPARE(d->Label3[2]->text(), QStringLiteral(" 1"));
-    QCOMPARE(d->Label3[8]->text(), QStringLiteral("￥800.-"));
-    QCOMPARE(d->Label1[3]->text(), QStringLiteral(" Ａ 枠："));
-    QCOMPARE(d->Label1[4]->text(), QStringLiteral(" Ｂ 枠："));
-    QVERIFY(d->Label1[4]->isVisibleTo(d));
-    QVERIFY(d->Label3[4]->isVisibleTo(d));
+    QCOMPARE(ctl<QLabel>(d, "Label8")->text(), QStringLiteral("　【 No.　1 】"));
+    QCOMPARE(ctl<QLabel>(d, "Label3", 0)->text(), QStringLiteral(" 2"));
+    QCOMPARE(ctl<QLabel>(d, "Label3", 1)->text(), QStringLiteral(" 2"));
+    QCOMPARE(ctl<QLabel>(d, "Label3", 2)->text(), QStringLiteral(" 1"));
+    QCOMPARE(ctl<QLabel>(d, "Label3", 8)->text(), QStringLiteral("￥800.-"));
+    QCOMPARE(ctl<QLabel>(d, "Label1", 3)->text(), QStringLiteral(" Ａ 枠："));
+    QCOMPARE(ctl<QLabel>(d, "Label1", 4)->text(), QStringLiteral(" Ｂ 枠："));
+    QVERIFY(ctl<QLabel>(d, "Label1", 4)->isVisibleTo(d));
+    QVERIFY(ctl<QLabel>(d, "Label3", 4)->isVisibleTo(d));
     for (int i = 5; i <= 7; ++i)
-        QVERIFY(!d->Label1[i]->isVisibleTo(d) && !d->Label3[i]->isVisibleTo(d));
+        QVERIFY(!ctl<QLabel>(d, "Label1", i)->isVisibleTo(d) &&
+                !ctl<QLabel>(d, "Label3", i)->isVisibleTo(d));
     // Never checked: grey "未照会".
     for (int i = 3; i <= 4; ++i) {
-        QCOMPARE(d->Label3[i]->text(), QStringLiteral("未照会"));
-        QCOMPARE(d->Label3[i]->palette().color(QPalette::WindowText), QColor(0x80, 0x80, 0x80));
+        QCOMPARE(ctl<QLabel>(d, "Label3", i)->text(), QStringLiteral("未照会"));
+        QCOMPARE(ctl<QLabel>(d, "Label3", i)->palette().color(QPalette::WindowText),
+                 QColor(0x80, 0x80, 0x80));
     }
     for (int i = 9; i <= 13; ++i)
-        QCOMPARE(d->Label3[i]->text(), QStringLiteral("0"));
+        QCOMPARE(ctl<QLabel>(d, "Label3", i)->text(), QStringLiteral("0"));
     // A double click anywhere closes it.
-    QTest::mouseDClick(d->Label3[3], Qt::LeftButton);
+    QTest::mouseDClick(ctl<QLabel>(d, "Label3", 3), Qt::LeftButton);
     QVERIFY(!d->isVisible());
 }
 
 void TstMyData::detailsForAContinuousPurchase() {
     env->writeFile(QStringLiteral("MyData.txt"), cardLine(1, 45, {A, B, A, B, A}, 1, 0, 2));
     PurchaseCardWindow* w = open();
-    w->ComMoney->click();
+    ctl<QPushButton>(w, "ComMoney")->click();
     AmountDetailsWindow* d = env->windows().loaded<AmountDetailsWindow>();
-    QCOMPARE(d->Label1[3]->text(), QStringLiteral("第 45回："));
-    QCOMPARE(d->Label1[4]->text(), QStringLiteral("第 46回："));
-    QCOMPARE(d->Label1[5]->text(), QStringLiteral("第 47回："));
-    QVERIFY(d->Label1[5]->isVisibleTo(d));
-    QVERIFY(!d->Label1[6]->isVisibleTo(d));
-    QVERIFY(!d->Label1[7]->isVisibleTo(d));
-    QCOMPARE(d->Label3[2]->text(), QStringLiteral(" 3"));
-    QCOMPARE(d->Label3[8]->text(), QStringLiteral("￥3,000.-"));
+    QCOMPARE(ctl<QLabel>(d, "Label1", 3)->text(), QStringLiteral("第 45回："));
+    QCOMPARE(ctl<QLabel>(d, "Label1", 4)->text(), QStringLiteral("第 46回："));
+    QCOMPARE(ctl<QLabel>(d, "Label1", 5)->text(), QStringLiteral("第 47回："));
+    QVERIFY(ctl<QLabel>(d, "Label1", 5)->isVisibleTo(d));
+    QVERIFY(!ctl<QLabel>(d, "Label1", 6)->isVisibleTo(d));
+    QVERIFY(!ctl<QLabel>(d, "Label1", 7)->isVisibleTo(d));
+    QCOMPARE(ctl<QLabel>(d, "Label3", 2)->text(), QStringLiteral(" 3"));
+    QCOMPARE(ctl<QLabel>(d, "Label3", 8)->text(), QStringLiteral("￥3,000.-"));
 }
 
 void TstMyData::detailsTallyAndPaging() {
@@ -574,23 +580,24 @@ void TstMyData::detailsTallyAndPaging() {
     env->writeFile(QStringLiteral("MyData2.txt"),
                    resultLine(1, 1, {5, 6}) + resultLine(2, 1, {4}) + resultLine(3, 0, {1}));
     PurchaseCardWindow* w = open();
-    w->ComMoney->click();
+    ctl<QPushButton>(w, "ComMoney")->click();
     AmountDetailsWindow* d = env->windows().loaded<AmountDetailsWindow>();
     // Card 3 shows its stored code, but an unchecked card does not count in the tally.
-    QCOMPARE(d->Label3[3]->text(), QStringLiteral("１　等"));
-    QCOMPARE(d->Label3[9]->text(), QStringLiteral("0"));
-    QCOMPARE(d->Label3[12]->text(), QStringLiteral("1"));
-    QCOMPARE(d->Label3[13]->text(), QStringLiteral("1"));
+    QCOMPARE(ctl<QLabel>(d, "Label3", 3)->text(), QStringLiteral("１　等"));
+    QCOMPARE(ctl<QLabel>(d, "Label3", 9)->text(), QStringLiteral("0"));
+    QCOMPARE(ctl<QLabel>(d, "Label3", 12)->text(), QStringLiteral("1"));
+    QCOMPARE(ctl<QLabel>(d, "Label3", 13)->text(), QStringLiteral("1"));
     QCOMPARE(env->windows().purchases().tally().noPrize, 1);
 
-    w->Rew1->click();
-    w->Rew1->click();
-    QCOMPARE(d->Label8->text(), QStringLiteral("　【 No.　1 】"));
-    QCOMPARE(d->Label3[3]->text(), QStringLiteral("５　等"));
-    QCOMPARE(d->Label3[3]->palette().color(QPalette::WindowText), QColor(0xFF, 0, 0));
-    QCOMPARE(d->Label3[4]->text(), QStringLiteral("ハズレ"));
-    QVERIFY(d->Label3[4]->isVisibleTo(d));
-    QVERIFY(!d->Label3[5]->isVisibleTo(d));
+    ctl<QPushButton>(w, "Rew1")->click();
+    ctl<QPushButton>(w, "Rew1")->click();
+    QCOMPARE(ctl<QLabel>(d, "Label8")->text(), QStringLiteral("　【 No.　1 】"));
+    QCOMPARE(ctl<QLabel>(d, "Label3", 3)->text(), QStringLiteral("５　等"));
+    QCOMPARE(ctl<QLabel>(d, "Label3", 3)->palette().color(QPalette::WindowText),
+             QColor(0xFF, 0, 0));
+    QCOMPARE(ctl<QLabel>(d, "Label3", 4)->text(), QStringLiteral("ハズレ"));
+    QVERIFY(ctl<QLabel>(d, "Label3", 4)->isVisibleTo(d));
+    QVERIFY(!ctl<QLabel>(d, "Label3", 5)->isVisibleTo(d));
 
     w->close();
     QTRY_VERIFY(!env->windows().loaded<AmountDetailsWindow>());

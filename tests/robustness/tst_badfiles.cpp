@@ -6,6 +6,7 @@
 #include "drawresultswindow.h"
 #include "faults.h"
 #include "filesizelimit.h"
+#include "findcontrol.h"
 #include "lockablecombobox.h"
 #include "mainwindow.h"
 #include "pastdatawindow.h"
@@ -196,9 +197,11 @@ void TstBadFiles::drawFile() {
 
     const bool damaged = !problem.isEmpty();
     if (damaged) {
+        // One report of the same damage, whichever window reads the history.
         env->fakes.messageBox->expect(
-            failedRead(QStringLiteral("OldData.dat"), problem,
-                       QStringLiteral("ファイルを確かめるまで、データの登録はできません。")));
+            QStringLiteral("「OldData.dat」を正しく読み込めませんでした。\n%1\n%2")
+                .arg(problem,
+                     QStringLiteral("ファイルを確かめるまで、データの登録はできません。")));
     }
     QElapsedTimer clock;
     clock.start();
@@ -220,11 +223,11 @@ void TstBadFiles::drawFile() {
     WinningCheckWindow* hit = env->windows().loaded<WinningCheckWindow>();
     QVERIFY(hit && hit->isVisible());
     if (held > 0) {
-        hit->Text1->setText(QString::number(held));
+        ctl<QLineEdit>(hit, "Text1")->setText(QString::number(held));
         for (int i = 0; i < 6; ++i)
-            hit->Text2[i]->setText(QString::number(i + 1));
+            ctl<QLineEdit>(hit, "Text2", i)->setText(QString::number(i + 1));
         env->fakes.messageBox->expect(QString()); // the result, whatever it is
-        hit->Hit->click();
+        ctl<QPushButton>(hit, "Hit")->click();
         QCOMPARE(env->fakes.messageBox->shown.last().title, QStringLiteral("  照合結果  "));
     }
     if (damaged) {
@@ -449,15 +452,15 @@ void TstBadFiles::cardFile() {
 
     // The last stored cards are shown, with their amount details.
     for (int i = 1; i < std::min(held, 3); ++i)
-        w->Rew1->click();
+        ctl<QPushButton>(w, "Rew1")->click();
     if (held > 0)
-        w->ComMoney->click();
+        ctl<QPushButton>(w, "ComMoney")->click();
     while (env->windows().purchases().currentIndex() <= env->windows().purchases().cardCount())
-        w->Next1->click();
+        ctl<QPushButton>(w, "Next1")->click();
 
-    w->Text1[0]->setText(QStringLiteral("5"));
+    ctl<QLineEdit>(w, "Text1", 0)->setText(QStringLiteral("5"));
     for (int i = 0; i < 6; ++i)
-        w->lineLists(1)[i]->setCurrentIndex(LineA[i]);
+        cardList<LockableComboBox>(w, 1, i)->setCurrentIndex(LineA[i]);
     const bool full = held == CardStore::MaxCards;
     if (full)
         env->fakes.messageBox->expect(
@@ -470,7 +473,7 @@ void TstBadFiles::cardFile() {
         QStringLiteral("「MyData2.txt」に書き込めませんでした。\nファイルは元のままです。");
     if (!full && (kept || fault != Fault::None))
         env->fakes.messageBox->expect(cardsNotWritten);
-    withFault(fault, env->dir(), [&] { w->CmdAdd->click(); });
+    withFault(fault, env->dir(), [&] { ctl<QPushButton>(w, "CmdAdd")->click(); });
 
     // Closing saves the results; they belong to the cards by position, so they stay as they are
     // while the card file cannot be read.
@@ -557,7 +560,7 @@ void TstBadFiles::resultFile() {
     auto* w = env->windows().loaded<PurchaseCardWindow>();
     QVERIFY(w && w->isVisible());
     KAZUNA_VERIFY_BOXES(*env);
-    w->ComMoney->click();
+    ctl<QPushButton>(w, "ComMoney")->click();
     const CardStore::Tally counted = env->windows().purchases().tally();
     QList<int> seen(counted.prizes.begin(), counted.prizes.end());
     seen << counted.noPrize;
@@ -571,7 +574,7 @@ void TstBadFiles::resultFile() {
     if (fails)
         env->fakes.messageBox->expect(notWritten);
     WinningCheckWindow* hit = env->windows().loaded<WinningCheckWindow>();
-    withFault(fault, env->dir(), [&] { hit->Hit->click(); });
+    withFault(fault, env->dir(), [&] { ctl<QPushButton>(hit, "Hit")->click(); });
     if (fails)
         env->fakes.messageBox->expect(notWritten);
     withFault(fault, env->dir(), [&] { w->close(); });

@@ -1,4 +1,5 @@
 #include "drawresultswindow.h"
+#include "findcontrol.h"
 #include "mainwindow.h"
 #include "purchasecardwindow.h"
 #include "splashwindow.h"
@@ -339,7 +340,7 @@ void TstMainWindow::purchaseCardStoresHistoryCheck() {
     WinningCheckWindow* hit = env->windows().loaded<WinningCheckWindow>();
     QVERIFY(hit);
     QVERIFY(!hit->isVisible());
-    QVERIFY(hit->Check1->isChecked());
+    QVERIFY(ctl<QCheckBox>(hit, "Check1")->isChecked());
     QVERIFY(env->windows().loaded<PurchaseCardWindow>()->isVisible());
     main->action(QStringLiteral("syougou"))->trigger();
     QCOMPARE(env->windows().loaded<WinningCheckWindow>(), hit);

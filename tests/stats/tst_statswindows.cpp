@@ -94,7 +94,7 @@ private Q_SLOTS:
     void doubleClickClosesBothPages();
     void commandsOpenTheWindows_data();
     void commandsOpenTheWindows();
-    void registeredDrawIsNotCounted();
+    void registeredDrawIsCountedAtOnce();
 
     void intervalCells();
     void intervalsDoubleClickCloses();
@@ -342,7 +342,7 @@ void TstStatsWindows::commandsOpenTheWindows() {
     }
 }
 
-void TstStatsWindows::registeredDrawIsNotCounted() {
+void TstStatsWindows::registeredDrawIsCountedAtOnce() {
     env->writeFile(QStringLiteral("OldData.dat"), drawsWith(5, {}));
     DrawResultsWindow* old = env->windows().get<DrawResultsWindow>();
     env->fakes.messageBox->expect(QStringLiteral("ホームページよりダウンロードしますか？"),
@@ -356,21 +356,14 @@ void TstStatsWindows::registeredDrawIsNotCounted() {
     env->fakes.messageBox->expect(QStringLiteral("データを登録しますか？"), MsgAnswer::Yes);
     old->CmdAdd->click();
     QCOMPARE(old->RecMax, 6);
-    QCOMPARE(old->ALLRec, 5);
+    QCOMPARE(old->ALLRec, 6);
 
     old->Check1->setChecked(true);
     old->SUM_Data();
-    QCOMPARE(old->ALL[2], 0);
-    QCOMPARE(old->ALL[31], 5);
-    QCOMPARE(old->LAST[31], 5);
-
-    // Loaded again, the window counts the new draw.
-    old->close();
-    QTRY_VERIFY(!env->windows().isLoaded(QStringLiteral("OldData")));
-    old = env->windows().get<DrawResultsWindow>();
-    old->SUM_Data();
     QCOMPARE(old->ALL[2], 1);
     QCOMPARE(old->LAST[2], 6);
+    QCOMPARE(old->ALL[31], 5);
+    QCOMPARE(old->LAST[31], 5);
 }
 
 void TstStatsWindows::intervalCells() {
