@@ -307,6 +307,7 @@ void DrawResultsWindow::followHistory() {
     m_listEnd = std::min(m_listEnd, RecMax);
     if (m_listEnd >= 5)
         GetData5();
+    showHistoryState();
 }
 
 void DrawResultsWindow::showRegisteredUpTo() {
