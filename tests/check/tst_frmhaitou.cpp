@@ -1,3 +1,4 @@
+#include "filelines.h"
 #include "prizeamountswindow.h"
 #include "testenv.h"
 #include "twips.h"
@@ -24,20 +25,20 @@ const QString NumbersOnly = QStringLiteral("数字のみ入力してください
 QByteArray prizeFile(int draws) {
     QByteArray out;
     for (int i = 1; i <= draws; ++i) {
-        QList<qint64> f{i, 0};
-        for (int r = 1; r <= 5; ++r)
-            f << i << qint64(i) * 1000 * r;
-        f << qint64(i) * 10000 << 0;
-        if (i == 7)
-            f[2] = f[3] = 0;
-        if (i == 12) {
-            f[3] = 123456789;
-            f[12] = 0;
+        std::array<qint64, 5> winners{};
+        std::array<qint64, 5> yen{};
+        for (int r = 0; r < 5; ++r) {
+            winners[r] = i;
+            yen[r] = qint64(i) * 1000 * (r + 1);
         }
-        QStringList texts;
-        for (qint64 v : f)
-            texts << QString::number(v);
-        out += texts.join(QLatin1Char(',')).toLatin1() + "\r\n";
+        qint64 carryOver = qint64(i) * 10000;
+        if (i == 7)
+            winners[0] = yen[0] = 0;
+        if (i == 12) {
+            yen[0] = 123456789;
+            carryOver = 0;
+        }
+        out += prizeLine(i, winners, yen, carryOver);
     }
     return out;
 }

@@ -1,5 +1,6 @@
 #include "amountdetailswindow.h"
 #include "drawresultswindow.h"
+#include "filelines.h"
 #include "findcontrol.h"
 #include "lockablecombobox.h"
 #include "mainwindow.h"
@@ -44,27 +45,6 @@ const Line Fourth{1, 2, 3, 4, 8, 9};
 const Line Fifth{1, 2, 3, 8, 9, 10};
 const Line None{1, 2, 40, 41, 42, 43};
 const Line Empty{0, 0, 0, 0, 0, 0};
-
-QByteArray cardLine(int number, int draw, const Lines& lines, int continuous = 0,
-                    int drawsPos = 0) {
-    QList<int> f{number, 2, draw, 7, 21};
-    for (int k = 0; k < 5; ++k)
-        for (int i = 0; i < 6; ++i)
-            f.append(k < lines.size() ? lines[k][i] : 0);
-    f << continuous << 0 << drawsPos;
-    QByteArray out;
-    for (int v : f)
-        out += (out.isEmpty() ? "" : ",") + QByteArray::number(v);
-    return out + "\r\n";
-}
-
-QByteArray resultLine(int number, int checked, int pType, const QList<int>& codes) {
-    QByteArray out = QByteArray::number(number) + ',' + QByteArray::number(checked) + ',' +
-                     QByteArray::number(pType);
-    for (int k = 0; k < 5; ++k)
-        out += ',' + QByteArray::number(k < codes.size() ? codes[k] : 0);
-    return out + ",0,0,0,0,0,0,0\r\n";
-}
 
 const QString HistoryTitle = QStringLiteral(" 当選番号照合  ");
 const QString ManualTitle = QStringLiteral("  照合結果  ");
@@ -459,7 +439,7 @@ void TstFrmHit::singleDrawCard() {
     QCOMPARE(ctl<QLabel>(hit, "Label7")->text(), QStringLiteral("1"));
     QCOMPARE(ctl<QLabel>(hit, "Label2", 1)->text(), QStringLiteral(" 1 , 2 , 3 , 4 , 5 , 6"));
     QCOMPARE(ctl<QLabel>(hit, "Label3", 1)->text(), QStringLiteral(" 7"));
-    QCOMPARE(env->readFile(QStringLiteral("MyData2.txt")), resultLine(1, 1, 1, codes));
+    QCOMPARE(env->readFile(QStringLiteral("MyData2.txt")), resultLine(1, 1, codes, 1));
     PurchaseCardWindow* w = card();
     const CardResult& r = book().currentResult();
     QCOMPARE(r.field(CardResult::PType), 1);
@@ -475,8 +455,8 @@ void TstFrmHit::continuousCardOverThreeDraws() {
     // Card 1: one draw, five lines; card 2: line A over draws 2..4, holding results for its
     // slots 4 and 5 from before.
     WinningCheckWindow* hit = openHistory(
-        cardLine(1, 1, {First, Second, Third, Fourth, Fifth}) + cardLine(2, 2, {First}, 1, 2),
-        resultLine(1, 0, 0, {}) + resultLine(2, 1, 1, {0, 0, 0, 6, 3}));
+        cardLine(1, 1, {First, Second, Third, Fourth, Fifth}) + cardLine(2, 2, {First}, 1, 0, 2),
+        resultLine(1, 0, {}, 0) + resultLine(2, 1, {0, 0, 0, 6, 3}, 1));
     PurchaseCardWindow* w = card();
     QCOMPARE(book().currentIndex(), 2);
 
@@ -496,7 +476,7 @@ void TstFrmHit::continuousCardOverThreeDraws() {
     QCOMPARE(ctl<QLabel>(hit, "Label2", 1)->text(), QStringLiteral(" 1 , 2 , 3 , 10 , 11 , 12"));
     // Slots 1..3 are the three draws; 4 and 5 keep what this card held, not card 1's ranks.
     QCOMPARE(env->readFile(QStringLiteral("MyData2.txt")),
-             resultLine(1, 1, 1, {1, 2, 3, 4, 5}) + resultLine(2, 1, 1, {2, 4, 5, 6, 3}));
+             resultLine(1, 1, {1, 2, 3, 4, 5}, 1) + resultLine(2, 1, {2, 4, 5, 6, 3}, 1));
 }
 
 void TstFrmHit::resultsFileIsWrittenOnceAfterTheLastDraw() {
@@ -506,7 +486,7 @@ void TstFrmHit::resultsFileIsWrittenOnceAfterTheLastDraw() {
     const QString unwritable = QStringLiteral("「MyData2.txt」に書き込めませんでした。");
     expectBoxes({unreadable});
     // Line B is hidden on a continuous card, but it was bought and is judged all the same.
-    WinningCheckWindow* hit = openHistory(cardLine(1, 1, {First, Second}, 1, 1));
+    WinningCheckWindow* hit = openHistory(cardLine(1, 1, {First, Second}, 1, 0, 1));
     const QStringList boxes{drawBox(1, 1), drawBox(1, 2), drawBox(2, 2), drawBox(2, 3)};
     expectBoxes(boxes + QStringList{unwritable});
     ctl<QPushButton>(hit, "Hit")->click();
@@ -538,7 +518,7 @@ void TstFrmHit::continuousCardStopsAtAMissingDraw() {
     QFETCH(MsgIcon, icon);
     env->fakes.clock->date = today;
     // Line A over draws 3..7; 6 and 7 are missing.
-    WinningCheckWindow* hit = openHistory(cardLine(1, 3, {First}, 1, 4));
+    WinningCheckWindow* hit = openHistory(cardLine(1, 3, {First}, 1, 0, 4));
     const bool stored = icon == MsgIcon::Critical;
     const QStringList boxes{drawBox(3, 4), drawBox(4, 5), drawBox(5, 6), message};
     expectBoxes(boxes);
@@ -570,7 +550,7 @@ void TstFrmHit::drawRegisteredSinceLoadIsJudged() {
     QCOMPARE(boxTexts(), boxes);
     QCOMPARE(hit->count(), 6);
     QVERIFY(!env->windows().isLoaded(QStringLiteral("OldData")));
-    QCOMPARE(env->readFile(QStringLiteral("MyData2.txt")), resultLine(1, 1, 1, {1}));
+    QCOMPARE(env->readFile(QStringLiteral("MyData2.txt")), resultLine(1, 1, {1}, 1));
 }
 
 void TstFrmHit::checkJudgesTheCardAsShown() {
@@ -586,7 +566,7 @@ void TstFrmHit::checkJudgesTheCardAsShown() {
     expectBoxes({lineBox(2, "Ａ", 3)});
     ctl<QPushButton>(hit, "Hit")->click();
     QCOMPARE(boxTexts(), QStringList{lineBox(2, "Ａ", 3)});
-    QCOMPARE(env->readFile(QStringLiteral("MyData2.txt")), resultLine(1, 1, 1, {3}));
+    QCOMPARE(env->readFile(QStringLiteral("MyData2.txt")), resultLine(1, 1, {3}, 1));
     // The card itself is not registered by the check.
     QCOMPARE(env->readFile(QStringLiteral("MyData.txt")), cardLine(1, 1, {First}));
 }
@@ -599,7 +579,7 @@ void TstFrmHit::purchaseWindowClosedDuringTheCheck() {
     // The check ends with the window: line C is not judged. Line A's result was handed over
     // before and saved as the window closed; line B's went nowhere.
     QCOMPARE(boxTexts(), (QStringList{lineBox(1, "Ａ", 1), lineBox(1, "Ｂ", 2)}));
-    QCOMPARE(env->readFile(QStringLiteral("MyData2.txt")), resultLine(1, 1, 1, {1}));
+    QCOMPARE(env->readFile(QStringLiteral("MyData2.txt")), resultLine(1, 1, {1}, 1));
     QVERIFY(!card());
     QVERIFY(inManualMode(hit));
     settle();

@@ -1,4 +1,5 @@
 #include "drawtable.h"
+#include "filelines.h"
 #include "filesizelimit.h"
 #include "purchasefiles.h"
 
@@ -11,11 +12,7 @@ using namespace kazuna;
 
 namespace {
 QByteArray drawLines(int count, int from = 1) {
-    QByteArray out;
-    for (int i = from; i < from + count; ++i)
-        out += QByteArray::number(i) + ",0," + QByteArray::number(i % 43 + 1) +
-               ",11,19,25,37,41,8\r\n";
-    return out;
+    return kazuna::test::plainDraws(from, from + count - 1);
 }
 
 void write(const QString& path, const QByteArray& bytes) {

@@ -1,5 +1,6 @@
 #include "drawhistory.h"
 #include "drawresultswindow.h"
+#include "filelines.h"
 #include "filesizelimit.h"
 #include "mainwindow.h"
 #include "testenv.h"
@@ -24,8 +25,7 @@ namespace {
 QByteArray drawLines(int count) {
     QByteArray out;
     for (int i = 1; i <= count; ++i)
-        out += QByteArray::number(i) + (i == 10 ? ",5," : ",0,") + QByteArray::number(i % 43 + 1) +
-               ",11,19,25,37,41,8\r\n";
+        out += drawLine(i, {i % 43 + 1, 11, 19, 25, 37, 41, 8}, i == 10 ? 5 : 0);
     return out;
 }
 

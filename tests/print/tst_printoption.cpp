@@ -1,4 +1,5 @@
 #include "drawresultswindow.h"
+#include "filelines.h"
 #include "findcontrol.h"
 #include "printoptionsdialog.h"
 #include "prizeamountswindow.h"
@@ -24,8 +25,7 @@ namespace {
 QByteArray drawLines(int count) {
     QByteArray out;
     for (int d = 1; d <= count; ++d)
-        out += QByteArray::number(d) + ",0,3,12,19,25,37,43," + QByteArray::number(d % 43 + 1) +
-               "\r\n";
+        out += drawLine(d, {3, 12, 19, 25, 37, 43, d % 43 + 1});
     return out;
 }
 
@@ -33,18 +33,14 @@ QByteArray drawLines(int count) {
 QByteArray prizeLines(int count) {
     QByteArray out;
     for (int d = 1; d <= count; ++d)
-        out += QByteArray::number(d) + (d == 8 ? ",0,0,0," : ",0,1,200000000,") +
-               "5,10000000,200,500000,9000,9000,200000,1000,0,0\r\n";
+        out += prizeLine(d, {d == 8 ? 0 : 1, 5, 200, 9000, 200000},
+                         {d == 8 ? 0 : 200000000, 10000000, 500000, 9000, 1000});
     return out;
 }
 
 // A card of 2002-08-22 for `draw` with line A only.
 QByteArray cardLine(int number, int draw) {
-    QByteArray out =
-        QByteArray::number(number) + ",2," + QByteArray::number(draw) + ",7,21,7,11,15,22,37,41";
-    for (int i = 0; i < 24; ++i)
-        out += ",0";
-    return out + ",0,0,0\r\n";
+    return kazuna::test::cardLine(number, draw, {{7, 11, 15, 22, 37, 41}});
 }
 
 QString b(int n) {

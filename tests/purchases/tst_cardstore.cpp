@@ -2,7 +2,7 @@
 #include "purchasebook.h"
 #include "purchasefiles.h"
 
-#include "cardfixtures.h"
+#include "filelines.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,7 +17,6 @@ namespace {
 
 const QList<int> LineA{3, 11, 15, 22, 37, 41};
 const QList<int> LineB{1, 2, 3, 4, 5, 6};
-const QByteArray ZeroResult = "0,0,0,0,0,0,0,0,0,0,0,0,0,0,0\r\n";
 
 } // namespace
 

@@ -4,7 +4,7 @@
 #include "purchasecardwindow.h"
 #include "testenv.h"
 
-#include "cardfixtures.h"
+#include "filelines.h"
 #include <QCheckBox>
 
 #include <QDir>
@@ -24,7 +24,6 @@ using Lines = QList<QList<int>>;
 const QList<int> A{3, 11, 15, 22, 37, 41};
 const QList<int> B{1, 2, 3, 4, 5, 6};
 const QList<int> Empty{0, 0, 0, 0, 0, 0};
-const QByteArray ZeroResult = "0,0,0,0,0,0,0,0,0,0,0,0,0,0,0\r\n";
 const QString Question = QStringLiteral("データを登録しますか？");
 const QString DeleteQuestion = QStringLiteral("選択したカードを削除します");
 

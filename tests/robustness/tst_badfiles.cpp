@@ -5,6 +5,7 @@
 
 #include "drawresultswindow.h"
 #include "faults.h"
+#include "filelines.h"
 #include "filesizelimit.h"
 #include "findcontrol.h"
 #include "lockablecombobox.h"
@@ -44,42 +45,20 @@ const QString NotText = QStringLiteral("データファイルの形式ではあ�
 const QString Unreadable = QStringLiteral("ファイルを読み込めません。");
 const QString Question = QStringLiteral("データを登録しますか？");
 
-// Draws first..last: draw i holds the main numbers i%43+1, 11, 19, 25, 37, 41 and the bonus 8.
-QByteArray drawLines(int first, int last) {
-    QByteArray out;
-    for (int i = first; i <= last; ++i)
-        out += QByteArray::number(i) + ",0," + QByteArray::number(i % 43 + 1) +
-               ",11,19,25,37,41,8\r\n";
-    return out;
-}
-
 // Prize amounts of draws 1..count: 1st prize 1 × 200,000,000 yen … 5th 5000 × 1000 yen.
 QByteArray prizeLines(int count) {
     QByteArray out;
     for (int i = 1; i <= count; ++i)
-        out += QByteArray::number(i) +
-               ",0,1,200000000,2,10000000,30,1000000,400,10000,5000,1000,0,0\r\n";
+        out += prizeLine(i, {1, 2, 30, 400, 5000}, {200000000, 10000000, 1000000, 10000, 1000});
     return out;
 }
 
 const QList<int> LineA{3, 11, 15, 22, 37, 41};
 
-// A card for `draw` bought 2002-08-22 (list positions 2, 7, 21) with line A only.
+// A card for `draw` bought 2002-08-22 with line A only.
 QByteArray cardLine(int number, int draw, const QList<int>& lineA = LineA) {
-    QByteArray out = QByteArray::number(number) + ",2," + QByteArray::number(draw) + ",7,21";
-    for (int i = 0; i < 30; ++i)
-        out += ',' + QByteArray::number(i < 6 ? lineA[i] : 0);
-    return out + ",0,0,0\r\n";
+    return kazuna::test::cardLine(number, draw, {lineA});
 }
-
-QByteArray resultLine(int number, int checked, const QList<int>& codes) {
-    QByteArray out = QByteArray::number(number) + ',' + QByteArray::number(checked) + ",1";
-    for (int k = 0; k < 5; ++k)
-        out += ',' + QByteArray::number(k < codes.size() ? codes[k] : 0);
-    return out + ",0,0,0,0,0,0,0\r\n";
-}
-
-const QByteArray ZeroResult = "0,0,0,0,0,0,0,0,0,0,0,0,0,0,0\r\n";
 
 // Runs `action` while `fault` lies on the folder.
 template <class F> void withFault(Fault fault, const QString& folder, F action) {
@@ -147,7 +126,7 @@ void TstBadFiles::drawFile_data() {
     QTest::addColumn<QString>("problem");    // why the file could not be read; empty when it could
     QTest::addColumn<QByteArray>("rewrite"); // the stored draws as a registration writes them back
 
-    const QByteArray six = drawLines(1, 6);
+    const QByteArray six = plainDraws(1, 6);
     const QByteArray hugeField = QByteArray(1 << 20, '9');
     const QByteArray oddDraw = "6,-3,-5,70000,4294967296,4,5,6,-1\r\n";
     QTest::newRow("empty") << QByteArray() << Place::Bytes << Fault::None << 0 << QString()
@@ -162,12 +141,12 @@ void TstBadFiles::drawFile_data() {
     QTest::newRow("line of 1 MB") << six + megabyteLine() << Place::Bytes << Fault::None << 6
                                   << Truncated << QByteArray();
     // The number cannot be held; like any field without a value it is written back as 0.
-    QTest::newRow("field of 1 MB") << drawLines(1, 5) + "6,0," + hugeField + ",2,3,4,5,6,7\r\n"
+    QTest::newRow("field of 1 MB") << plainDraws(1, 5) + "6,0," + hugeField + ",2,3,4,5,6,7\r\n"
                                    << Place::Bytes << Fault::None << 6 << QString()
-                                   << drawLines(1, 5) + "6,0,0,2,3,4,5,6,7\r\n";
+                                   << plainDraws(1, 5) + "6,0,0,2,3,4,5,6,7\r\n";
     QTest::newRow("numbers beyond 16 bits or negative")
-        << drawLines(1, 5) + oddDraw << Place::Bytes << Fault::None << 6 << QString()
-        << drawLines(1, 5) + oddDraw;
+        << plainDraws(1, 5) + oddDraw << Place::Bytes << Fault::None << 6 << QString()
+        << plainDraws(1, 5) + oddDraw;
     QTest::newRow("folder in place of the file")
         << QByteArray() << Place::Folder << Fault::None << 0 << Unreadable << QByteArray();
     QTest::newRow("unreadable file")
@@ -432,7 +411,7 @@ void TstBadFiles::cardFile() {
     const QString results = env->path(QStringLiteral("MyData2.txt"));
     QVERIFY(placeFile(cards, place, content));
     env->writeFile(QStringLiteral("MyData2.txt"), resultLine(1, 1, {6}) + resultLine(2, 1, {5}));
-    env->writeFile(QStringLiteral("OldData.dat"), drawLines(1, 6));
+    env->writeFile(QStringLiteral("OldData.dat"), plainDraws(1, 6));
     const bool kept = loadBox.contains(QStringLiteral("書き換えません")) ||
                       loadBox.contains(QStringLiteral("保存しません"));
     // Permissions bind the rest of the row, so an unreadable file is unreadable even for root.
@@ -545,7 +524,7 @@ void TstBadFiles::resultFile() {
     QVERIFY(placeFile(results, place, content));
     const QByteArray cards = cardLine(1, 5) + cardLine(2, 5);
     env->writeFile(QStringLiteral("MyData.txt"), cards);
-    env->writeFile(QStringLiteral("OldData.dat"), drawLines(1, 6));
+    env->writeFile(QStringLiteral("OldData.dat"), plainDraws(1, 6));
     const bool kept = !loadBox.isEmpty() && loadBox.contains(QStringLiteral("書き換えません"));
     // Permissions bind the rest of the row, so an unreadable file is unreadable even for root.
     std::optional<OrdinaryUser> user;
@@ -596,7 +575,7 @@ void TstBadFiles::importFiles_data() {
     QTest::addColumn<QString>("problem"); // empty when the import succeeds
     QTest::addColumn<QByteArray>("targetAfter");
 
-    const QByteArray draws = drawLines(1, 3);
+    const QByteArray draws = plainDraws(1, 3);
     const QByteArray cards = cardLine(1, 1) + cardLine(2, 2) + cardLine(3, 3);
     const QString draw = QStringLiteral("kazuna_Data.txt");
     const QString card = QStringLiteral("kazuna_MyData.txt");
@@ -658,7 +637,7 @@ void TstBadFiles::importFiles() {
         isDraw ? QStringLiteral("OldData.dat") : QStringLiteral("MyData.txt");
     // What was stored before: a longer history than any import row brings.
     const QByteArray stored =
-        isDraw ? drawLines(1, 6)
+        isDraw ? plainDraws(1, 6)
                : cardLine(1, 9) + cardLine(2, 9) + cardLine(3, 9) + cardLine(4, 9);
     const QString importPath = env->path(importName);
     const QString targetPath = env->path(targetName);
@@ -801,7 +780,7 @@ void TstBadFiles::settingsFile() {
     const QString path = QDir(settingsDir.path()).filePath(QStringLiteral("Kazuna.ini"));
     QVERIFY(placeFile(path, place, content));
     const QByteArray before = place == Place::Folder ? QByteArray("<folder>") : content;
-    env->writeFile(QStringLiteral("OldData.dat"), drawLines(1, 6));
+    env->writeFile(QStringLiteral("OldData.dat"), plainDraws(1, 6));
     // Permissions bind the rest of the row, so an unreadable file is unreadable even for root.
     std::optional<OrdinaryUser> user;
     if (place == Place::Unreadable)

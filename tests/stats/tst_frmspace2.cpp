@@ -1,3 +1,4 @@
+#include "filelines.h"
 #include "pastdatawindow.h"
 #include "prizeamountswindow.h"
 #include "testenv.h"
@@ -17,11 +18,7 @@ using namespace kazuna::test;
 namespace {
 // Draw i: i % 43 + 1 and 11, 19, 25, 37, 41 with the bonus 8.
 QByteArray plainDraws(int count) {
-    QByteArray out;
-    for (int i = 1; i <= count; ++i)
-        out += QByteArray::number(i) + ",0," + QByteArray::number(i % 43 + 1) +
-               ",11,19,25,37,41,8\r\n";
-    return out;
+    return kazuna::test::plainDraws(1, count);
 }
 
 // A double click as the mouse makes it: the item view only takes one that follows a press on
@@ -38,7 +35,7 @@ void doubleClick(QWidget* w, QPoint at) {
 QByteArray prizeFile(int count) {
     QByteArray out;
     for (int i = 1; i <= count; ++i)
-        out += QByteArray::number(i) + ",0,1,1000,1,1000,1,1000,1,1000,1,1000,0,0\r\n";
+        out += prizeLine(i, {1, 1, 1, 1, 1}, {1000, 1000, 1000, 1000, 1000});
     return out;
 }
 } // namespace

@@ -1,6 +1,7 @@
 #include "appearancecountssecondpage.h"
 #include "appearancecountswindow.h"
 #include "drawresultswindow.h"
+#include "filelines.h"
 #include "intervalswindow.h"
 #include "mainwindow.h"
 #include "pastdatawindow.h"
@@ -19,12 +20,6 @@ using namespace kazuna;
 using namespace kazuna::test;
 
 namespace {
-QByteArray drawLine(int draw, const QList<int>& seven) {
-    QByteArray line = QByteArray::number(draw) + ",0";
-    for (int n : seven)
-        line += ',' + QByteArray::number(n);
-    return line + "\r\n";
-}
 
 // Draw i holds six of the numbers 20..43 in turn and the bonus 19. The number 1 replaces the
 // first main number in the last 10 draws, the number 2 the second one in the 30th to 26th draw
