@@ -1,5 +1,5 @@
 #include "cardexport.h"
-#include "cardfixtures.h"
+#include "filelines.h"
 #include "historyfiles.h"
 #include "resultsfile.h"
 #include "resultsmerge.h"

@@ -1,5 +1,5 @@
-#include "cardfixtures.h"
 #include "drawresultswindow.h"
+#include "filelines.h"
 #include "historyfiles.h"
 #include "localhttpserver.h"
 #include "mainwindow.h"
