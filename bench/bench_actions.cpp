@@ -6,7 +6,9 @@
 #include "amountdetailswindow.h"
 #include "appearancecountssecondpage.h"
 #include "appearancecountswindow.h"
+#include "drawhistory.h"
 #include "drawresultswindow.h"
+#include "drawstatistics.h"
 #include "intervalswindow.h"
 #include "mainwindow.h"
 #include "prizeamountswindow.h"
@@ -41,7 +43,7 @@ private Q_SLOTS:
     void init();
     void cleanup();
 
-    void SUM_Data();
+    void statistics();
     void registerDraw();
     void countsOption();
     void countsRecentDraws();
@@ -84,16 +86,15 @@ void BenchActions::cleanup() {
     QVERIFY2(m_env->boxes().problems.isEmpty(), qPrintable(m_env->boxes().problems.join('\n')));
 }
 
-void BenchActions::SUM_Data() {
-    DrawResultsWindow* old = m_env->windows().get<DrawResultsWindow>();
-    old->Check1->setChecked(true);
-    old->Check2->setChecked(false);
+void BenchActions::statistics() {
+    const DrawHistory& history = m_env->windows().draws();
+    DrawStatistics counts;
     QBENCHMARK {
-        old->SUM_Data();
+        counts = computeDrawStatistics(history.table(), 1, history.drawCount(), true);
     }
-    QCOMPARE(old->ALLRec, Draws);
+    QCOMPARE(history.drawCount(), Draws);
     // Seven numbers a draw, every draw counted.
-    QCOMPARE(std::accumulate(old->ALL.begin(), old->ALL.end(), 0), 7 * Draws);
+    QCOMPARE(std::accumulate(counts.appearances.begin(), counts.appearances.end(), 0), 7 * Draws);
 }
 
 // Correcting the latest draw rewrites the whole history.

@@ -57,7 +57,7 @@ void BenchMemory::peakAfterActions() {
     Windows& windows = m_env->windows();
     DrawResultsWindow* old = windows.get<DrawResultsWindow>();
     old->CmdAdd_Click();
-    old->SUM_Data();
+    windows.show(QStringLiteral("frmsumB"));
     PastDataWindow* list = windows.get<PastDataWindow>();
     list->Option1[1]->setChecked(true);
     QCoreApplication::processEvents();

@@ -34,9 +34,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const bool withBonus = size % 2 == 0;
     const DrawStatistics all = computeDrawStatistics(read.table, 1, read.recordCount, withBonus);
     for (int n = 1; n <= DrawStatistics::Numbers; ++n) {
-        require(all.ALL[n] >= 0 && all.ALL[n] <= read.recordCount, "a count is within the draws");
-        require(all.LAST2_[n] <= all.LAST[n], "the second-to-last draw comes before the last");
-        require(all.ALL[n] <= all.MaxData, "the largest count is the largest");
+        require(all.appearances[n] >= 0 && all.appearances[n] <= read.recordCount,
+                "a count is within the draws");
+        require(all.seenBefore[n] <= all.lastSeen[n],
+                "the second-to-last draw comes before the last");
+        require(all.appearances[n] <= all.mostAppearances, "the largest count is the largest");
     }
     computeDrawStatistics(read.table, statisticsFirstDraw(read.recordCount, true, 5),
                           read.recordCount, withBonus);

@@ -2,9 +2,9 @@
 
 #include "cardcheck.h"
 #include "controls.h"
+#include "drawcalendar.h"
 #include "drawhistory.h"
 #include "drawresultswindow.h"
-#include "mainwindow.h"
 #include "prizeamountswindow.h"
 #include "purchasebook.h"
 #include "purchasecardwindow.h"
@@ -162,8 +162,8 @@ void WinningCheckWindow::load() {
     // An open purchase window means history mode, whatever was stored.
     Check1->setChecked(m_windows.isLoaded(PurchaseWindowName));
 
-    MainWindow* main = m_windows.main();
-    HitNewKai = main->HitNewKai;
+    HitNewKai = static_cast<qint16>(
+        std::min(DrawCalendar::latestHeld(m_windows.services().clock->today()).number, 32767));
     DataLoad();
 
     Label2[0]->setText(QStringLiteral("本数字："));

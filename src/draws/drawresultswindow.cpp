@@ -1,11 +1,10 @@
 #include "drawresultswindow.h"
 
-#include "appearancecountssecondpage.h"
 #include "controls.h"
 #include "drawentry.h"
 #include "drawhistory.h"
-#include "drawstatistics.h"
 #include "mainwindow.h"
+#include "printoptionsdialog.h"
 #include "resultsupdater.h"
 #include "textrules.h"
 #include "twips.h"
@@ -102,17 +101,6 @@ DrawResultsWindow::DrawResultsWindow(Windows& windows) : m_windows(windows) {
     place(Next5, 1160, 3420, 1000, 420);
     place(PrintOld, 2880, 3420, 1300, 420);
     place(Close, 4340, 3420, 1300, 420);
-
-    // Option holders of the statistics, set by the statistics windows. They sit below the window's
-    // visible area and stay hidden, so the user never changes them.
-    Check1 = named(new QCheckBox(QStringLiteral("ボーナスあり(消さないで)"), this),
-                   QStringLiteral("Check1"));
-    Check2 = named(new QCheckBox(QStringLiteral("最近過去５回(消さないで)"), this),
-                   QStringLiteral("Check2"));
-    place(Check1, 120, 4440, 3000, 300);
-    place(Check2, 120, 4800, 3000, 300);
-    Check1->hide();
-    Check2->hide();
 
     // Draws held by today that the history lacks, with the way to fetch them.
     m_behind = makeLabel(this, QStringLiteral("historyBehind"), QString());
@@ -277,7 +265,6 @@ void DrawResultsWindow::load() {
     connect(&history, &DrawHistory::changed, this, &DrawResultsWindow::followHistory);
 
     RecMax = history.drawCount();
-    ALLRec = RecMax;
     // A file without a single draw is treated like a missing one: there is no draw to show.
     if (RecMax == 0) {
         newData();
@@ -297,7 +284,6 @@ void DrawResultsWindow::followHistory() {
     const DrawHistory& history = m_windows.draws();
     const bool typingNew = m_entryCursor > RecMax;
     RecMax = history.drawCount();
-    ALLRec = RecMax;
     // The draw being typed stays the next one; a corrected draw stays where it was, as long as
     // the history still holds it.
     if (typingNew || m_entryCursor > RecMax + 1) {
@@ -497,29 +483,6 @@ DrawEntry DrawResultsWindow::typedEntry() const {
     return entry;
 }
 
-void DrawResultsWindow::Sub_count() {
-    m_statisticsStart =
-        Check2->isChecked() ? statisticsFirstDraw(ALLRec, true, recentDrawCount()) : 1;
-}
-
-int DrawResultsWindow::recentDrawCount() const {
-    // Only the appearance counts window ticks Check2, and it sets ListNum just before it asks.
-    // Were it closed since, its load recomputes anyway; all draws stand in until then.
-    if (const AppearanceCountsSecondPage* counts = m_windows.loaded<AppearanceCountsSecondPage>())
-        return counts->ListNum;
-    return ALLRec;
-}
-
-void DrawResultsWindow::SUM_Data() {
-    Sub_count();
-    const DrawStatistics s = computeDrawStatistics(m_windows.draws().table(), m_statisticsStart,
-                                                   ALLRec, Check1->isChecked());
-    ALL = s.ALL;
-    LAST = s.LAST;
-    LAST2_ = s.LAST2_;
-    MaxData = s.MaxData;
-}
-
 void DrawResultsWindow::requestUpdate() {
     // Once the current handler (or load) has finished: the update reloads this window.
     ResultsUpdater* results = &m_windows.results();
@@ -528,7 +491,6 @@ void DrawResultsWindow::requestUpdate() {
 }
 
 void DrawResultsWindow::ALL_Data_Click() {
-    SUM_Data();
     m_windows.show(QStringLiteral("frmsumA"));
     m_windows.show(QStringLiteral("frmsumB"));
 }
@@ -545,7 +507,12 @@ void DrawResultsWindow::Haitou_Click() {
     m_windows.show(QStringLiteral("frmHaitou"));
 }
 
-// PrintOld_Click, PrintOut and PrintPreview are in src/print/olddataprint.cpp.
+void DrawResultsWindow::PrintOld_Click() {
+    m_windows.show(QStringLiteral("frmHaitou"));
+    m_windows.show(QStringLiteral("frmPrintOption"));
+    if (PrintOptionsDialog* options = m_windows.loaded<PrintOptionsDialog>())
+        options->configureFor(PrintOptionsDialog::Source::Draws);
+}
 
 void DrawResultsWindow::Close_Click() {
     close();

@@ -29,8 +29,6 @@ public:
 
     // Number of stored draws; grows when a new draw is registered.
     int RecMax = 0;
-    // Number of stored draws when the window loaded; the statistics run up to this draw.
-    int ALLRec = 0;
 
     // Sets the window's width (5750 twips shows the list only, 10550 the registration form too);
     // the window cannot be resized otherwise.
@@ -49,20 +47,6 @@ public:
     void Sub_Next1();
     // The check an entry field gets when it loses focus (1..6 main numbers, 7 the bonus).
     void LuckuNumChk(int field);
-    // The first draw the statistics count: the last draws only when Check2 is ticked.
-    void Sub_count();
-    int statisticsStart() const { return m_statisticsStart; }
-
-    // Recomputes the draw statistics below over draws Sub_count()..ALLRec, with the bonus when
-    // Check1 is ticked. The statistics windows share them: the last computation wins.
-    void SUM_Data();
-    // Per number 1..43 (index 0 unused): draws with the number, its last and second-to-last
-    // draw (0 = none); the largest count, at least 1.
-    std::array<int, 44> ALL{};
-    std::array<int, 44> LAST{};
-    std::array<int, 44> LAST2_{};
-    int MaxData = 1;
-
     // Click handlers of the controls of the same name.
     void Check3_Click();
     void Rew1_Click();
@@ -76,11 +60,6 @@ public:
     void Haitou_Click();
     void PrintOld_Click();
     void Close_Click();
-
-    // The draw printout (defined with the print options window): print with the options of
-    // PrintOptionsDialog, or fill its preview box.
-    void PrintOut();
-    void PrintPreview();
 
     QLabel* Label8;
     QLabel* Label6[5];
@@ -103,8 +82,6 @@ public:
     QPushButton* Haitou;
     QPushButton* PrintOld;
     QCheckBox* Check3;
-    QCheckBox* Check1;
-    QCheckBox* Check2;
     QPushButton* Close;
 
     QFrame* Shape1;
@@ -144,8 +121,6 @@ private:
     void updateFormVisibility();
     void showRegisteredUpTo();
     void showHistoryState();
-    // The number of recent draws the appearance counts ask for.
-    int recentDrawCount() const;
     // Starts the download of the latest results once the current step is over.
     void requestUpdate();
     bool refuseEntry();
@@ -156,7 +131,6 @@ private:
     Windows& m_windows;
     int m_entryCursor = 1;
     int m_listEnd = 0;
-    int m_statisticsStart = 1;
     QLabel* m_behind = nullptr;
     QPushButton* m_updateNow = nullptr;
 };

@@ -1,9 +1,12 @@
 #include "printjobs.h"
 
+#include "drawhistory.h"
+#include "drawprintout.h"
 #include "makercontact.h"
 #include "purchasebook.h"
 #include "purchaseprintout.h"
 #include "services.h"
+#include "textrules.h"
 #include "windows.h"
 
 namespace kazuna {
@@ -39,6 +42,43 @@ QString purchasePreview(Windows& windows, const PrintChoice& choice) {
     const PurchaseBook& book = windows.purchases();
     return purchasePrintout(book.store(), book.currentIndex(), choice,
                             makerContact(windows.settings()))
+        .preview();
+}
+
+namespace {
+DrawPrintSource drawSource(const DrawHistory& history, int listEnd, const PrintChoice& choice) {
+    DrawPrintSource source{history.table(), history.drawCount(), {}, nullptr};
+    if (listEnd >= 5 && listEnd <= history.drawCount()) {
+        for (int r = 0; r < 5; ++r) {
+            const DrawRecord& d = history.draw(listEnd - 4 + r);
+            ShownDraw& row = source.shown[r];
+            row.draw = d.field(1);
+            for (int c = 0; c < 6; ++c)
+                row.mains[c] = twoDigit(d.field(3 + c));
+            row.bonus = twoDigit(d.field(9));
+        }
+    }
+    if (choice.target == PrintChoice::NumbersAndPrizes)
+        source.prizes = &history.prizes();
+    return source;
+}
+} // namespace
+
+bool printDraws(Windows& windows, QWidget* parent, int listEnd,
+                const std::function<PrintChoice()>& choice) {
+    const DrawHistory& history = windows.draws();
+    const MakerContact contact = makerContact(windows.settings());
+    // Every copy reads the options again, as they stand.
+    return printCopies(windows, parent, [&] {
+        const PrintChoice c = choice();
+        return drawPrintout(drawSource(history, listEnd, c), c, PrintForm::Printed, contact)
+            .document(c.font);
+    });
+}
+
+QString drawPreview(Windows& windows, int listEnd, const PrintChoice& choice) {
+    return drawPrintout(drawSource(windows.draws(), listEnd, choice), choice, PrintForm::Previewed,
+                        makerContact(windows.settings()))
         .preview();
 }
 

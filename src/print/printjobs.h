@@ -22,4 +22,10 @@ bool printPurchases(Windows& windows, QWidget* parent, const std::function<Print
 // The same printout as the preview box shows it.
 QString purchasePreview(Windows& windows, const PrintChoice& choice);
 
+// The draw history's printout, its shown rows being the five draws up to `listEnd` as the draw
+// results window lists them (none when fewer than five are listed). False as for printCopies.
+bool printDraws(Windows& windows, QWidget* parent, int listEnd,
+                const std::function<PrintChoice()>& choice);
+QString drawPreview(Windows& windows, int listEnd, const PrintChoice& choice);
+
 } // namespace kazuna

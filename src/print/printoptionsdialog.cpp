@@ -321,8 +321,13 @@ void PrintOptionsDialog::OK_Click() {
     if (PrintCheck1->isChecked()) {
         if (printPurchases(m_windows, this, [this] { return choice(); }))
             close();
-    } else
-        m_windows.get<DrawResultsWindow>()->PrintOut();
+    } else if (printDraws(m_windows, this, m_windows.get<DrawResultsWindow>()->listEnd(),
+                          [this] { return choice(); })) {
+        // The prize amounts were opened with this window for the printout.
+        if (PrizeAmountsWindow* prizes = m_windows.loaded<PrizeAmountsWindow>())
+            prizes->close();
+        close();
+    }
     Label2->setEnabled(false);
     HScroll1->setEnabled(false);
 }
@@ -339,7 +344,8 @@ void PrintOptionsDialog::PreView_Refresh() {
     if (PrintCheck1->isChecked())
         showPreview(purchasePreview(m_windows, choice()));
     else
-        m_windows.get<DrawResultsWindow>()->PrintPreview();
+        showPreview(
+            drawPreview(m_windows, m_windows.get<DrawResultsWindow>()->listEnd(), choice()));
     Label2->setEnabled(true);
     HScroll1->setEnabled(true);
 }

@@ -247,8 +247,7 @@ const Command Commands[] = {
     {"end", &MainWindow::end_Click, Ready},         //
     {"DataAll", &MainWindow::DataAll_Click, Ready}, // PastDataWindow
     {"Yen", &MainWindow::Yen_Click, Ready},         // PrizeAmountsWindow
-    {"sum", &MainWindow::sum_Click,
-     Ready}, // SUM_Data, AppearanceCountsWindow, AppearanceCountsSecondPage
+    {"sum", &MainWindow::sum_Click, Ready}, // AppearanceCountsWindow, AppearanceCountsSecondPage
     {"space", &MainWindow::space_Click, Ready},           // IntervalsWindow
     {"add", &MainWindow::add_Click, Ready},               //
     {"kojinMoney", &MainWindow::kojinMoney_Click, Ready}, // AmountDetailsWindow
@@ -418,7 +417,7 @@ void MainWindow::TextOutput() {
         return;
     QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (folder.isEmpty())
-        folder = InstallPath;
+        folder = m_windows.config().installFolder;
     const QString path = m_windows.services().dialogs->saveFileName(
         this, QStringLiteral("ラッキーナンバーの保存"),
         QDir(folder).filePath(QStringLiteral("LuckyNumber.txt")),
@@ -494,28 +493,15 @@ void MainWindow::load() {
     PrintX->setEnabled(false);
     m_quickPick.resetCounter();
 
-    SettingsStore& settings = m_windows.settings();
-    settings.save(SettingsStore::Settings, QStringLiteral("InstallDir"),
-                  QDir::toNativeSeparators(m_windows.config().installFolder));
-    InstallPath = QDir::fromNativeSeparators(
-        settings.read(SettingsStore::Settings, QStringLiteral("InstallDir"),
-                      QStringLiteral("C:\\Program Files\\Kazuna")));
-    while (InstallPath.size() > 1 && InstallPath.endsWith(QLatin1Char('/')))
-        InstallPath.chop(1);
+    // Stored for whoever looks at the settings; the program itself takes the folder from its
+    // configuration.
+    m_windows.settings().save(SettingsStore::Settings, QStringLiteral("InstallDir"),
+                              QDir::toNativeSeparators(m_windows.config().installFolder));
 
     Sub_DECODER();
     Sub_ENCODER();
 
-    const QDate today = m_windows.services().clock->today();
-    const DrawDay next = DrawCalendar::nextOnOrAfter(today);
-    Label2->setText(DrawCalendar::calendarText(today));
-    HitNewKai = static_cast<qint16>(std::min(next.number - 1, 32767));
-    // The winning check takes it when it loads; should it be loaded already, it gets it now.
-    if (WinningCheckWindow* hit = m_windows.loaded<WinningCheckWindow>())
-        hit->HitNewKai = HitNewKai;
-    const DrawDay latest = DrawCalendar::previous(next);
-    LatestDrawDate = latest.date;
-    LatestDrawDateText = QLocale().toString(latest.date, QLocale::ShortFormat);
+    Label2->setText(DrawCalendar::calendarText(m_windows.services().clock->today()));
 
     OldData_Set();
     MyData_Set();
@@ -526,7 +512,6 @@ void MainWindow::load() {
             QStringLiteral("第1回～第%1回の当選番号を用意しました").arg(shipped));
     }
 
-    DataFile = QDir(InstallPath).filePath(DrawFileName);
     showHistoryState();
     // Only with the player's consent: the option is off until ticked.
     QTimer::singleShot(0, this, [this] { m_windows.results().checkAtStart(this); });
@@ -543,11 +528,11 @@ void MainWindow::Sub_DECODER() {
     const qint64 count = hex.left(digits).toLongLong(&ok, 16);
     // A 16-bit counter: it stops at its largest value instead of turning negative.
     const qint64 next = (ok ? count : 0) + 1;
-    OpenCount = static_cast<qint16>(std::clamp<qint64>(next, 1, 32767));
+    m_openCount = static_cast<qint16>(std::clamp<qint64>(next, 1, 32767));
 }
 
 void MainWindow::Sub_ENCODER() {
-    m_counterText = QStringLiteral("AC") + QString::number(OpenCount, 16).toUpper();
+    m_counterText = QStringLiteral("AC") + QString::number(m_openCount, 16).toUpper();
     m_windows.settings().save(SettingsStore::Settings, QStringLiteral("TnuocNepo"), m_counterText);
 }
 
@@ -570,12 +555,14 @@ void MainWindow::reportImport(const ImportOutcome& outcome, const QString& impor
 }
 
 void MainWindow::OldData_Set() {
-    reportImport(importDrawFile(InstallPath), DrawImportFileName, DrawFileName);
+    reportImport(importDrawFile(m_windows.config().installFolder), DrawImportFileName,
+                 DrawFileName);
     m_windows.draws().refresh();
 }
 
 void MainWindow::MyData_Set() {
-    reportImport(importCardFile(InstallPath), CardImportFileName, CardFileName);
+    reportImport(importCardFile(m_windows.config().installFolder), CardImportFileName,
+                 CardFileName);
 }
 
 bool MainWindow::confirmQuit() {

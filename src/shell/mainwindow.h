@@ -25,15 +25,8 @@ public:
     explicit MainWindow(Windows& windows);
     void load();
 
-    // Public fields other windows read.
-    QString InstallPath;
-    qint16 OpenCount = 0;
-    QString DataFile;
-    // The latest draw held before the next one; handed to the winning check when it loads.
-    qint16 HitNewKai = 0;
-    // The date of the latest draw before the next one (the data download names its archive by it).
-    QDate LatestDrawDate;
-    QString LatestDrawDateText;
+    // How many times the program has started, this start included.
+    int openCount() const { return m_openCount; }
 
     void Sub_DECODER();
     void Sub_ENCODER();
@@ -124,6 +117,7 @@ private:
     int m_ticks = 0; // Timer1 ticks since the last Dwait5 began
     QLabel* m_behind = nullptr;
     QPushButton* m_updateNow = nullptr;
+    qint16 m_openCount = 0;
 };
 
 } // namespace kazuna

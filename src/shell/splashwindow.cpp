@@ -85,7 +85,7 @@ void SplashWindow::load() {
     if (m_windows.splashShownBefore) {
         lblOpen1->setVisible(true);
         lblOpen2->setVisible(true);
-        lblOpen2->setText(QString::number(m_windows.main()->OpenCount));
+        lblOpen2->setText(QString::number(m_windows.main()->openCount()));
     } else {
         lblOpen1->setVisible(false);
         lblOpen2->setVisible(false);

@@ -1,6 +1,6 @@
 #include "weblinks.h"
 
-#include "mainwindow.h"
+#include "drawcalendar.h"
 #include "optionsdialog.h"
 #include "settingsstore.h"
 #include "webaddress.h"
@@ -34,7 +34,7 @@ void WebLinks::OnHelp_Click() {
 }
 
 void WebLinks::download_Click() {
-    const QDate latest = m_windows.main()->LatestDrawDate;
+    const QDate latest = DrawCalendar::latestHeld(m_windows.services().clock->today()).date;
     const QString home = addressSetting(WebSettings::HomePageKey, WebSettings::DefaultHomePage);
     open(dataArchiveAddress(home, latest));
 }

@@ -2,7 +2,7 @@
 
 #include "appearancecountswindow.h"
 #include "chartrules.h"
-#include "drawresultswindow.h"
+#include "drawhistory.h"
 #include "settingsstore.h"
 #include "sumrows.h"
 #include "textrules.h"
@@ -74,6 +74,8 @@ AppearanceCountsSecondPage::AppearanceCountsSecondPage(Windows& windows) : m_win
 
 void AppearanceCountsSecondPage::load() {
     resize(twipsToPixelsX(sumrows::WindowWidth), twipsToPixelsY(sumrows::WindowHeight));
+    DrawHistory& history = m_windows.draws();
+    history.refresh();
     // Read before anything below writes them: the first computation stores the boxes' states of
     // that moment.
     SettingsStore& settings = m_windows.settings();
@@ -88,10 +90,12 @@ void AppearanceCountsSecondPage::load() {
     // restored options.
     Check1_Click();
     Check2_Click();
+    // A draw registered or merged while the chart is open shows at once.
+    connect(&history, &DrawHistory::changed, this, &AppearanceCountsSecondPage::recompute);
 }
 
 void AppearanceCountsSecondPage::Combo1_SetUp() {
-    const QStringList entries = recentSizeEntries(m_windows.get<DrawResultsWindow>()->ALLRec);
+    const QStringList entries = recentSizeEntries(m_windows.draws().drawCount());
     {
         // Filling selects nothing by itself; only the stored position is a choice.
         const QSignalBlocker quiet(Combo1);
@@ -112,57 +116,53 @@ void AppearanceCountsSecondPage::Combo1_Click() {
 }
 
 void AppearanceCountsSecondPage::Check1_Click() {
-    m_windows.get<DrawResultsWindow>()->Check1->setChecked(Check1->isChecked());
     m_windows.settings().save(SettingsStore::CheckList, SumCheck1, stateText(Check1));
     recompute();
 }
 
 void AppearanceCountsSecondPage::Check2_Click() {
-    m_windows.get<DrawResultsWindow>()->Check2->setChecked(Check2->isChecked());
     m_windows.settings().save(SettingsStore::CheckList, SumCheck2, stateText(Check2));
     recompute();
 }
 
 void AppearanceCountsSecondPage::recompute() {
     // The window sizes are below the draw count, so they fit the 16-bit field.
-    ListNum = static_cast<int>(std::clamp<qint64>(leadingInteger(m_sizeText), -32768, 32767));
-    m_windows.get<DrawResultsWindow>()->SUM_Data();
+    m_recentCount = static_cast<int>(std::clamp<qint64>(leadingInteger(m_sizeText), -32768, 32767));
+    const DrawHistory& history = m_windows.draws();
+    const int last = history.drawCount();
+    m_statistics = computeDrawStatistics(
+        history.table(), statisticsFirstDraw(last, Check2->isChecked(), m_recentCount), last,
+        Check1->isChecked());
     Sub_RecSum();
     Sum_ShowA();
     Sum_ShowB();
 }
 
 void AppearanceCountsSecondPage::Sub_RecSum() {
-    AppearanceCountsWindow* a = m_windows.get<AppearanceCountsWindow>();
     if (Check2->isChecked()) {
         m_drawsCovered = static_cast<int>(leadingInteger(m_sizeText));
         m_barFactor = RecentFactor;
-        a->Label8->setText(QStringLiteral("　過去データ回数グラフ（最近") +
-                           fullWidthDigits(QString::number(m_drawsCovered)) +
-                           QStringLiteral("回の当選番号）"));
+        m_title = QStringLiteral("　過去データ回数グラフ（最近") +
+                  fullWidthDigits(QString::number(m_drawsCovered)) +
+                  QStringLiteral("回の当選番号）");
     } else {
-        m_drawsCovered = m_windows.get<DrawResultsWindow>()->ALLRec;
+        m_drawsCovered = m_windows.draws().drawCount();
         m_barFactor = AllDrawsFactor;
-        a->Label8->setText(QStringLiteral("　過去データ回数グラフ（過去全ての当選番号）"));
+        m_title = QStringLiteral("　過去データ回数グラフ（過去全ての当選番号）");
     }
 }
 
 void AppearanceCountsSecondPage::Sum_ShowA() {
-    const DrawResultsWindow* old = m_windows.get<DrawResultsWindow>();
-    AppearanceCountsWindow* a = m_windows.get<AppearanceCountsWindow>();
-    for (int n = 1; n <= 21; ++n) {
-        const int e = n - 1;
-        sumrows::drawRow(sumrows::Row{a->Label1[e], a->ShapeBox[e], a->ShapeScale[e], a->Label2[e]},
-                         old->ALL[n], old->MaxData, m_barFactor, m_drawsCovered);
-    }
+    m_windows.get<AppearanceCountsWindow>()->showCounts(m_title, m_statistics, m_barFactor,
+                                                        m_drawsCovered);
 }
 
 void AppearanceCountsSecondPage::Sum_ShowB() {
-    const DrawResultsWindow* old = m_windows.get<DrawResultsWindow>();
     for (int n = 22; n <= 43; ++n) {
         const int e = rowOf(n);
-        sumrows::drawRow(sumrows::Row{nullptr, ShapeBox[e], ShapeScale[e], Label2[e]}, old->ALL[n],
-                         old->MaxData, m_barFactor, m_drawsCovered);
+        sumrows::drawRow(sumrows::Row{nullptr, ShapeBox[e], ShapeScale[e], Label2[e]},
+                         m_statistics.appearances[n], m_statistics.mostAppearances, m_barFactor,
+                         m_drawsCovered);
     }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "drawstatistics.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -13,8 +15,8 @@ namespace kazuna {
 class Windows;
 
 // Page 2 of the appearance counts: the bars of the numbers 22..43 and the options that govern
-// both pages. Every option change recomputes the shared draw statistics of DrawResultsWindow and
-// redraws both pages.
+// both pages. The counts are computed here, with these options only, over the draw history; an
+// option change or a change of the history recomputes them and redraws both pages.
 class AppearanceCountsSecondPage : public QWidget {
     Q_OBJECT
     Q_CLASSINFO("FormName", "frmsumB")
@@ -22,8 +24,8 @@ public:
     explicit AppearanceCountsSecondPage(Windows& windows);
     void load();
 
-    // The number of recent draws counted when only recent draws count; DrawResultsWindow reads it.
-    int ListNum = 0;
+    // The counts both pages show.
+    const DrawStatistics& statistics() const { return m_statistics; }
 
     // Closes both pages, whichever asked.
     static void closeBoth(Windows& windows);
@@ -55,12 +57,16 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
-    // What both option handlers do once their box is copied and stored.
+    // What both option handlers do once their box is stored.
     void recompute();
 
     Windows& m_windows;
     // The selected window size as listed, without blanks ("30"); empty when none is selected.
     QString m_sizeText;
+    // The number of recent draws counted when only recent draws count.
+    int m_recentCount = 0;
+    DrawStatistics m_statistics;
+    QString m_title;
     int m_drawsCovered = 0;
     double m_barFactor = 9.1;
 };

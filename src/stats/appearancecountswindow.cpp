@@ -36,6 +36,16 @@ void AppearanceCountsWindow::load() {
     resize(twipsToPixelsX(sumrows::WindowWidth), twipsToPixelsY(sumrows::WindowHeight));
 }
 
+void AppearanceCountsWindow::showCounts(const QString& title, const DrawStatistics& counts,
+                                        double barFactor, int drawsCovered) {
+    Label8->setText(title);
+    for (int n = 1; n <= Rows; ++n) {
+        const int e = n - 1;
+        sumrows::drawRow(sumrows::Row{Label1[e], ShapeBox[e], ShapeScale[e], Label2[e]},
+                         counts.appearances[n], counts.mostAppearances, barFactor, drawsCovered);
+    }
+}
+
 void AppearanceCountsWindow::mouseDoubleClickEvent(QMouseEvent* event) {
     if (childAt(event->position().toPoint())) {
         QWidget::mouseDoubleClickEvent(event);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "drawstatistics.h"
+
 #include <QWidget>
 
 class QFrame;
@@ -9,8 +11,8 @@ namespace kazuna {
 
 class Windows;
 
-// Page 1 of the appearance counts: the chart title and the bars of the numbers 1..21. It holds
-// controls only; its companion AppearanceCountsSecondPage fills them.
+// Page 1 of the appearance counts: the chart title and the bars of the numbers 1..21. Its
+// companion AppearanceCountsSecondPage holds the options and computes; this page shows.
 class AppearanceCountsWindow : public QWidget {
     Q_OBJECT
     Q_CLASSINFO("FormName", "frmsumA")
@@ -19,6 +21,11 @@ public:
 
     explicit AppearanceCountsWindow(Windows& windows);
     void load();
+
+    // Shows the title and the rows of the numbers 1..21 of `counts`, each bar scaled by
+    // `barFactor` of its box at the highest count, each caption over `drawsCovered` draws.
+    void showCounts(const QString& title, const DrawStatistics& counts, double barFactor,
+                    int drawsCovered);
 
     QLabel* Label8;
     // Element i is the row of the number i + 1, top to bottom.

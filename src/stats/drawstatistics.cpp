@@ -25,10 +25,10 @@ int exactNumber(const QString& text) {
 }
 } // namespace
 
-int statisticsFirstDraw(int allRec, bool recentOnly, int listNum) {
+int statisticsFirstDraw(int drawCount, bool recentOnly, int recentCount) {
     if (!recentOnly)
         return 1;
-    return std::max(1, allRec - listNum + 1);
+    return std::max(1, drawCount - recentCount + 1);
 }
 
 DrawStatistics computeDrawStatistics(const DrawTable& table, int first, int last, bool withBonus) {
@@ -44,13 +44,13 @@ DrawStatistics computeDrawStatistics(const DrawTable& table, int first, int last
             if (n == 0 || hit[n])
                 continue;
             hit[n] = true;
-            ++s.ALL[n];
-            s.LAST2_[n] = s.LAST[n];
-            s.LAST[n] = r;
+            ++s.appearances[n];
+            s.seenBefore[n] = s.lastSeen[n];
+            s.lastSeen[n] = r;
         }
     }
     for (int n = 1; n <= DrawStatistics::Numbers; ++n)
-        s.MaxData = std::max(s.MaxData, s.ALL[n]);
+        s.mostAppearances = std::max(s.mostAppearances, s.appearances[n]);
     return s;
 }
 

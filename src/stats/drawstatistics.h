@@ -10,17 +10,17 @@ namespace kazuna {
 // second-to-last appearance there. Index 0 of each array is unused, so a number is its own index.
 struct DrawStatistics {
     static constexpr int Numbers = 43;
-    std::array<int, Numbers + 1> ALL{};
-    std::array<int, Numbers + 1> LAST{};
-    std::array<int, Numbers + 1> LAST2_{};
+    std::array<int, Numbers + 1> appearances{};
+    std::array<int, Numbers + 1> lastSeen{};   // 0 = not in the range
+    std::array<int, Numbers + 1> seenBefore{}; // the appearance before lastSeen; 0 = none
     // The largest count, at least 1: the bar chart divides by it.
-    int MaxData = 1;
+    int mostAppearances = 1;
 };
 
-// The first draw counted: the last `listNum` draws up to `allRec` when only recent draws count,
-// else draw 1. Never below 1, since the table has no draw 0; a window of 0 draws gives a first
-// draw after `allRec`, an empty range.
-int statisticsFirstDraw(int allRec, bool recentOnly, int listNum);
+// The first draw counted: the last `recentCount` draws up to `drawCount` when only recent draws
+// count, else draw 1. Never below 1, since the table has no draw 0; a window of 0 draws gives a
+// first draw after `drawCount`, an empty range.
+int statisticsFirstDraw(int drawCount, bool recentOnly, int recentCount);
 
 // Counts draws first..last of the table. A draw is a hit for N when one of its main-number
 // fields (and its bonus field, with `withBonus`) reads exactly N's decimal text ("7", never "07"

@@ -1,6 +1,6 @@
 #include "intervalswindow.h"
 
-#include "drawresultswindow.h"
+#include "drawhistory.h"
 #include "intervalcells.h"
 #include "settingsstore.h"
 #include "textrules.h"
@@ -139,27 +139,31 @@ void IntervalsWindow::load() {
                                                     QStringLiteral("1"))) == 1);
     Check2->setChecked(leadingInteger(settings.read(SettingsStore::CheckList, SpaceCheck2,
                                                     QStringLiteral("1"))) == 1);
+    DrawHistory& history = m_windows.draws();
+    history.refresh();
     Load_Data();
     Refresh_T();
+    // A draw registered or merged while the window is open shows at once.
+    connect(&history, &DrawHistory::changed, this, [this] {
+        Load_Data();
+        Refresh_T();
+    });
 }
 
 void IntervalsWindow::Load_Data() {
-    DrawResultsWindow* old = m_windows.get<DrawResultsWindow>();
-    old->Check1->setChecked(Check1->isChecked());
+    const DrawHistory& history = m_windows.draws();
     // Intervals are always taken over all draws.
-    old->Check2->setChecked(false);
-    old->SUM_Data();
+    m_statistics =
+        computeDrawStatistics(history.table(), 1, history.drawCount(), Check1->isChecked());
 }
 
 void IntervalsWindow::Refresh_T() {
-    const DrawResultsWindow* old = m_windows.get<DrawResultsWindow>();
-    m_last = old->LAST;
-    m_before = old->LAST2_;
-    const int latest = old->ALLRec;
+    const int latest = m_windows.draws().drawCount();
     const bool weeks = Check2->isChecked();
+    const DrawStatistics& s = m_statistics;
     for (int n = 1; n <= Numbers; ++n) {
-        paint(Text1[n - 1], lastAppearanceCell(m_last[n], m_before[n], latest, weeks));
-        paint(Text2[n - 1], earlierAppearanceCell(m_before[n], latest, weeks));
+        paint(Text1[n - 1], lastAppearanceCell(s.lastSeen[n], s.seenBefore[n], latest, weeks));
+        paint(Text2[n - 1], earlierAppearanceCell(s.seenBefore[n], latest, weeks));
     }
 }
 

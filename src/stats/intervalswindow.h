@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QWidget>
+#include "drawstatistics.h"
 
-#include <array>
+#include <QWidget>
 
 class QCheckBox;
 class QLabel;
@@ -23,6 +23,8 @@ public:
     explicit IntervalsWindow(Windows& windows);
     void load();
 
+    // Computes the appearances over all draws, with the bonus when Check1 is ticked, and shows
+    // them.
     void Load_Data();
     void Refresh_T();
     void Check1_Click();
@@ -42,9 +44,7 @@ protected:
 
 private:
     Windows& m_windows;
-    // The last and second-to-last appearance of each number at the last refresh (index = number).
-    std::array<int, Numbers + 1> m_last{};
-    std::array<int, Numbers + 1> m_before{};
+    DrawStatistics m_statistics;
 };
 
 } // namespace kazuna

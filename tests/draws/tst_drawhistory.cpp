@@ -1,5 +1,6 @@
 #include "drawentry.h"
 #include "drawhistory.h"
+#include "filelines.h"
 #include "filesizelimit.h"
 
 #include <QDir>
@@ -12,18 +13,14 @@ using namespace kazuna;
 
 namespace {
 QByteArray drawLines(int count, int from = 1) {
-    QByteArray out;
-    for (int i = from; i < from + count; ++i)
-        out += QByteArray::number(i) + ",0," + QByteArray::number(i % 43 + 1) +
-               ",11,19,25,37,41,8\r\n";
-    return out;
+    return kazuna::test::plainDraws(from, from + count - 1);
 }
 
 QByteArray prizeLines(int count) {
     QByteArray out;
     for (int i = 1; i <= count; ++i)
-        out += QByteArray::number(i) + ",0,1,200000000,2,10000000,30,500000,4000,9000,"
-                                       "90000,1000,0,0\r\n";
+        out += kazuna::test::prizeLine(i, {1, 2, 30, 4000, 90000},
+                                       {200000000, 10000000, 500000, 9000, 1000});
     return out;
 }
 

@@ -120,7 +120,6 @@ void TstOldData::loadShowsNewestDrawsAndEntry() {
     QVERIFY(!w->isVisible()); // touching loads without showing
     QCOMPARE(w->windowTitle(), QStringLiteral("過去データ倉庫"));
     QCOMPARE(w->RecMax, 66);
-    QCOMPARE(w->ALLRec, 66);
     QCOMPARE(w->width(), twipsToPixelsX(5750));
     QCOMPARE(w->height(), twipsToPixelsY(4400));
     QVERIFY(w->Frame3->isHidden());
@@ -467,15 +466,9 @@ void TstOldData::pendingButtonsAndHiddenOptions() {
                                w->ALL_Data, w->DataSpace, w->DataSpace2, w->PrintOld})
         QVERIFY2(ready->isEnabled(), qPrintable(ready->objectName()));
 
-    QCOMPARE(w->Check1->text(), QStringLiteral("ボーナスあり(消さないで)"));
-    QCOMPARE(w->Check2->text(), QStringLiteral("最近過去５回(消さないで)"));
-    w->show();
-    for (QCheckBox* option : {w->Check1, w->Check2}) {
-        QVERIFY(!option->isVisible());
-        QVERIFY(!option->isChecked());
-    }
-    w->Sub_count();
-    QCOMPARE(w->statisticsStart(), 1);
+    // The statistics keep their options in their own windows: none are left here.
+    QVERIFY(!w->findChild<QCheckBox*>(QStringLiteral("Check1")));
+    QVERIFY(!w->findChild<QCheckBox*>(QStringLiteral("Check2")));
     // Found by name, as the other windows and the tests address controls.
     QCOMPARE(w->findChild<QLabel*>(QStringLiteral("Label18(4)")), w->Label18[4]);
     QCOMPARE(w->findChild<QGroupBox*>(QStringLiteral("Frame1")), w->Frame1);

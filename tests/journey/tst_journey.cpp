@@ -444,7 +444,7 @@ void TstJourney::launchOnAFreshFolder() {
     QVERIFY(QDir(env->dir()).isEmpty());
     STEP(launch());
     QCOMPARE(text(main(), "Label2"), QStringLiteral(" 次回（第7回）抽選日は、11月16日(木)です"));
-    QCOMPARE(int(main()->OpenCount), 1);
+    QCOMPARE(main()->openCount(), 1);
     // The main window reads no data; a fresh folder stays empty until something is registered.
     QVERIFY(QDir(env->dir()).isEmpty());
 }
@@ -698,7 +698,7 @@ void TstJourney::restartFindsEverythingAsItWas() {
 
     env->restart();
     STEP(launch());
-    QCOMPARE(int(main()->OpenCount), 2);
+    QCOMPARE(main()->openCount(), 2);
     QMap<QString, QString> settingsAfter = storedSettings();
     QCOMPARE(settingsBefore.take(QStringLiteral("Settings/TnuocNepo")), QStringLiteral("AC1"));
     QCOMPARE(settingsAfter.take(QStringLiteral("Settings/TnuocNepo")), QStringLiteral("AC2"));

@@ -3,6 +3,8 @@
 // onto a full disk. Whatever happens, the program runs on, says so in a box titled "Kazuna" where
 // the user must know, writes no partial file and keeps what was stored before.
 
+#include "drawcalendar.h"
+#include "drawhistory.h"
 #include "drawresultswindow.h"
 #include "faults.h"
 #include "filelines.h"
@@ -661,7 +663,7 @@ void TstBadFiles::importFiles() {
     MainWindow* main = nullptr;
     withFault(fault, env->dir(), [&] { main = env->windows().main(); });
     QVERIFY(main);
-    QCOMPARE(main->DataFile, env->path(QStringLiteral("OldData.dat")));
+    QCOMPARE(env->windows().draws().drawPath(), env->path(QStringLiteral("OldData.dat")));
     verifyTitles();
     user.reset();
     QCOMPARE(contentAt(targetPath), targetAfter);
@@ -797,8 +799,8 @@ void TstBadFiles::settingsFile() {
         main = windows->main();
     });
     // The data stay where they are, whether or not the settings could be stored.
-    QCOMPARE(main->InstallPath, env->dir());
-    QCOMPARE(int(main->OpenCount), openCount);
+    QCOMPARE(windows->config().installFolder, env->dir());
+    QCOMPARE(main->openCount(), openCount);
     // Windows that remember their options run on.
     auto* list = windows->get<PastDataWindow>();
     withFault(fault, settingsDir.path(), [&] { list->Option1[1]->setChecked(true); });

@@ -1,3 +1,5 @@
+#include "drawcalendar.h"
+#include "drawhistory.h"
 #include "drawresultswindow.h"
 #include "findcontrol.h"
 #include "mainwindow.h"
@@ -62,12 +64,11 @@ void TstMainWindow::loadShowsCalendarAndPublishesFields() {
     QCOMPARE(main->windowTitle(), QStringLiteral("【Kazuna】"));
     QCOMPARE(main->findChild<QLabel*>(QStringLiteral("Label2"))->text(),
              QStringLiteral(" 今日、8月22日(木)は第98回抽選日です"));
-    QCOMPARE(main->HitNewKai, 97);
-    QCOMPARE(main->LatestDrawDate, QDate(2002, 8, 15));
-    QCOMPARE(main->InstallPath, env->dir());
+    QCOMPARE(DrawCalendar::latestHeld(env->fakes.clock->date).number, 97);
+    QCOMPARE(DrawCalendar::latestHeld(env->fakes.clock->date).date, QDate(2002, 8, 15));
     QCOMPARE(env->settings().read(QStringLiteral("Settings"), QStringLiteral("InstallDir")),
              QDir::toNativeSeparators(env->dir()));
-    QCOMPARE(main->DataFile, env->path(QStringLiteral("OldData.dat")));
+    QCOMPARE(env->windows().draws().drawPath(), env->path(QStringLiteral("OldData.dat")));
     QVERIFY(!main->findChild<QPushButton*>(QStringLiteral("PrintX"))->isEnabled());
     QCOMPARE(main->findChild<QPushButton*>(QStringLiteral("SysEnd"))->text(),
              QStringLiteral("終 　了"));
@@ -93,7 +94,7 @@ void TstMainWindow::launchCounter() {
     QFETCH(QString, storedAfter);
     if (!stored.isEmpty())
         env->settings().save(QStringLiteral("Settings"), QStringLiteral("TnuocNepo"), stored);
-    QCOMPARE(int(env->windows().main()->OpenCount), count);
+    QCOMPARE(int(env->windows().main()->openCount()), count);
     QCOMPARE(env->settings().read(QStringLiteral("Settings"), QStringLiteral("TnuocNepo")),
              storedAfter);
 }

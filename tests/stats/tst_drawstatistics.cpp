@@ -29,9 +29,9 @@ DrawTable threeDraws() {
                     {"13", "14", "15", "16", "17", "18", "1"}});
 }
 
-// ALL, LAST and LAST2_ of one number.
+// The appearances, last and second-to-last draw of one number.
 QList<int> factsOf(const DrawStatistics& s, int n) {
-    return {s.ALL[n], s.LAST[n], s.LAST2_[n]};
+    return {s.appearances[n], s.lastSeen[n], s.seenBefore[n]};
 }
 } // namespace
 
@@ -81,10 +81,11 @@ void TstDrawStatistics::threeDrawHistory() {
     QCOMPARE(factsOf(s, 1), one);
     QCOMPARE(factsOf(s, 2), two);
     QCOMPARE(factsOf(s, 7), seven);
-    QTEST(s.MaxData, "maxData");
+    QTEST(s.mostAppearances, "maxData");
     // Every draw of a well-formed history adds six appearances, seven with the bonus.
     const int draws = 3 - first + 1;
-    QCOMPARE(std::accumulate(s.ALL.begin(), s.ALL.end(), 0), draws * (withBonus ? 7 : 6));
+    QCOMPARE(std::accumulate(s.appearances.begin(), s.appearances.end(), 0),
+             draws * (withBonus ? 7 : 6));
 }
 
 void TstDrawStatistics::aDrawCountsOncePerNumber_data() {
@@ -100,9 +101,9 @@ void TstDrawStatistics::aDrawCountsOncePerNumber_data() {
 void TstDrawStatistics::aDrawCountsOncePerNumber() {
     QFETCH(QStringList, draw);
     const DrawStatistics s = computeDrawStatistics(tableOf({draw}), 1, 1, true);
-    QTEST(s.ALL[5], "fives");
-    QCOMPARE(s.LAST[5], s.ALL[5] > 0 ? 1 : 0);
-    QCOMPARE(s.LAST2_[5], 0);
+    QTEST(s.appearances[5], "fives");
+    QCOMPARE(s.lastSeen[5], s.appearances[5] > 0 ? 1 : 0);
+    QCOMPARE(s.seenBefore[5], 0);
 }
 
 void TstDrawStatistics::emptyRangeKeepsTheScaleAtOne_data() {
@@ -123,7 +124,7 @@ void TstDrawStatistics::emptyRangeKeepsTheScaleAtOne() {
     QFETCH(int, first);
     QFETCH(int, last);
     const DrawStatistics s = computeDrawStatistics(t, first, last, true);
-    QCOMPARE(s.MaxData, 1);
+    QCOMPARE(s.mostAppearances, 1);
     for (int n = 1; n <= 43; ++n)
         QCOMPARE(factsOf(s, n), (QList<int>{0, 0, 0}));
 }

@@ -1,9 +1,12 @@
+#include "drawentry.h"
+#include "drawhistory.h"
 #include "filelines.h"
 #include "pastdatawindow.h"
 #include "prizeamountswindow.h"
 #include "testenv.h"
 #include "twips.h"
 
+#include <QAbstractItemModelTester>
 #include <QCheckBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -60,6 +63,7 @@ private Q_SLOTS:
     void doubleClickOpensThePrizes();
     void doubleClickOutsideTheGridCloses();
     void cannotShrinkBelowTheMinimum();
+    void gridFollowsTheHistory();
 
 private:
     PastDataWindow* open(const QByteArray& draws) {
@@ -251,6 +255,31 @@ void TstFrmSpace2::cannotShrinkBelowTheMinimum() {
     // The grid follows the window.
     QVERIFY(w->MSFlexGrid1->geometry().right() < w->width());
     QVERIFY(w->MSFlexGrid1->geometry().bottom() < w->height());
+}
+
+void TstFrmSpace2::gridFollowsTheHistory() {
+    PastDataWindow* w = open(plainDraws(5));
+    QAbstractItemModelTester tester(grid(w),
+                                    QAbstractItemModelTester::FailureReportingMode::QtTest);
+    w->findChild<QRadioButton*>(QStringLiteral("Option1(1)"))->setChecked(true);
+    QCOMPARE(grid(w)->columnCount(), 43);
+
+    // A draw registered while the matrix is open is its top row at once.
+    DrawHistory& history = env->windows().draws();
+    QVERIFY(history.registerDraw(6, enteredDraw(6, {"2", "3", "4", "5", "6", "7", "43"})));
+    QCOMPARE(grid(w)->rowCount(), 6);
+    QCOMPARE(grid(w)->headerData(0, Qt::Vertical).toString(), QStringLiteral("第 6 回"));
+    QCOMPARE(grid(w)->index(0, 1).data().toString(), QStringLiteral("◎"));
+    QCOMPARE(grid(w)->index(0, 42).data().toString(), QStringLiteral("Ｂ"));
+    QCOMPARE(grid(w)->index(0, 10).data().toString(), QString());
+
+    // Merged draws too, in the list and oldest first.
+    w->findChild<QRadioButton*>(QStringLiteral("Option1(0)"))->setChecked(true);
+    w->findChild<QCheckBox*>(QStringLiteral("Check10"))->setChecked(false);
+    QVERIFY(history.merge({enteredDraw(7, {"9", "10", "11", "12", "13", "14", "15"})}, {}));
+    QCOMPARE(grid(w)->rowCount(), 7);
+    QCOMPARE(grid(w)->headerData(6, Qt::Vertical).toString(), QStringLiteral("第 7 回"));
+    QCOMPARE(grid(w)->index(6, 6).data().toString(), QStringLiteral("15"));
 }
 
 QTEST_MAIN(TstFrmSpace2)

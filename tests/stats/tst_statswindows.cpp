@@ -1,6 +1,7 @@
 #include "appearancecountssecondpage.h"
 #include "appearancecountswindow.h"
 #include "drawresultswindow.h"
+#include "drawstatistics.h"
 #include "filelines.h"
 #include "intervalswindow.h"
 #include "mainwindow.h"
@@ -90,6 +91,8 @@ private Q_SLOTS:
     void commandsOpenTheWindows_data();
     void commandsOpenTheWindows();
     void registeredDrawIsCountedAtOnce();
+    void eachWindowCountsWithItsOwnOptions_data();
+    void eachWindowCountsWithItsOwnOptions();
 
     void intervalCells();
     void intervalsDoubleClickCloses();
@@ -161,18 +164,15 @@ void TstStatsWindows::recentCountsFromTheStoredPosition() {
     QCOMPARE(b->Check2->text(), QStringLiteral("最近３０回"));
     QVERIFY(b->Check1->isChecked() && b->Check2->isChecked());
     QCOMPARE(a->Label8->text(), RecentTitle30);
-    QCOMPARE(b->ListNum, 30);
     verifyCaptionsEndIn(QStringLiteral("/30回"));
     // The bonus counts: 19 is the bonus of every draw.
     QCOMPARE(row(19).caption->text(), QStringLiteral("30/30回"));
     QCOMPARE(row(1).caption->text(), QStringLiteral("10/30回"));
     QCOMPARE(row(2).caption->text(), QStringLiteral("5/30回"));
 
-    const DrawResultsWindow* old = env->windows().loaded<DrawResultsWindow>();
-    QVERIFY(old->Check1->isChecked() && old->Check2->isChecked());
-    QCOMPARE(old->ALL[1], 10);
-    QCOMPARE(old->LAST[1], 100);
-    QCOMPARE(old->LAST2_[1], 99);
+    QCOMPARE(b->statistics().appearances[1], 10);
+    QCOMPARE(b->statistics().lastSeen[1], 100);
+    QCOMPARE(b->statistics().seenBefore[1], 99);
     QCOMPARE(stored("SumCheck1"), QStringLiteral("1"));
     QCOMPARE(stored("SumCheck2"), QStringLiteral("1"));
     QCOMPARE(stored("ListNum"), QStringLiteral("5"));
@@ -180,8 +180,7 @@ void TstStatsWindows::recentCountsFromTheStoredPosition() {
 
 void TstStatsWindows::recentBarsScaleToTheHighestCount() {
     store("SumCheck1", "0");
-    openCounts(100);
-    QCOMPARE(env->windows().loaded<DrawResultsWindow>()->MaxData, 10);
+    QCOMPARE(openCounts(100)->statistics().mostAppearances, 10);
     verifyShare(1, 0.95);
     verifyShare(2, 0.475);
     verifyShare(10, 0);
@@ -192,16 +191,16 @@ void TstStatsWindows::recentBarsScaleToTheHighestCount() {
 void TstStatsWindows::allDrawsBarsScaleToTheHighestCount() {
     store("SumCheck1", "0");
     store("SumCheck2", "0");
-    openCounts(100);
+    const DrawStatistics counts = openCounts(100)->statistics();
     QCOMPARE(env->windows().loaded<AppearanceCountsWindow>()->Label8->text(), AllDrawsTitle);
     verifyCaptionsEndIn(QStringLiteral("/100回"));
-    const DrawResultsWindow* old = env->windows().loaded<DrawResultsWindow>();
     const int highest =
-        int(std::max_element(old->ALL.begin() + 1, old->ALL.end()) - old->ALL.begin());
-    QVERIFY(old->MaxData > 10);
-    QCOMPARE(old->ALL[highest], old->MaxData);
+        int(std::max_element(counts.appearances.begin() + 1, counts.appearances.end()) -
+            counts.appearances.begin());
+    QVERIFY(counts.mostAppearances > 10);
+    QCOMPARE(counts.appearances[highest], counts.mostAppearances);
     verifyShare(highest, 0.91);
-    verifyShare(1, 0.91 * 10 / old->MaxData);
+    verifyShare(1, 0.91 * 10 / counts.mostAppearances);
 }
 
 void TstStatsWindows::sizeListFollowsTheHistory_data() {
@@ -212,16 +211,17 @@ void TstStatsWindows::sizeListFollowsTheHistory_data() {
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("storedPosition");
+    QTest::addColumn<int>("covered");
     QTest::newRow("position past the list") << 20 << "5" << 3 << 2 << "最近１５回"
                                             << "　過去データ回数グラフ（最近１５回の当選番号）"
-                                            << "2";
+                                            << "2" << 15;
     // Five draws or fewer offer no size: nothing is selected and no draw is counted.
     QTest::newRow("no sizes") << 5 << "5" << 0 << -1 << "最近５回"
                               << "　過去データ回数グラフ（最近０回の当選番号）"
-                              << "5";
+                              << "5" << 0;
     QTest::newRow("unreadable position") << 100 << "x" << 19 << 0 << "最近５回"
                                          << "　過去データ回数グラフ（最近５回の当選番号）"
-                                         << "0";
+                                         << "0" << 5;
 }
 
 void TstStatsWindows::sizeListFollowsTheHistory() {
@@ -234,10 +234,10 @@ void TstStatsWindows::sizeListFollowsTheHistory() {
     QTEST(b->Check2->text(), "caption");
     QTEST(env->windows().loaded<AppearanceCountsWindow>()->Label8->text(), "title");
     QTEST(stored("ListNum"), "storedPosition");
-    const QString covered = QString::number(b->ListNum);
-    verifyCaptionsEndIn(QLatin1Char('/') + covered + QStringLiteral("回"));
-    if (b->ListNum == 0) {
-        QCOMPARE(env->windows().loaded<DrawResultsWindow>()->MaxData, 1);
+    QFETCH(int, covered);
+    verifyCaptionsEndIn(QLatin1Char('/') + QString::number(covered) + QStringLiteral("回"));
+    if (covered == 0) {
+        QCOMPARE(b->statistics().mostAppearances, 1);
         for (int n = 1; n <= 43; ++n)
             verifyShare(n, 0);
     }
@@ -248,7 +248,6 @@ void TstStatsWindows::choosingASize() {
     AppearanceCountsWindow* a = env->windows().loaded<AppearanceCountsWindow>();
     b->Combo1->setCurrentIndex(1);
     QCOMPARE(stored("ListNum"), QStringLiteral("1"));
-    QCOMPARE(b->ListNum, 10);
     QCOMPARE(b->Check2->text(), QStringLiteral("最近１０回"));
     QCOMPARE(a->Label8->text(), QStringLiteral("　過去データ回数グラフ（最近１０回の当選番号）"));
     QCOMPARE(row(1).caption->text(), QStringLiteral("10/10回"));
@@ -256,7 +255,6 @@ void TstStatsWindows::choosingASize() {
 
     b->Check2->setChecked(false);
     QCOMPARE(stored("SumCheck2"), QStringLiteral("0"));
-    QVERIFY(!env->windows().loaded<DrawResultsWindow>()->Check2->isChecked());
     QCOMPARE(a->Label8->text(), AllDrawsTitle);
     verifyCaptionsEndIn(QStringLiteral("/100回"));
     // With all draws counted only the option's caption shows the new size.
@@ -272,7 +270,6 @@ void TstStatsWindows::optionsPersist() {
     AppearanceCountsSecondPage* b = openCounts(100);
     b->Check1->setChecked(false);
     QCOMPARE(stored("SumCheck1"), QStringLiteral("0"));
-    QVERIFY(!env->windows().loaded<DrawResultsWindow>()->Check1->isChecked());
     QCOMPARE(row(19).caption->text(), QStringLiteral("0/30回"));
     b->Check2->setChecked(false);
     QCOMPARE(stored("SumCheck2"), QStringLiteral("0"));
@@ -338,8 +335,16 @@ void TstStatsWindows::commandsOpenTheWindows() {
 }
 
 void TstStatsWindows::registeredDrawIsCountedAtOnce() {
+    // All draws with the bonus in the chart; the intervals in draw numbers.
+    store("SumCheck2", "0");
+    store("SpaceCheck2", "0");
     env->writeFile(QStringLiteral("OldData.dat"), drawsWith(5, {}));
     DrawResultsWindow* old = env->windows().get<DrawResultsWindow>();
+    old->ALL_Data->click();
+    auto* intervals = qobject_cast<IntervalsWindow*>(env->windows().show("frmSpace"));
+    QCOMPARE(row(2).caption->text(), QStringLiteral("0/5回"));
+    QCOMPARE(intervals->Text1[1]->text(), QStringLiteral("出現なし"));
+
     env->fakes.messageBox->expect(QStringLiteral("ホームページよりダウンロードしますか？"),
                                   MsgAnswer::No);
     old->Check3->setChecked(true);
@@ -351,14 +356,51 @@ void TstStatsWindows::registeredDrawIsCountedAtOnce() {
     env->fakes.messageBox->expect(QStringLiteral("データを登録しますか？"), MsgAnswer::Yes);
     old->CmdAdd->click();
     QCOMPARE(old->RecMax, 6);
-    QCOMPARE(old->ALLRec, 6);
 
-    old->Check1->setChecked(true);
-    old->SUM_Data();
-    QCOMPARE(old->ALL[2], 1);
-    QCOMPARE(old->LAST[2], 6);
-    QCOMPARE(old->ALL[31], 5);
-    QCOMPARE(old->LAST[31], 5);
+    // The open chart and intervals show the new draw without being opened again.
+    QCOMPARE(row(2).caption->text(), QStringLiteral("1/6回"));
+    QCOMPARE(row(31).caption->text(), QStringLiteral("5/6回"));
+    QCOMPARE(row(8).caption->text(), QStringLiteral("1/6回")); // the bonus
+    QCOMPARE(intervals->Text1[1]->text(), QStringLiteral("第6回"));
+    QCOMPARE(intervals->Text1[30]->text(), QStringLiteral("第5回"));
+}
+
+void TstStatsWindows::eachWindowCountsWithItsOwnOptions_data() {
+    QTest::addColumn<QByteArray>("intervalsBonus");
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QStringList>("captions"); // of the numbers 1, 2, 19 and 20
+    // Over the last 30 draws 20 is drawn 5 times, over all 100 draws 22 times.
+    QTest::newRow("bonus unticked after the intervals opened")
+        << QByteArray("1") << "untick bonus" << RecentTitle30
+        << QStringList{"10/30回", "5/30回", "0/30回", "5/30回"};
+    QTest::newRow("10 chosen after the intervals dropped the bonus")
+        << QByteArray("0") << "choose 10"
+        << QStringLiteral("　過去データ回数グラフ（最近１０回の当選番号）")
+        << QStringList{"10/10回", "0/10回", "10/10回", "0/10回"};
+}
+
+void TstStatsWindows::eachWindowCountsWithItsOwnOptions() {
+    QFETCH(QByteArray, intervalsBonus);
+    QFETCH(QString, action);
+    store("SpaceCheck1", intervalsBonus.constData());
+    AppearanceCountsSecondPage* b = openCounts(100);
+    QWidget* intervals = env->windows().show(QStringLiteral("frmSpace"));
+    QVERIFY(intervals);
+    if (action == QLatin1String("untick bonus"))
+        b->findChild<QCheckBox*>(QStringLiteral("Check1"))->setChecked(false);
+    else
+        b->findChild<QComboBox*>(QStringLiteral("Combo1"))->setCurrentIndex(1);
+
+    QTEST(env->windows().loaded<AppearanceCountsWindow>()->findChild<QLabel*>("Label8")->text(),
+          "title");
+    QTEST((QStringList{row(1).caption->text(), row(2).caption->text(), row(19).caption->text(),
+                       row(20).caption->text()}),
+          "captions");
+    // The intervals keep their own choice: 19, the bonus of every draw, is a drawn number only
+    // with the bonus.
+    const QString cell19 = intervals->findChild<QLineEdit*>(QStringLiteral("Text1(18)"))->text();
+    QCOMPARE(cell19 == QStringLiteral("出現なし"), intervalsBonus == "0");
 }
 
 void TstStatsWindows::intervalCells() {
@@ -368,12 +410,11 @@ void TstStatsWindows::intervalCells() {
                                   {8, {31, 32, 33, 34, 35, 36, 5}},
                                   {7, {3, 31, 32, 33, 34, 35, 36}},
                                   {5, {2, 31, 32, 33, 34, 35, 36}}}));
-    // Left over from the appearance counts: the intervals count all draws regardless.
-    DrawResultsWindow* old = env->windows().get<DrawResultsWindow>();
-    old->Check2->setChecked(true);
+    // The appearance counts set to recent draws: the intervals count all draws regardless.
+    store("SumCheck2", "1");
+    env->windows().show(QStringLiteral("frmsumB"));
     env->windows().window(QStringLiteral("frmSpace"))->show();
     IntervalsWindow* w = env->windows().loaded<IntervalsWindow>();
-    QVERIFY(!old->Check2->isChecked());
     QVERIFY(w->Check1->isChecked() && w->Check2->isChecked());
     QCOMPARE(w->windowTitle(), QStringLiteral("前回出現／前々回出現"));
     QCOMPARE(w->Label1[42]->text(), QStringLiteral("43："));
@@ -400,7 +441,6 @@ void TstStatsWindows::intervalCells() {
     w->Check1->setChecked(false);
     QCOMPARE(env->settings().read(SettingsStore::CheckList, QStringLiteral("SpaceCheck1")),
              QStringLiteral("0"));
-    QVERIFY(!old->Check1->isChecked());
     QCOMPARE(cells(5), (QStringList{never("出現なし"), never("出現なし")}));
 
     env->restart();

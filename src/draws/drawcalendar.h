@@ -21,6 +21,9 @@ public:
     static QDate dateOf(int number);
     // The draw before `day`; for draw 1 this is draw 0, a week before draw 1.
     static DrawDay previous(const DrawDay& day);
+    // The latest draw whose results can be known on `today`: the one before the next draw on or
+    // after today (a draw of today is not in yet).
+    static DrawDay latestHeld(QDate today) { return previous(nextOnOrAfter(today)); }
 
     // The main window's one-line calendar for `today`: " 今日、8月22日(木)は第98回抽選日です" on a
     // draw day, otherwise " 次回（第99回）抽選日は、8月29日(木)です".
