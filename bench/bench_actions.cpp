@@ -107,7 +107,7 @@ void BenchActions::registerDraw() {
         settle();
     }
     QVERIFY(m_env->boxes().count > m_boxesBefore);
-    QCOMPARE(old->RecMax, Draws);
+    QCOMPARE(old->drawCount(), Draws);
 }
 
 void BenchActions::countsOption() {

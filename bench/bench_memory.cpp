@@ -16,6 +16,13 @@
 #include <memory>
 
 using namespace kazuna;
+
+// A control of a window, found by its object name.
+template <class T> T* part(QWidget* window, const char* name) {
+    T* control = window->findChild<T*>(QLatin1String(name));
+    Q_ASSERT(control);
+    return control;
+}
 using namespace kazuna::bench;
 
 class BenchMemory : public QObject {
@@ -59,9 +66,9 @@ void BenchMemory::peakAfterActions() {
     old->CmdAdd_Click();
     windows.show(QStringLiteral("frmsumB"));
     PastDataWindow* list = windows.get<PastDataWindow>();
-    list->Option1[1]->setChecked(true);
+    part<QRadioButton>(list, "Option1(1)")->setChecked(true);
     QCoreApplication::processEvents();
-    list->Check10->toggle();
+    part<QCheckBox>(list, "Check10")->toggle();
     QCoreApplication::processEvents();
     PurchaseCardWindow* card = windows.get<PurchaseCardWindow>();
     card->ComMoney_Click();

@@ -13,6 +13,13 @@
 #include <memory>
 
 using namespace kazuna;
+
+// A control of a window, found by its object name.
+template <class T> T* part(QWidget* window, const char* name) {
+    T* control = window->findChild<T*>(QLatin1String(name));
+    Q_ASSERT(control);
+    return control;
+}
 using namespace kazuna::bench;
 
 class BenchPastData : public QObject {
@@ -75,11 +82,14 @@ void BenchPastData::switchView_data() {
 // Every iteration switches between list and matrix.
 void BenchPastData::switchView() {
     QFETCH(bool, newestFirst);
-    m_window->Check10->setChecked(newestFirst);
+    part<QCheckBox>(m_window, "Check10")->setChecked(newestFirst);
     QBENCHMARK {
-        m_window->Option1[m_window->Option1[0]->isChecked() ? 1 : 0]->setChecked(true);
+        part<QRadioButton>(m_window, part<QRadioButton>(m_window, "Option1(0)")->isChecked()
+                                         ? "Option1(1)"
+                                         : "Option1(0)")
+            ->setChecked(true);
         QCoreApplication::processEvents();
-        m_window->MSFlexGrid1->viewport()->repaint();
+        part<QTableView>(m_window, "MSFlexGrid1")->viewport()->repaint();
     }
 }
 
@@ -91,11 +101,11 @@ void BenchPastData::switchOrder_data() {
 
 void BenchPastData::switchOrder() {
     QFETCH(bool, matrix);
-    m_window->Option1[matrix ? 1 : 0]->setChecked(true);
+    part<QRadioButton>(m_window, matrix ? "Option1(1)" : "Option1(0)")->setChecked(true);
     QBENCHMARK {
-        m_window->Check10->toggle();
+        part<QCheckBox>(m_window, "Check10")->toggle();
         QCoreApplication::processEvents();
-        m_window->MSFlexGrid1->viewport()->repaint();
+        part<QTableView>(m_window, "MSFlexGrid1")->viewport()->repaint();
     }
 }
 

@@ -3,7 +3,6 @@
 #include "controls.h"
 #include "drawentry.h"
 #include "drawhistory.h"
-#include "mainwindow.h"
 #include "printoptionsdialog.h"
 #include "resultsupdater.h"
 #include "textrules.h"
@@ -264,17 +263,17 @@ void DrawResultsWindow::load() {
     }
     connect(&history, &DrawHistory::changed, this, &DrawResultsWindow::followHistory);
 
-    RecMax = history.drawCount();
+    m_drawCount = history.drawCount();
     // A file without a single draw is treated like a missing one: there is no draw to show.
-    if (RecMax == 0) {
+    if (m_drawCount == 0) {
         newData();
         m_entryCursor = 1;
         Label_Rec->setText(QStringLiteral("過去データ新規登録"));
         showHistoryState();
         return;
     }
-    m_entryCursor = RecMax;
-    m_listEnd = RecMax;
+    m_entryCursor = m_drawCount;
+    m_listEnd = m_drawCount;
     GetData();
     showRegisteredUpTo();
     GetData5();
@@ -282,27 +281,28 @@ void DrawResultsWindow::load() {
 
 void DrawResultsWindow::followHistory() {
     const DrawHistory& history = m_windows.draws();
-    const bool typingNew = m_entryCursor > RecMax;
-    RecMax = history.drawCount();
+    const bool typingNew = m_entryCursor > m_drawCount;
+    m_drawCount = history.drawCount();
     // The draw being typed stays the next one; a corrected draw stays where it was, as long as
     // the history still holds it.
-    if (typingNew || m_entryCursor > RecMax + 1) {
-        m_entryCursor = RecMax + 1;
+    if (typingNew || m_entryCursor > m_drawCount + 1) {
+        m_entryCursor = m_drawCount + 1;
         Label_Times->setText(QString::number(m_entryCursor));
     }
-    m_listEnd = std::min(m_listEnd, RecMax);
+    m_listEnd = std::min(m_listEnd, m_drawCount);
     if (m_listEnd >= 5)
         GetData5();
     showHistoryState();
 }
 
 void DrawResultsWindow::showRegisteredUpTo() {
-    Label_Rec->setText(QStringLiteral(" 第 %1回まで登録済").arg(RecMax));
+    Label_Rec->setText(QStringLiteral(" 第 %1回まで登録済").arg(m_drawCount));
     showHistoryState();
 }
 
 void DrawResultsWindow::showHistoryState() {
-    const QString behind = ResultsUpdater::behindText(RecMax, m_windows.services().clock->today());
+    const QString behind =
+        ResultsUpdater::behindText(m_drawCount, m_windows.services().clock->today());
     m_behind->setText(behind);
     m_behind->setVisible(!behind.isEmpty());
     m_updateNow->setVisible(!behind.isEmpty());
@@ -357,7 +357,7 @@ void DrawResultsWindow::Check3_Click() {
         requestUpdate();
         return;
     }
-    m_entryCursor = RecMax;
+    m_entryCursor = m_drawCount;
     Sub_Next1();
     setWidthTwips(WideWidth);
     LuckyNumber1->setFocus();
@@ -372,18 +372,18 @@ void DrawResultsWindow::Rew1_Click() {
 }
 
 void DrawResultsWindow::Next1_Click() {
-    if (m_entryCursor > RecMax)
+    if (m_entryCursor > m_drawCount)
         return;
     Sub_Next1();
 }
 
 void DrawResultsWindow::Sub_Next1() {
-    if (m_entryCursor == RecMax) {
+    if (m_entryCursor == m_drawCount) {
         newData();
-        m_entryCursor = RecMax + 1;
+        m_entryCursor = m_drawCount + 1;
         Label_Times->setText(QString::number(m_entryCursor));
         Label_Rec->setText(QStringLiteral(" 第 %1回を登録").arg(m_entryCursor));
-    } else if (m_entryCursor < RecMax) {
+    } else if (m_entryCursor < m_drawCount) {
         ++m_entryCursor;
         GetData();
         showRegisteredUpTo();
@@ -399,13 +399,13 @@ void DrawResultsWindow::Rew5_Click() {
 }
 
 void DrawResultsWindow::Next5_Click() {
-    if (m_listEnd >= RecMax)
+    if (m_listEnd >= m_drawCount)
         return;
     ++m_listEnd;
     GetData5();
 }
 
-void DrawResultsWindow::LuckuNumChk(int field) {
+void DrawResultsWindow::checkEntryField(int field) {
     QLineEdit* edit = entryField(field);
     edit->setText(checkedEntryField(edit->text()));
 }
@@ -414,7 +414,7 @@ bool DrawResultsWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusOut) {
         for (int f = 1; f <= 7; ++f)
             if (watched == entryField(f))
-                LuckuNumChk(f);
+                checkEntryField(f);
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -457,7 +457,7 @@ void DrawResultsWindow::CmdAdd_Click() {
                       MsgButtons::YesNo) != MsgAnswer::Yes)
         return;
 
-    const bool newDraw = m_entryCursor > RecMax;
+    const bool newDraw = m_entryCursor > m_drawCount;
     const int number = m_entryCursor;
     QString error;
     if (!history.registerDraw(number, enteredDraw(number, typedEntry()), &error)) {
@@ -473,7 +473,7 @@ void DrawResultsWindow::CmdAdd_Click() {
     m_entryCursor = number;
     Label_Times->setText(QString::number(number));
     if (newDraw)
-        Label_Rec->setText(QStringLiteral("（登録：　%1回まで）").arg(RecMax));
+        Label_Rec->setText(QStringLiteral("（登録：　%1回まで）").arg(m_drawCount));
 }
 
 DrawEntry DrawResultsWindow::typedEntry() const {

@@ -27,13 +27,13 @@ public:
     explicit DrawResultsWindow(Windows& windows);
     void load();
 
-    // Number of stored draws; grows when a new draw is registered.
-    int RecMax = 0;
+    // Number of stored draws, as the history holds them.
+    int drawCount() const { return m_drawCount; }
 
     // Sets the window's width (5750 twips shows the list only, 10550 the registration form too);
     // the window cannot be resized otherwise.
     void setWidthTwips(int twips);
-    // The draw shown in the registration form (RecMax + 1 while a new draw is being typed).
+    // The draw shown in the registration form (drawCount() + 1 while a new draw is typed).
     int entryCursor() const { return m_entryCursor; }
     // The newest of the five draws in the list.
     int listEnd() const { return m_listEnd; }
@@ -46,7 +46,7 @@ public:
     // One step forward from the cursor: the next stored draw, or the blank entry after the last.
     void Sub_Next1();
     // The check an entry field gets when it loses focus (1..6 main numbers, 7 the bonus).
-    void LuckuNumChk(int field);
+    void checkEntryField(int field);
     // Click handlers of the controls of the same name.
     void Check3_Click();
     void Rew1_Click();
@@ -129,6 +129,7 @@ private:
     void followHistory();
 
     Windows& m_windows;
+    int m_drawCount = 0;
     int m_entryCursor = 1;
     int m_listEnd = 0;
     QLabel* m_behind = nullptr;

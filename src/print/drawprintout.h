@@ -22,7 +22,7 @@ struct ShownDraw {
 // What the draw results printout reads.
 struct DrawPrintSource {
     const DrawTable& table;
-    int recordCount = 0; // stored draws (RecMax)
+    int recordCount = 0; // stored draws
     // The five-row list, oldest row first.
     std::array<ShownDraw, 5> shown;
     // The prize amounts, for the prize lines; none leaves them out.

@@ -1,6 +1,7 @@
 #include "printoptionsdialog.h"
 
 #include "controls.h"
+#include "drawhistory.h"
 #include "drawresultswindow.h"
 #include "printjobs.h"
 #include "prizeamountswindow.h"
@@ -275,7 +276,7 @@ bool PrintOptionsDialog::OptionACK() {
         S = leadingInteger(toHalfWidth(Text1[0]->text()));
         E = leadingInteger(toHalfWidth(Text1[1]->text()));
         const qint64 max = PrintCheck1->isChecked() ? m_windows.purchases().cardCount()
-                                                    : m_windows.get<DrawResultsWindow>()->RecMax;
+                                                    : m_windows.draws().drawCount();
         if (S < 1 || E < 1 || E > max)
             return refuse(QStringLiteral("選択できるのは「 1 から %1 まで」の数字です").arg(max));
         if (E < S)

@@ -2,7 +2,6 @@
 
 #include "drawcalendar.h"
 #include "drawhistory.h"
-#include "drawresultswindow.h"
 #include "drawtable.h"
 #include "historyfiles.h"
 #include "makercontact.h"
@@ -319,8 +318,11 @@ void MainWindow::Yen_Click() {
 }
 
 void MainWindow::sum_Click() {
-    if (auto* old = qobject_cast<DrawResultsWindow*>(m_windows.show(QStringLiteral("OldData"))))
-        old->ALL_Data_Click();
+    // As the draw results window's 出現回数 button: that window, then both pages of the chart.
+    if (!m_windows.show(QStringLiteral("OldData")))
+        return;
+    m_windows.show(QStringLiteral("frmsumA"));
+    m_windows.show(QStringLiteral("frmsumB"));
 }
 
 void MainWindow::space_Click() {

@@ -34,17 +34,17 @@ public:
 
     PastDataModel* model() const { return m_model; }
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
     QLabel* Label8;
     QRadioButton* Option1[2];
     QCheckBox* Check10;
     QLabel* Label1;
     QTableView* MSFlexGrid1;
 
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-    void mouseDoubleClickEvent(QMouseEvent* event) override;
-
-private:
     // Column widths follow the header texts.
     void sizeColumns();
 

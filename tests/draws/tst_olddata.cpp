@@ -119,7 +119,7 @@ void TstOldData::loadShowsNewestDrawsAndEntry() {
     DrawResultsWindow* w = open(66);
     QVERIFY(!w->isVisible()); // touching loads without showing
     QCOMPARE(w->windowTitle(), QStringLiteral("過去データ倉庫"));
-    QCOMPARE(w->RecMax, 66);
+    QCOMPARE(w->drawCount(), 66);
     QCOMPARE(w->width(), twipsToPixelsX(5750));
     QCOMPARE(w->height(), twipsToPixelsY(4400));
     QVERIFY(w->Frame3->isHidden());
@@ -246,7 +246,7 @@ void TstOldData::registerNewDraw() {
     env->fakes.messageBox->expect(QStringLiteral("データを登録しますか？"), MsgAnswer::No);
     w->CmdAdd->click();
     QCOMPARE(env->readFile(QStringLiteral("OldData.dat")), before);
-    QCOMPARE(w->RecMax, 66);
+    QCOMPARE(w->drawCount(), 66);
 
     env->fakes.messageBox->expect(QStringLiteral("データを登録しますか？"), MsgAnswer::Yes);
     w->CmdAdd->click();
@@ -254,7 +254,7 @@ void TstOldData::registerNewDraw() {
     QCOMPARE(box.icon, MsgIcon::Question);
     QCOMPARE(box.buttons, MsgButtons::YesNo);
     QCOMPARE(env->readFile(QStringLiteral("OldData.dat")), before + "67,0,1,7,13,22,35,43,9\r\n");
-    QCOMPARE(w->RecMax, 67);
+    QCOMPARE(w->drawCount(), 67);
     QCOMPARE(w->Label_Rec->text(), QStringLiteral("（登録：　67回まで）"));
     // The history holds what the file holds, so the statistics see the same draw before and
     // after a reload.
@@ -285,7 +285,7 @@ void TstOldData::replaceStoredDraw() {
     QCOMPARE(lines.size(), 67); // 66 lines and the empty rest after the last line end
     QCOMPARE(lines[9], QByteArray("10,0,3,4,5,6,7,8,9\r"));
     QCOMPARE(lines[8], QByteArray("9,0,10,11,19,25,37,41,8\r"));
-    QCOMPARE(w->RecMax, 66);
+    QCOMPARE(w->drawCount(), 66);
     QCOMPARE(w->Label_Rec->text(), QStringLiteral(" 第 66回まで登録済"));
 
     // The list showing the corrected draw shows its new numbers.
@@ -341,7 +341,7 @@ void TstOldData::refusedEntries() {
     QCOMPARE(box.icon, MsgIcon::Critical);
     QCOMPARE(box.buttons, MsgButtons::Ok);
     QCOMPARE(env->readFile(QStringLiteral("OldData.dat")), before);
-    QCOMPARE(w->RecMax, 66);
+    QCOMPARE(w->drawCount(), 66);
     QCOMPARE(typed(w), entry);
 }
 
@@ -383,7 +383,7 @@ void TstOldData::emptyOrMissingFileStartsNewHistory() {
     if (fileExists)
         env->writeFile(QStringLiteral("OldData.dat"), "\r\n");
     DrawResultsWindow* w = env->windows().get<DrawResultsWindow>();
-    QCOMPARE(w->RecMax, 0);
+    QCOMPARE(w->drawCount(), 0);
     QCOMPARE(w->Label_Rec->text(), QStringLiteral("過去データ新規登録"));
     QCOMPARE(w->Label_Times->text(), QStringLiteral("1"));
     QCOMPARE(listedDraws(w), QStringList({"", "", "", "", ""}));
@@ -445,7 +445,7 @@ void TstOldData::damagedFileIsReportedAndNotRewritten() {
                        "最後のデータが途中で切れています。\n"
                        "ファイルを確かめるまで、データの登録はできません。"));
     DrawResultsWindow* w = env->windows().get<DrawResultsWindow>();
-    QCOMPARE(w->RecMax, 6);
+    QCOMPARE(w->drawCount(), 6);
     QCOMPARE(listedDraws(w), drawRange(2, 6));
     QVERIFY(!w->Check3->isEnabled());
     type(w, {"1", "2", "3", "4", "5", "6", "7"});
@@ -491,7 +491,7 @@ void TstOldData::realHistory() {
     env->writeFile(QStringLiteral("OldData.dat"), history);
     DrawResultsWindow* w = env->windows().get<DrawResultsWindow>();
     const int count = static_cast<int>(history.count('\n'));
-    QCOMPARE(w->RecMax, count);
+    QCOMPARE(w->drawCount(), count);
     QCOMPARE(listedDraws(w), drawRange(count - 4, count));
     QCOMPARE(w->Label_Rec->text(), QStringLiteral(" 第 %1回まで登録済").arg(count));
 }

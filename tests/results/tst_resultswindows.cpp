@@ -200,7 +200,7 @@ void TstResultsWindows::downloadAddsDrawsAndShowsThemAtOnce() {
     env->fakes.clock->date = QDate(2000, 11, 23); // draw 8's day
     DrawResultsWindow* before = env->windows().get<DrawResultsWindow>();
     before->show();
-    QCOMPARE(before->RecMax, 5);
+    QCOMPARE(before->drawCount(), 5);
     QCOMPARE(before->findChild<QLabel*>(QStringLiteral("historyBehind"))->text(),
              QStringLiteral("第6回～第7回が未登録です"));
     QVERIFY(before->findChild<QPushButton*>(QStringLiteral("updateNow"))->isVisible());
@@ -213,7 +213,7 @@ void TstResultsWindows::downloadAddsDrawsAndShowsThemAtOnce() {
     DrawResultsWindow* after = env->windows().loaded<DrawResultsWindow>();
     QVERIFY(after);
     QVERIFY(after->isVisible());
-    QCOMPARE(after->RecMax, 7);
+    QCOMPARE(after->drawCount(), 7);
     QVERIFY(!after->findChild<QLabel*>(QStringLiteral("historyBehind"))->isVisible());
     QVERIFY(!env->windows().ending());
 }
@@ -306,7 +306,7 @@ void TstResultsWindows::drawWindowQuestionsUpdateInsteadOfEnding() {
         waitFor([&] { return env->readFile(QStringLiteral("OldData.dat")) == ownDraws(1, 7); }));
     QVERIFY(waitFor([&] {
         DrawResultsWindow* now = env->windows().loaded<DrawResultsWindow>();
-        return now && now->isVisible() && now->RecMax == 7;
+        return now && now->isVisible() && now->drawCount() == 7;
     }));
     QCOMPARE(ended.size(), 0);
 }

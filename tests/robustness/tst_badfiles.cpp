@@ -41,6 +41,13 @@ Q_DECLARE_METATYPE(kazuna::test::Fault)
 
 namespace {
 
+// A control of a window, found by its object name.
+template <class T> T* part(QWidget* window, const char* name) {
+    T* control = window->findChild<T*>(QLatin1String(name));
+    Q_ASSERT(control);
+    return control;
+}
+
 const QString Kazuna = QStringLiteral("Kazuna");
 const QString Truncated = QStringLiteral("最後のデータが途中で切れています。");
 const QString NotText = QStringLiteral("データファイルの形式ではありません。");
@@ -189,7 +196,7 @@ void TstBadFiles::drawFile() {
     main->Oldwin->click();
     DrawResultsWindow* old = env->windows().loaded<DrawResultsWindow>();
     QVERIFY(old && old->isVisible());
-    QCOMPARE(old->RecMax, held);
+    QCOMPARE(old->drawCount(), held);
     QVERIFY2(clock.elapsed() < 10000, "loading the draw results window took too long");
 
     // The winning check and the list read the same file; each says what it works with.
@@ -219,9 +226,9 @@ void TstBadFiles::drawFile() {
     command(QStringLiteral("DataAll"))->trigger();
     auto* list = env->windows().loaded<PastDataWindow>();
     QVERIFY(list && list->isVisible());
-    QCOMPARE(list->MSFlexGrid1->model()->rowCount(), held);
-    list->Option1[1]->setChecked(true); // the matrix marks only numbers 1..43
-    list->Check10->setChecked(false);
+    QCOMPARE(part<QTableView>(list, "MSFlexGrid1")->model()->rowCount(), held);
+    part<QRadioButton>(list, "Option1(1)")->setChecked(true); // the matrix marks only numbers 1..43
+    part<QCheckBox>(list, "Check10")->setChecked(false);
     KAZUNA_VERIFY_BOXES(*env);
 
     // Registering the next draw rewrites the whole file.
@@ -248,10 +255,10 @@ void TstBadFiles::drawFile() {
     user.reset();
     if (damaged || fault != Fault::None) {
         QCOMPARE(contentAt(path), before);
-        QCOMPARE(old->RecMax, held);
+        QCOMPARE(old->drawCount(), held);
     } else {
         QCOMPARE(contentAt(path), rewrite + QByteArray::number(held + 1) + ",0,1,2,3,4,5,6,7\r\n");
-        QCOMPARE(old->RecMax, held + 1);
+        QCOMPARE(old->drawCount(), held + 1);
     }
     QCOMPARE(strayEntries(env->dir(), {"OldData.dat"}), QStringList());
 }
@@ -803,8 +810,9 @@ void TstBadFiles::settingsFile() {
     QCOMPARE(main->openCount(), openCount);
     // Windows that remember their options run on.
     auto* list = windows->get<PastDataWindow>();
-    withFault(fault, settingsDir.path(), [&] { list->Option1[1]->setChecked(true); });
-    QCOMPARE(list->MSFlexGrid1->model()->columnCount(), 43);
+    withFault(fault, settingsDir.path(),
+              [&] { part<QRadioButton>(list, "Option1(1)")->setChecked(true); });
+    QCOMPARE(part<QTableView>(list, "MSFlexGrid1")->model()->columnCount(), 43);
     verifyTitles();
     user.reset();
     windows.reset();

@@ -19,6 +19,13 @@ using namespace kazuna;
 using namespace kazuna::test;
 
 namespace {
+
+// A control of a window, found by its object name.
+template <class T> T* part(QWidget* window, const char* name) {
+    T* control = window->findChild<T*>(QLatin1String(name));
+    Q_ASSERT(control);
+    return control;
+}
 // Draw i: i % 43 + 1 and 11, 19, 25, 37, 41 with the bonus 8.
 QByteArray plainDraws(int count) {
     return kazuna::test::plainDraws(1, count);
@@ -73,7 +80,9 @@ private:
         w->show();
         return w;
     }
-    QAbstractItemModel* grid(PastDataWindow* w) { return w->MSFlexGrid1->model(); }
+    QAbstractItemModel* grid(PastDataWindow* w) {
+        return part<QTableView>(w, "MSFlexGrid1")->model();
+    }
     QStringList rowHeaders(PastDataWindow* w) {
         QStringList out;
         for (int r = 0; r < grid(w)->rowCount(); ++r)
@@ -113,14 +122,14 @@ void TstFrmSpace2::rowHeadersFollowTheOrder() {
     env->settings().save(SettingsStore::CheckList, QStringLiteral("UpDownCheck10"), stored);
     PastDataWindow* w = open(plainDraws(3));
     QCOMPARE(w->windowTitle(), QStringLiteral("過去データ一覧"));
-    QCOMPARE(w->Label8->text(), QStringLiteral("　過去データ一覧"));
-    QCOMPARE(w->Check10->isChecked(), stored == QLatin1String("1"));
+    QCOMPARE(part<QLabel>(w, "Label8")->text(), QStringLiteral("　過去データ一覧"));
+    QCOMPARE(part<QCheckBox>(w, "Check10")->isChecked(), stored == QLatin1String("1"));
     QCOMPARE(rowHeaders(w), headers);
     const int top = stored == QLatin1String("1") ? 3 : 1;
     QCOMPARE(grid(w)->index(0, 0).data().toString(), QString::number(top % 43 + 1));
 
     // Switching the order turns the rows over and is remembered.
-    w->Check10->toggle();
+    part<QCheckBox>(w, "Check10")->toggle();
     std::reverse(headers.begin(), headers.end());
     QCOMPARE(rowHeaders(w), headers);
     QCOMPARE(env->settings().read(SettingsStore::CheckList, QStringLiteral("UpDownCheck10")),
@@ -150,7 +159,7 @@ void TstFrmSpace2::listAndMatrixOfADraw() {
     QFETCH(QList<int>, mains);
     QFETCH(int, bonus);
     PastDataWindow* w = open(draw);
-    QVERIFY(w->Option1[0]->isChecked());
+    QVERIFY(part<QRadioButton>(w, "Option1(0)")->isChecked());
     QCOMPARE(columnHeaders(w),
              (QStringList{"　1　", "　2　", "　3　", "　4　", "　5　", "　6　", "BONUS"}));
     QStringList listed;
@@ -158,7 +167,7 @@ void TstFrmSpace2::listAndMatrixOfADraw() {
         listed << text + QStringLiteral("|#ffffc0");
     QCOMPARE(cells(w, 0), listed);
 
-    w->Option1[1]->setChecked(true);
+    part<QRadioButton>(w, "Option1(1)")->setChecked(true);
     QCOMPARE(grid(w)->columnCount(), 43);
     QCOMPARE(columnHeaders(w).first(), QStringLiteral("01"));
     QCOMPARE(columnHeaders(w).at(9), QStringLiteral("10"));
@@ -173,22 +182,22 @@ void TstFrmSpace2::listAndMatrixOfADraw() {
 
 void TstFrmSpace2::viewIsRememberedAndLegendOnlyInTheMatrix() {
     PastDataWindow* w = open(plainDraws(3));
-    QCOMPARE(w->Label1->text(), QStringLiteral("注）◎は本数字・Ｂはボーナス数字"));
-    QVERIFY(!w->Label1->isVisible());
-    w->Option1[1]->setChecked(true);
-    QVERIFY(w->Label1->isVisible());
+    QCOMPARE(part<QLabel>(w, "Label1")->text(), QStringLiteral("注）◎は本数字・Ｂはボーナス数字"));
+    QVERIFY(!part<QLabel>(w, "Label1")->isVisible());
+    part<QRadioButton>(w, "Option1(1)")->setChecked(true);
+    QVERIFY(part<QLabel>(w, "Label1")->isVisible());
     QCOMPARE(env->settings().read(SettingsStore::CheckList, QStringLiteral("SpaceOption1")),
              QStringLiteral("False"));
     w->close();
     QTRY_VERIFY(!env->windows().isLoaded(QStringLiteral("frmSpace2")));
 
     w = open(plainDraws(3));
-    QVERIFY(w->Option1[1]->isChecked());
-    QVERIFY(!w->Option1[0]->isChecked());
-    QVERIFY(w->Label1->isVisible());
+    QVERIFY(part<QRadioButton>(w, "Option1(1)")->isChecked());
+    QVERIFY(!part<QRadioButton>(w, "Option1(0)")->isChecked());
+    QVERIFY(part<QLabel>(w, "Label1")->isVisible());
     QCOMPARE(grid(w)->columnCount(), 43);
-    w->Option1[0]->setChecked(true);
-    QVERIFY(!w->Label1->isVisible());
+    part<QRadioButton>(w, "Option1(0)")->setChecked(true);
+    QVERIFY(!part<QLabel>(w, "Label1")->isVisible());
     QCOMPARE(grid(w)->columnCount(), 7);
     QCOMPARE(env->settings().read(SettingsStore::CheckList, QStringLiteral("SpaceOption1")),
              QStringLiteral("True"));
@@ -223,8 +232,8 @@ void TstFrmSpace2::doubleClickOpensThePrizes() {
     env->settings().save(SettingsStore::CheckList, QStringLiteral("UpDownCheck10"), order);
     env->writeFile(QStringLiteral("HitData2.dat"), prizeFile(100));
     PastDataWindow* w = open(plainDraws(100));
-    w->Option1[matrix ? 1 : 0]->setChecked(true);
-    QTableView* view = w->MSFlexGrid1;
+    part<QRadioButton>(w, matrix ? "Option1(1)" : "Option1(0)")->setChecked(true);
+    QTableView* view = part<QTableView>(w, "MSFlexGrid1");
     QVERIFY(QTest::qWaitForWindowExposed(w));
     const QRect top = view->visualRect(view->model()->index(0, 2));
     if (onHeader)
@@ -240,7 +249,8 @@ void TstFrmSpace2::doubleClickOpensThePrizes() {
 void TstFrmSpace2::doubleClickOutsideTheGridCloses() {
     PastDataWindow* w = open(plainDraws(3));
     // Below the grid's last row the grid keeps the double click.
-    doubleClick(w->MSFlexGrid1->viewport(), QPoint(5, w->MSFlexGrid1->viewport()->height() - 5));
+    doubleClick(part<QTableView>(w, "MSFlexGrid1")->viewport(),
+                QPoint(5, part<QTableView>(w, "MSFlexGrid1")->viewport()->height() - 5));
     QVERIFY(env->windows().isLoaded(QStringLiteral("frmSpace2")));
     QVERIFY(!env->windows().isLoaded(QStringLiteral("frmHaitou")));
     doubleClick(w, QPoint(w->width() - 3, w->height() - 3));
@@ -253,8 +263,8 @@ void TstFrmSpace2::cannotShrinkBelowTheMinimum() {
     QCOMPARE(w->width(), twipsToPixelsX(5250));
     QCOMPARE(w->height(), twipsToPixelsY(3100));
     // The grid follows the window.
-    QVERIFY(w->MSFlexGrid1->geometry().right() < w->width());
-    QVERIFY(w->MSFlexGrid1->geometry().bottom() < w->height());
+    QVERIFY(part<QTableView>(w, "MSFlexGrid1")->geometry().right() < w->width());
+    QVERIFY(part<QTableView>(w, "MSFlexGrid1")->geometry().bottom() < w->height());
 }
 
 void TstFrmSpace2::gridFollowsTheHistory() {

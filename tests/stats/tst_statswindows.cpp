@@ -355,7 +355,7 @@ void TstStatsWindows::registeredDrawIsCountedAtOnce() {
         fields[i]->setText(QString::number(i + 2));
     env->fakes.messageBox->expect(QStringLiteral("データを登録しますか？"), MsgAnswer::Yes);
     old->CmdAdd->click();
-    QCOMPARE(old->RecMax, 6);
+    QCOMPARE(old->drawCount(), 6);
 
     // The open chart and intervals show the new draw without being opened again.
     QCOMPARE(row(2).caption->text(), QStringLiteral("1/6回"));
