@@ -146,7 +146,7 @@ void BenchActions::countsSizeList() {
 void BenchActions::intervalsOption() {
     IntervalsWindow* s = open<IntervalsWindow>();
     QBENCHMARK {
-        s->Check2->toggle();
+        s->findChild<QCheckBox*>(QStringLiteral("Check2"))->toggle();
         settle();
     }
 }

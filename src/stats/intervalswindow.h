@@ -30,6 +30,10 @@ public:
     void Check1_Click();
     void Check2_Click();
 
+protected:
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
     QLabel* Label8;
     QLabel* Label2[6];
     // Element i belongs to the number i + 1.
@@ -39,10 +43,6 @@ public:
     QCheckBox* Check1;
     QCheckBox* Check2;
 
-protected:
-    void mouseDoubleClickEvent(QMouseEvent* event) override;
-
-private:
     Windows& m_windows;
     DrawStatistics m_statistics;
 };

@@ -53,6 +53,12 @@ QByteArray drawsWith(int count, const QMap<int, QList<int>>& special) {
 const QString RecentTitle30 = QStringLiteral("　過去データ回数グラフ（最近３０回の当選番号）");
 const QString AllDrawsTitle = QStringLiteral("　過去データ回数グラフ（過去全ての当選番号）");
 
+// The box `name`(index) of the intervals window.
+QLineEdit* box(QWidget* intervals, const char* name, int index) {
+    return intervals->findChild<QLineEdit*>(
+        QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index));
+}
+
 // A cell of the intervals window as text and colours, background and text.
 QString cell(const QLineEdit* t) {
     return t->text() + QLatin1Char('|') + t->palette().color(QPalette::Base).name() +
@@ -343,7 +349,7 @@ void TstStatsWindows::registeredDrawIsCountedAtOnce() {
     old->ALL_Data->click();
     auto* intervals = qobject_cast<IntervalsWindow*>(env->windows().show("frmSpace"));
     QCOMPARE(row(2).caption->text(), QStringLiteral("0/5回"));
-    QCOMPARE(intervals->Text1[1]->text(), QStringLiteral("出現なし"));
+    QCOMPARE(box(intervals, "Text1", 1)->text(), QStringLiteral("出現なし"));
 
     env->fakes.messageBox->expect(QStringLiteral("ホームページよりダウンロードしますか？"),
                                   MsgAnswer::No);
@@ -361,8 +367,8 @@ void TstStatsWindows::registeredDrawIsCountedAtOnce() {
     QCOMPARE(row(2).caption->text(), QStringLiteral("1/6回"));
     QCOMPARE(row(31).caption->text(), QStringLiteral("5/6回"));
     QCOMPARE(row(8).caption->text(), QStringLiteral("1/6回")); // the bonus
-    QCOMPARE(intervals->Text1[1]->text(), QStringLiteral("第6回"));
-    QCOMPARE(intervals->Text1[30]->text(), QStringLiteral("第5回"));
+    QCOMPARE(box(intervals, "Text1", 1)->text(), QStringLiteral("第6回"));
+    QCOMPARE(box(intervals, "Text1", 30)->text(), QStringLiteral("第5回"));
 }
 
 void TstStatsWindows::eachWindowCountsWithItsOwnOptions_data() {
@@ -415,12 +421,13 @@ void TstStatsWindows::intervalCells() {
     env->windows().show(QStringLiteral("frmsumB"));
     env->windows().window(QStringLiteral("frmSpace"))->show();
     IntervalsWindow* w = env->windows().loaded<IntervalsWindow>();
-    QVERIFY(w->Check1->isChecked() && w->Check2->isChecked());
+    QVERIFY(w->findChild<QCheckBox*>(QStringLiteral("Check1"))->isChecked() &&
+            w->findChild<QCheckBox*>(QStringLiteral("Check2"))->isChecked());
     QCOMPARE(w->windowTitle(), QStringLiteral("前回出現／前々回出現"));
-    QCOMPARE(w->Label1[42]->text(), QStringLiteral("43："));
+    QCOMPARE(w->findChild<QLabel*>(QStringLiteral("Label1(42)"))->text(), QStringLiteral("43："));
 
     const auto cells = [&w](int n) {
-        return QStringList{cell(w->Text1[n - 1]), cell(w->Text2[n - 1])};
+        return QStringList{cell(box(w, "Text1", n - 1)), cell(box(w, "Text2", n - 1))};
     };
     QCOMPARE(cells(1), (QStringList{recent("２連続"), recent("1 週前")}));
     QCOMPARE(cells(2), (QStringList{recent("今　回"), normal("5 週前")}));
@@ -429,7 +436,7 @@ void TstStatsWindows::intervalCells() {
     QCOMPARE(cells(5), (QStringList{normal("2 週前"), never("出現なし")}));
 
     // The switch changes the texts, never the colours.
-    w->Check2->setChecked(false);
+    w->findChild<QCheckBox*>(QStringLiteral("Check2"))->setChecked(false);
     QCOMPARE(env->settings().read(SettingsStore::CheckList, QStringLiteral("SpaceCheck2")),
              QStringLiteral("0"));
     QCOMPARE(cells(1), (QStringList{recent("第10回"), recent("第9回")}));
@@ -438,7 +445,7 @@ void TstStatsWindows::intervalCells() {
     QCOMPARE(cells(4), (QStringList{never("出現なし"), never("出現なし")}));
 
     // Without the bonus, a number that was only ever a bonus number was never drawn.
-    w->Check1->setChecked(false);
+    w->findChild<QCheckBox*>(QStringLiteral("Check1"))->setChecked(false);
     QCOMPARE(env->settings().read(SettingsStore::CheckList, QStringLiteral("SpaceCheck1")),
              QStringLiteral("0"));
     QCOMPARE(cells(5), (QStringList{never("出現なし"), never("出現なし")}));
@@ -446,7 +453,8 @@ void TstStatsWindows::intervalCells() {
     env->restart();
     env->windows().window(QStringLiteral("frmSpace"));
     w = env->windows().loaded<IntervalsWindow>();
-    QVERIFY(!w->Check1->isChecked() && !w->Check2->isChecked());
+    QVERIFY(!w->findChild<QCheckBox*>(QStringLiteral("Check1"))->isChecked() &&
+            !w->findChild<QCheckBox*>(QStringLiteral("Check2"))->isChecked());
     QCOMPARE(cells(5), (QStringList{never("出現なし"), never("出現なし")}));
 }
 
@@ -455,7 +463,7 @@ void TstStatsWindows::intervalsDoubleClickCloses() {
     QWidget* w = env->windows().window(QStringLiteral("frmSpace"));
     w->show();
     // A cell keeps its double click; the window's own area closes it.
-    QTest::mouseDClick(env->windows().loaded<IntervalsWindow>()->Text1[0], Qt::LeftButton);
+    QTest::mouseDClick(box(env->windows().loaded<IntervalsWindow>(), "Text1", 0), Qt::LeftButton);
     QVERIFY(env->windows().isLoaded(QStringLiteral("frmSpace")));
     QTest::mouseDClick(w, Qt::LeftButton, {}, QPoint(w->width() - 3, w->height() - 3));
     QTRY_VERIFY(!env->windows().isLoaded(QStringLiteral("frmSpace")));
