@@ -398,7 +398,7 @@ void TstResultsWindows::shippedHistoryOnlyIntoAnEmptyFolder() {
     // Through the main window: said once on the status line, no box.
     env = std::make_unique<TestEnv>();
     Windows windows(env->fakes.services(), env->settings(),
-                    Windows::Config{env->dir(), QString(), share.path()});
+                    Windows::Config{env->dir(), share.path()});
     MainWindow* main = windows.main();
     QCOMPARE(main->statusBar()->currentMessage(),
              QStringLiteral("第1回～第2回の当選番号を用意しました"));
