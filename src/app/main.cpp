@@ -1,5 +1,7 @@
 #include "folderlock.h"
 #include "folderverify.h"
+#include "historyfiles.h"
+#include "jobs.h"
 #include "logo.h"
 #include "mainwindow.h"
 #include "settingsstore.h"
@@ -29,7 +31,9 @@ void useOffscreenWhenHeadless(int argc, char* argv[]) {
     for (int i = 1; i < argc; ++i) {
         const QByteArray a(argv[i]);
         if (a == "-h" || a == "--help" || a == "-v" || a == "--version" || a == "--verify" ||
-            a.startsWith("--screenshot")) {
+            a.startsWith("--screenshot") || a == "--update" || a.startsWith("--import-results") ||
+            a.startsWith("--export-history") || a.startsWith("--export-statistics") ||
+            a.startsWith("--export-cards")) {
             qputenv("QT_QPA_PLATFORM", "offscreen");
             return;
         }
@@ -69,9 +73,11 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "kazuna: no writable folder for the data files.\n");
         return 1;
     }
-    // Nobody may be at the screen for a picture or a check: boxes go to standard error then.
-    const Services::Boxes boxes =
-        cl.screenshot.isEmpty() && !cl.verify ? Services::Boxes::Screen : Services::Boxes::Console;
+    // Nobody may be at the screen for a picture, a check or a job: boxes go to standard error
+    // then.
+    const Services::Boxes boxes = cl.screenshot.isEmpty() && !cl.verify && !isCommandLineJob(cl)
+                                      ? Services::Boxes::Screen
+                                      : Services::Boxes::Console;
     Services services = Services::real(cl.today, boxes);
     // Before any file of the folder is read or written.
     const std::unique_ptr<FolderLock> lock = holdDataFolder(folder, *services.messageBox);
@@ -84,7 +90,13 @@ int main(int argc, char* argv[]) {
         return problems.isEmpty() ? 0 : 1;
     }
 
-    Windows windows(services, *settings, Windows::Config{folder, resolveShareFolder(programDir)});
+    const QString share = resolveShareFolder(programDir);
+    if (isCommandLineJob(cl)) {
+        installShippedHistory(folder, share);
+        return runCommandLineJob(cl, folder, *settings);
+    }
+
+    Windows windows(services, *settings, Windows::Config{folder, share});
     QObject::connect(&windows, &Windows::programEnded, &app, &QCoreApplication::quit,
                      Qt::QueuedConnection);
 

@@ -3,6 +3,7 @@
 #include "folderlock.h"
 #include "services.h"
 #include "settingsstore.h"
+#include "webdefaults.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -76,7 +77,48 @@ CommandLine parseCommandLine(const QStringList& arguments) {
         QStringLiteral("verify"),
         QStringLiteral("Check every data file of the data folder, print one line per problem "
                        "(FILE:LINE: problem) and exit: 0 when all is well, 1 otherwise."));
-    parser.addOptions({help, version, dataDir, settings, today, screenshot, show, verify});
+    const QCommandLineOption update(
+        QStringLiteral("update"),
+        QStringLiteral("Download the latest results file and add the draws and prize amounts the "
+                       "history lacks, then exit. Exit status 0 when done or already up to "
+                       "date."));
+    const QCommandLineOption resultsUrl(
+        QStringLiteral("results-url"),
+        QStringLiteral("With --update: the address of the results file (default: the setting "
+                       "URLResultsCsv, else %1).")
+            .arg(WebSettings::DefaultResultsCsv),
+        QStringLiteral("URL"));
+    const QCommandLineOption importResults(
+        QStringLiteral("import-results"),
+        QStringLiteral(
+            "Add the draws and prize amounts of a results file (the public CSV layout "
+            "with the header 開催回,日付,... in UTF-8 or Shift_JIS, or the program's own "
+            "draw layout) the history lacks, then exit. Draws that differ from the "
+            "stored ones are reported and kept (exit status 1)."),
+        QStringLiteral("FILE"));
+    const QCommandLineOption exportHistory(
+        QStringLiteral("export-history"),
+        QStringLiteral("Write the history with dates and prize amounts as CSV (UTF-8 with BOM, "
+                       "the layout --import-results reads), then exit."),
+        QStringLiteral("FILE"));
+    const QCommandLineOption exportStatistics(
+        QStringLiteral("export-statistics"),
+        QStringLiteral("Write per number 1..43 how often and in which draws it was drawn, as "
+                       "CSV (number,main_count,with_bonus_count,last_main,second_last_main,"
+                       "last_with_bonus,second_last_with_bonus), then exit."),
+        QStringLiteral("FILE"));
+    const QCommandLineOption exportCards(
+        QStringLiteral("export-cards"),
+        QStringLiteral("Write the purchase cards with their checked results as CSV (UTF-8 with "
+                       "BOM), then exit."),
+        QStringLiteral("FILE"));
+    const QCommandLineOption recent(
+        QStringLiteral("recent"),
+        QStringLiteral("With --export-statistics: count only the last N draws."),
+        QStringLiteral("N"));
+    parser.addOptions({help, version, dataDir, settings, today, screenshot, show, verify, update,
+                       resultsUrl, importResults, exportHistory, exportStatistics, exportCards,
+                       recent});
     if (!parser.parse(arguments)) {
         cl.error = parser.errorText();
         return cl;
@@ -107,6 +149,31 @@ CommandLine parseCommandLine(const QStringList& arguments) {
     }
     if (cl.verify && !cl.screenshot.isEmpty())
         cl.error = QStringLiteral("--verify does not go with --screenshot.");
+    cl.update = parser.isSet(update);
+    cl.resultsUrl = parser.value(resultsUrl);
+    cl.importResults = parser.value(importResults);
+    cl.exportHistory = parser.value(exportHistory);
+    cl.exportStatistics = parser.value(exportStatistics);
+    cl.exportCards = parser.value(exportCards);
+    const int jobs = int(cl.update) + int(!cl.importResults.isEmpty()) +
+                     int(!cl.exportHistory.isEmpty()) + int(!cl.exportStatistics.isEmpty()) +
+                     int(!cl.exportCards.isEmpty());
+    if (jobs > 1)
+        cl.error = QStringLiteral("Give one of --update, --import-results, --export-history, "
+                                  "--export-statistics and --export-cards at a time.");
+    if (jobs > 0 && !cl.screenshot.isEmpty())
+        cl.error = QStringLiteral("--screenshot does not go with a command-line job.");
+    if (parser.isSet(resultsUrl) && !cl.update)
+        cl.error = QStringLiteral("--results-url goes with --update.");
+    if (parser.isSet(recent)) {
+        bool ok = false;
+        cl.recent = parser.value(recent).toInt(&ok);
+        if (!ok || cl.recent < 1)
+            cl.error = QStringLiteral("--recent needs a number of draws (1 or more), not \"%1\".")
+                           .arg(parser.value(recent));
+        else if (cl.exportStatistics.isEmpty())
+            cl.error = QStringLiteral("--recent goes with --export-statistics.");
+    }
     if (!cl.show.isEmpty() && cl.screenshot.isEmpty())
         cl.error = QStringLiteral("--show goes with --screenshot.");
     if (!parser.positionalArguments().isEmpty())

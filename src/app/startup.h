@@ -17,6 +17,14 @@ struct CommandLine {
     QString screenshot;
     QString show;
     bool verify = false;  // --verify: check the data files, print the problems, exit
+    // Jobs for scripts and timers, run without a window.
+    bool update = false;
+    QString resultsUrl;
+    QString importResults;
+    QString exportHistory;
+    QString exportStatistics;
+    QString exportCards;
+    int recent = 0;       // 0: every draw
     QString error;        // non-empty when the arguments could not be used
     bool exitNow = false; // --help or --version were answered
 };

@@ -5,9 +5,9 @@
 #include "drawentry.h"
 #include "drawhistory.h"
 #include "printoptionsdialog.h"
+#include "resultsupdater.h"
 #include "textrules.h"
 #include "twips.h"
-#include "weblinks.h"
 #include "windows.h"
 
 #include <QCheckBox>
@@ -15,7 +15,9 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -99,6 +101,15 @@ DrawResultsWindow::DrawResultsWindow(Windows& windows) : m_windows(windows) {
     place(Next5, 1160, 3420, 1000, 420);
     place(PrintOld, 2880, 3420, 1300, 420);
     place(Close, 4340, 3420, 1300, 420);
+
+    // Draws held by today that the history lacks, with the way to fetch them.
+    m_behind = makeLabel(this, QStringLiteral("historyBehind"), QString());
+    m_updateNow = makeButton(this, QStringLiteral("updateNow"), QStringLiteral("最新を取得"));
+    place(m_behind, 120, 3920, 4100, 300);
+    place(m_updateNow, 4340, 3880, 1300, 380);
+    m_behind->hide();
+    m_updateNow->hide();
+    connect(m_updateNow, &QPushButton::clicked, this, &DrawResultsWindow::requestUpdate);
 
     buildForm();
     connectButtons();
@@ -261,6 +272,7 @@ void DrawResultsWindow::load() {
         newData();
         m_entryCursor = 1;
         Label_Rec->setText(QStringLiteral("過去データ新規登録"));
+        showHistoryState();
         return;
     }
     m_entryCursor = m_drawCount;
@@ -283,10 +295,20 @@ void DrawResultsWindow::followHistory() {
     m_listEnd = std::min(m_listEnd, m_drawCount);
     if (m_listEnd >= 5)
         GetData5();
+    showHistoryState();
 }
 
 void DrawResultsWindow::showRegisteredUpTo() {
     Label_Rec->setText(QStringLiteral(" 第 %1回まで登録済").arg(m_drawCount));
+    showHistoryState();
+}
+
+void DrawResultsWindow::showHistoryState() {
+    const QString behind =
+        ResultsUpdater::behindText(m_drawCount, m_windows.services().clock->today());
+    m_behind->setText(behind);
+    m_behind->setVisible(!behind.isEmpty());
+    m_updateNow->setVisible(!behind.isEmpty());
 }
 
 void DrawResultsWindow::GetData() {
@@ -309,7 +331,7 @@ void DrawResultsWindow::GetData5() {
                           QStringLiteral("データをロードできません\n"
                                          "今すぐ最新データをダウンロードしますか？"),
                           MsgIcon::Warning, MsgButtons::YesNo) == MsgAnswer::Yes) {
-            downloadAndEnd();
+            requestUpdate();
             return;
         }
         Label11[0]->clear();
@@ -339,9 +361,8 @@ void DrawResultsWindow::Check3_Click() {
     }
     if (m_windows.ask(this, QStringLiteral("ホームページよりダウンロードしますか？"),
                       MsgIcon::Question, MsgButtons::YesNo) == MsgAnswer::Yes) {
-        WebLinks(m_windows, this).download_Click();
         Check3->setChecked(false);
-        m_windows.endProgram();
+        requestUpdate();
         return;
     }
     m_entryCursor = m_drawCount;
@@ -470,9 +491,11 @@ DrawEntry DrawResultsWindow::typedEntry() const {
     return entry;
 }
 
-void DrawResultsWindow::downloadAndEnd() {
-    WebLinks(m_windows, this).download_Click();
-    m_windows.endProgram();
+void DrawResultsWindow::requestUpdate() {
+    // Once the current handler (or load) has finished: the update reloads this window.
+    ResultsUpdater* results = &m_windows.results();
+    const QPointer<QWidget> self(this);
+    QTimer::singleShot(0, results, [results, self] { results->update(self); });
 }
 
 void DrawResultsWindow::ALL_Data_Click() {

@@ -120,8 +120,9 @@ private:
     // the Tab order while the narrow window hides it.
     void updateFormVisibility();
     void showRegisteredUpTo();
-    // Starts the data download and ends the program.
-    void downloadAndEnd();
+    void showHistoryState();
+    // Starts the download of the latest results once the current step is over.
+    void requestUpdate();
     bool refuseEntry();
     DrawEntry typedEntry() const;
     // Takes the history's new draw count after a registration or a merge.
@@ -131,6 +132,8 @@ private:
     int m_drawCount = 0;
     int m_entryCursor = 1;
     int m_listEnd = 0;
+    QLabel* m_behind = nullptr;
+    QPushButton* m_updateNow = nullptr;
 };
 
 } // namespace kazuna

@@ -6,6 +6,7 @@
 #include "webdefaults.h"
 #include "windows.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -80,9 +81,24 @@ OptionsDialog::OptionsDialog(Windows& windows) : m_windows(windows) {
     addressGrid->addLayout(addressButtons, 2, 0, 1, 2);
     addressGrid->setColumnStretch(1, 1);
 
+    // Where new results come from; the address is plain to see and to change, as public
+    // results files move now and then.
+    auto* results = new QGroupBox(QStringLiteral("当選番号の更新"), page);
+    results->setObjectName(QStringLiteral("FrameResults"));
+    auto* resultsLabel = new QLabel(QStringLiteral("当選番号ファイル (CSV) ："), results);
+    m_resultsUrl = makeText(results, QStringLiteral("TextResultsUrl"));
+    m_checkAtStart = new QCheckBox(QStringLiteral("起動時に最新の当選番号を確認する"), results);
+    m_checkAtStart->setObjectName(QStringLiteral("CheckResultsAtStart"));
+    auto* resultsGrid = new QGridLayout(results);
+    resultsGrid->addWidget(resultsLabel, 0, 0, Qt::AlignRight | Qt::AlignVCenter);
+    resultsGrid->addWidget(m_resultsUrl, 0, 1);
+    resultsGrid->addWidget(m_checkAtStart, 1, 0, 1, 2);
+    resultsGrid->setColumnStretch(1, 1);
+
     auto* pageLayout = new QVBoxLayout(page);
     pageLayout->addWidget(Frame1);
     pageLayout->addWidget(Frame2);
+    pageLayout->addWidget(results);
     pageLayout->addStretch(1);
 
     ComOK = makeButton(this, QStringLiteral("ComOK"), QStringLiteral("OK"));
@@ -114,6 +130,13 @@ void OptionsDialog::load() {
     Text2->setText(home.trimmed().startsWith(WebSettings::RetiredPlaceholder) ? QString() : home);
     Text3->setText(settings.read(SettingsStore::Settings, WebSettings::OfficialSiteKey,
                                  WebSettings::DefaultOfficialSite));
+    const QString resultsUrl =
+        settings.read(SettingsStore::Settings, WebSettings::ResultsCsvKey).trimmed();
+    m_resultsUrl->setText(resultsUrl.isEmpty() ? WebSettings::DefaultResultsCsv : resultsUrl);
+    m_resultsUrl->setCursorPosition(0);
+    m_checkAtStart->setChecked(
+        settings.read(SettingsStore::Settings, WebSettings::CheckResultsAtStartKey) ==
+        QLatin1String("1"));
     Text1->setCursorPosition(0);
     Text2->setCursorPosition(0);
     Text3->setCursorPosition(0);
@@ -185,6 +208,11 @@ void OptionsDialog::ComOK_Click() {
     saved &= settings.save(SettingsStore::Settings, WebSettings::BrowserKey, Text1->text());
     saved &= settings.save(SettingsStore::Settings, WebSettings::HomePageKey, Text2->text());
     saved &= settings.save(SettingsStore::Settings, WebSettings::OfficialSiteKey, Text3->text());
+    const QString resultsUrl = m_resultsUrl->text().trimmed();
+    saved &= settings.save(SettingsStore::Settings, WebSettings::ResultsCsvKey,
+                           resultsUrl.isEmpty() ? WebSettings::DefaultResultsCsv : resultsUrl);
+    saved &= settings.save(SettingsStore::Settings, WebSettings::CheckResultsAtStartKey,
+                           m_checkAtStart->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
     if (!saved) {
         // The window stays open so that nothing typed is lost.
         m_windows.ask(this,

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -12,7 +13,8 @@ namespace kazuna {
 
 class Windows;
 
-// The options window: the browser program the web commands start, and the two web addresses.
+// The options window: the browser program the web commands start, the two web addresses, and
+// where and when new results are fetched.
 // Everything is read from the settings when the window loads and written only by OK.
 class OptionsDialog : public QWidget {
     Q_OBJECT
@@ -51,6 +53,8 @@ private:
     void setBrowserFileName(const QString& name);
 
     Windows& m_windows;
+    QLineEdit* m_resultsUrl = nullptr;
+    QCheckBox* m_checkAtStart = nullptr;
 };
 
 } // namespace kazuna

@@ -13,7 +13,12 @@ inline const QString OfficialSiteKey = QStringLiteral("URLMizuhoBank");
 inline const QString HelpKey = QStringLiteral("URLHelp");
 inline const QString BrowserKey = QStringLiteral("StandardBrowDir");
 inline const QString BrowserFileKey = QStringLiteral("StandardBrowExe");
+// The results file the update downloads, and whether to look for new results at each start.
+inline const QString ResultsCsvKey = QStringLiteral("URLResultsCsv");
+inline const QString CheckResultsAtStartKey = QStringLiteral("CheckResultsAtStart");
 
+// The public results file in the layout most Loto 6 result datasets share.
+inline const QString DefaultResultsCsv = QStringLiteral("https://loto6.thekyo.jp/data/loto6.csv");
 // The program has no home page of its own: the key stays empty until the player sets one, and
 // nothing shows or prints an address that does not exist.
 inline const QString DefaultHomePage;

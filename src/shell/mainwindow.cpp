@@ -3,12 +3,14 @@
 #include "drawcalendar.h"
 #include "drawhistory.h"
 #include "drawtable.h"
+#include "historyfiles.h"
 #include "makercontact.h"
 #include "printjobs.h"
 #include "purchasecardwindow.h"
 #include "purchasefiles.h"
 #include "purchaseledgerwindow.h"
 #include "recordfile.h"
+#include "resultsupdater.h"
 #include "settingsstore.h"
 #include "splashwindow.h"
 #include "textrules.h"
@@ -32,6 +34,7 @@
 #include <QPushButton>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <QStatusBar>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -56,6 +59,37 @@ MainWindow::MainWindow(Windows& windows) : m_windows(windows) {
     buildControls();
     buildMenus();
     connectCommands();
+    buildStatusLine();
+}
+
+void MainWindow::buildStatusLine() {
+    // Draws the calendar says were held but the history lacks, with the way to fetch them, on a
+    // line of their own under the calendar; the status line keeps what was last done.
+    m_behind = new QLabel(this);
+    m_behind->setObjectName(QStringLiteral("historyBehind"));
+    m_updateNow = new QPushButton(QStringLiteral("取得"), this);
+    m_updateNow->setObjectName(QStringLiteral("updateNow"));
+    m_updateNow->setToolTip(QStringLiteral("最新の当選番号をダウンロードして登録します"));
+    auto* row = new QHBoxLayout;
+    row->addWidget(m_behind, 1);
+    row->addWidget(m_updateNow);
+    if (auto* column = qobject_cast<QVBoxLayout*>(centralWidget()->layout()))
+        column->insertLayout(1, row);
+    statusBar()->setSizeGripEnabled(false);
+    m_behind->hide();
+    m_updateNow->hide();
+    ResultsUpdater& results = m_windows.results();
+    connect(&results, &ResultsUpdater::status, this,
+            [this](const QString& text) { statusBar()->showMessage(text); });
+    connect(&m_windows.draws(), &DrawHistory::changed, this, &MainWindow::showHistoryState);
+    connect(m_updateNow, &QPushButton::clicked, this, &MainWindow::download_Click);
+    const std::pair<const char*, void (MainWindow::*)()> commands[] = {
+        {"importResults", &MainWindow::importResults_Click},
+        {"exportHistory", &MainWindow::exportHistory_Click},
+        {"exportStatistics", &MainWindow::exportStatistics_Click},
+        {"exportCards", &MainWindow::exportCards_Click}};
+    for (const auto& [name, handler] : commands)
+        connect(action(QLatin1String(name)), &QAction::triggered, this, handler);
 }
 
 void MainWindow::buildControls() {
@@ -162,11 +196,16 @@ void MainWindow::buildMenus() {
     addItem(kako, QStringLiteral("sum"), QStringLiteral("出現回数"));
     addItem(kako, QStringLiteral("space"), QStringLiteral("出現間隔"));
     addItem(kako, QStringLiteral("add"), QStringLiteral("ﾃﾞｰﾀ登録"));
+    addSeparator(kako, QStringLiteral("barResults"));
+    addItem(kako, QStringLiteral("importResults"), QStringLiteral("当選番号の取込…"));
+    addItem(kako, QStringLiteral("exportHistory"), QStringLiteral("当選番号の書き出し…"));
+    addItem(kako, QStringLiteral("exportStatistics"), QStringLiteral("出現回数の書き出し…"));
     QMenu* kojin = addSubmenu(mainMenu, QStringLiteral("kojin"), QStringLiteral("購入履歴ｶｰﾄﾞ"));
     addItem(kojin, QStringLiteral("kojinData"), QStringLiteral("メイン"));
     addItem(kojin, QStringLiteral("kojinDataAll"), QStringLiteral("購入一覧"));
     addItem(kojin, QStringLiteral("kojinCheckAll"), QStringLiteral("全データ照合"));
     addItem(kojin, QStringLiteral("kojinMoney"), QStringLiteral("購入金額詳細"));
+    addItem(kojin, QStringLiteral("exportCards"), QStringLiteral("購入履歴の書き出し…"));
     addSeparator(mainMenu, QStringLiteral("bar5"));
     QMenu* luky = addSubmenu(mainMenu, QStringLiteral("lukyNum"), QStringLiteral("ﾗｯｷｰ ﾅﾝﾊﾞｰ"));
     addItem(luky, QStringLiteral("lukyPrint"), QStringLiteral("印刷"));
@@ -440,7 +479,31 @@ void MainWindow::Yoruka_Click() {
 }
 
 void MainWindow::download_Click() {
-    m_web.download_Click();
+    m_windows.results().update(this);
+}
+
+void MainWindow::importResults_Click() {
+    m_windows.results().importFile(this);
+}
+
+void MainWindow::exportHistory_Click() {
+    m_windows.results().exportHistory(this);
+}
+
+void MainWindow::exportStatistics_Click() {
+    m_windows.results().exportStatistics(this);
+}
+
+void MainWindow::exportCards_Click() {
+    m_windows.results().exportCards(this);
+}
+
+void MainWindow::showHistoryState() {
+    const QString behind = ResultsUpdater::behindText(m_windows.results().storedDrawCount(),
+                                                      m_windows.services().clock->today());
+    m_behind->setText(behind);
+    m_behind->setVisible(!behind.isEmpty());
+    m_updateNow->setVisible(!behind.isEmpty());
 }
 
 void MainWindow::dkb_Click() {
@@ -479,6 +542,16 @@ void MainWindow::load() {
 
     OldData_Set();
     MyData_Set();
+    if (const int shipped = installShippedHistory(m_windows.config().installFolder,
+                                                  m_windows.config().shareFolder)) {
+        m_windows.draws().reload();
+        statusBar()->showMessage(
+            QStringLiteral("第1回～第%1回の当選番号を用意しました").arg(shipped));
+    }
+
+    showHistoryState();
+    // Only with the player's consent: the option is off until ticked.
+    QTimer::singleShot(0, this, [this] { m_windows.results().checkAtStart(this); });
 }
 
 void MainWindow::Sub_DECODER() {

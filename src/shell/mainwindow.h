@@ -56,8 +56,16 @@ public:
     void SetOptions_Click();
     void end_Click();
     void Yoruka_Click();
-    // Starts the download of the latest draw data; the draw results window calls it too.
+    // Downloads the latest results and merges them into the history; the draw results window
+    // asks for it too.
     void download_Click();
+    // Results files in and out.
+    void importResults_Click();
+    void exportHistory_Click();
+    void exportStatistics_Click();
+    void exportCards_Click();
+    // Says on the status line whether draws held by today are missing from the history.
+    void showHistoryState();
     void dkb_Click();
     void roto_Click();
     void OnHelp_Click();
@@ -99,6 +107,7 @@ protected:
 private:
     void buildControls();
     void buildMenus();
+    void buildStatusLine();
     void connectCommands();
     QAction* addItem(QMenu* menu, const QString& name, const QString& caption);
     QMenu* addSubmenu(QMenu* menu, const QString& name, const QString& caption);
@@ -111,6 +120,8 @@ private:
     QString m_counterText; // stored form of the launch counter
     QuickPick m_quickPick;
     int m_ticks = 0; // Timer1 ticks since the last Dwait5 began
+    QLabel* m_behind = nullptr;
+    QPushButton* m_updateNow = nullptr;
     qint16 m_openCount = 0;
 };
 

@@ -3,6 +3,7 @@
 #include "drawhistory.h"
 #include "mainwindow.h"
 #include "purchasebook.h"
+#include "resultsupdater.h"
 #include "splashwindow.h"
 
 #include <QEvent>
@@ -38,6 +39,11 @@ MainWindow* Windows::main() {
 }
 SplashWindow* Windows::splash() {
     return get<SplashWindow>();
+}
+ResultsUpdater& Windows::results() {
+    if (!m_results)
+        m_results = new ResultsUpdater(*this);
+    return *m_results;
 }
 
 bool Windows::isLoaded(const QString& name) const {

@@ -17,6 +17,7 @@ class MainWindow;
 class PurchaseBook;
 class SettingsStore;
 class SplashWindow;
+class ResultsUpdater;
 
 // The one place that owns the program's windows: one instance per window name, created and
 // loaded on first touch (without being shown), forgotten when the window closes so the next
@@ -53,6 +54,8 @@ public:
 
     MainWindow* main();
     SplashWindow* splash();
+    // Results in and out: file import, download, exports.
+    ResultsUpdater& results();
 
     // A window by its name ("dedi6Main", "OldData", …), loaded if need be; nullptr for an
     // unknown name. The names are listed in windowcatalog.cpp.
@@ -94,6 +97,7 @@ private:
     bool m_ending = false;
     QHash<QString, QPointer<QWidget>> m_windows;
     QList<QPointer<QWidget>> m_closing;
+    ResultsUpdater* m_results = nullptr;
 };
 
 template <class W> W* Windows::get() {

@@ -28,6 +28,17 @@ void TstCommandLine::options() {
     QCOMPARE(cl.today, QDate(2002, 8, 22));
     QCOMPARE(cl.screenshot, QStringLiteral("o.png"));
     QCOMPARE(cl.show, QStringLiteral("OldData"));
+
+    const CommandLine stats = parseCommandLine(
+        {"kazuna", "--data-dir", "/tmp/d", "--export-statistics", "s.csv", "--recent", "30"});
+    QCOMPARE(stats.error, QString());
+    QCOMPARE(stats.exportStatistics, QStringLiteral("s.csv"));
+    QCOMPARE(stats.recent, 30);
+    const CommandLine update =
+        parseCommandLine({"kazuna", "--update", "--results-url", "http://127.0.0.1:8/r.csv"});
+    QCOMPARE(update.error, QString());
+    QVERIFY(update.update);
+    QCOMPARE(update.resultsUrl, QStringLiteral("http://127.0.0.1:8/r.csv"));
 }
 
 void TstCommandLine::badArguments_data() {
@@ -36,6 +47,16 @@ void TstCommandLine::badArguments_data() {
     QTest::newRow("show without screenshot") << QStringList{"kazuna", "--show", "OldData"};
     QTest::newRow("unknown option") << QStringList{"kazuna", "--bogus"};
     QTest::newRow("stray argument") << QStringList{"kazuna", "file.txt"};
+    QTest::newRow("two jobs") << QStringList{"kazuna", "--update", "--export-history", "h.csv"};
+    QTest::newRow("job with screenshot")
+        << QStringList{"kazuna", "--update", "--screenshot", "o.png"};
+    QTest::newRow("results-url without update")
+        << QStringList{"kazuna", "--results-url", "http://127.0.0.1/x.csv"};
+    QTest::newRow("recent without statistics") << QStringList{"kazuna", "--recent", "5"};
+    QTest::newRow("recent 0") << QStringList{"kazuna", "--export-statistics", "s.csv", "--recent",
+                                             "0"};
+    QTest::newRow("recent not a number")
+        << QStringList{"kazuna", "--export-statistics", "s.csv", "--recent", "ten"};
 }
 
 void TstCommandLine::badArguments() {

@@ -86,7 +86,7 @@ private Q_SLOTS:
     void listMovesOneDrawAndStopsAtEnds();
     void listedDrawsTellTheirDate();
     void addDataOpensBlankEntryForNextDraw();
-    void addDataYesDownloadsAndEnds();
+    void addDataYesDownloadsWithoutEnding();
     void stepThroughEntries();
     void entryCheckOnLosingFocus_data();
     void entryCheckOnLosingFocus();
@@ -181,23 +181,24 @@ void TstOldData::addDataOpensBlankEntryForNextDraw() {
     QVERIFY(w->Frame3->isHidden());
 }
 
-void TstOldData::addDataYesDownloadsAndEnds() {
+void TstOldData::addDataYesDownloadsWithoutEnding() {
     DrawResultsWindow* w = open(66);
-    env->settings().save(QStringLiteral("Settings"), QStringLiteral("StandardBrowDir"),
-                         QStringLiteral("/usr/bin/browser"));
-    env->settings().save(QStringLiteral("Settings"), QStringLiteral("URLMyHomePage"),
-                         QStringLiteral("http://h.example.org/"));
+    // Nothing listens there: the download fails at once.
+    env->settings().save(QStringLiteral("Settings"), QStringLiteral("URLResultsCsv"),
+                         QStringLiteral("http://127.0.0.1:9/loto6.csv"));
     QSignalSpy ended(&env->windows(), &Windows::programEnded);
     env->fakes.messageBox->expect(QStringLiteral("ホームページよりダウンロードしますか？"),
                                   MsgAnswer::Yes);
     w->Check3->setChecked(true);
-    QCOMPARE(ended.size(), 1);
-    // The browser was started on the archive of the latest draw before today's (2002-08-22).
-    QCOMPARE(env->fakes.launcher->calls.size(), 1);
-    QCOMPARE(env->fakes.launcher->calls[0].arguments,
-             QStringList{QStringLiteral("http://h.example.org/dedi6data/Data_020815.lzh")});
     QVERIFY(!w->Check3->isChecked());
     QCOMPARE(w->width(), twipsToPixelsX(5750));
+    // The download starts once the click is over; the program goes on whatever it brings.
+    env->fakes.messageBox->expect(QStringLiteral("当選番号をダウンロードできませんでした。"),
+                                  MsgAnswer::No);
+    QVERIFY(QTest::qWaitFor([&] { return env->fakes.messageBox->shown.size() == 2; }, 5000));
+    QCOMPARE(ended.size(), 0);
+    QVERIFY(env->fakes.launcher->calls.isEmpty());
+    QCOMPARE(env->windows().loaded<DrawResultsWindow>(), w);
 }
 
 void TstOldData::stepThroughEntries() {
@@ -422,10 +423,8 @@ void TstOldData::fewerThanFiveDraws_data() {
 void TstOldData::fewerThanFiveDraws() {
     QFETCH(bool, download);
     env->writeFile(QStringLiteral("OldData.dat"), drawLines(3));
-    // No home page set yet: the download says there is no address, then the program ends.
-    if (download)
-        env->fakes.messageBox->expect(
-            QStringLiteral("最新データのダウンロード先が設定されていません。"));
+    env->settings().save(QStringLiteral("Settings"), QStringLiteral("URLResultsCsv"),
+                         QStringLiteral("http://127.0.0.1:9/loto6.csv"));
     QSignalSpy ended(&env->windows(), &Windows::programEnded);
     env->fakes.messageBox->expect(
         QStringLiteral("データをロードできません\n今すぐ最新データをダウンロードしますか？"),
@@ -435,14 +434,19 @@ void TstOldData::fewerThanFiveDraws() {
     QCOMPARE(box.icon, MsgIcon::Warning);
     QCOMPARE(box.buttons, MsgButtons::YesNo);
     DrawResultsWindow* w = env->windows().loaded<DrawResultsWindow>();
-    QCOMPARE(ended.size(), download ? 1 : 0);
-    QCOMPARE(w->isVisible(), !download);
-    if (download)
-        return;
+    if (download) {
+        // The download runs once the window has loaded, and fails here (nothing listens).
+        env->fakes.messageBox->expect(QStringLiteral("当選番号をダウンロードできませんでした。"),
+                                      MsgAnswer::No);
+        QVERIFY(QTest::qWaitFor([&] { return env->fakes.messageBox->shown.size() == 2; }, 5000));
+        QCOMPARE(env->readFile(QStringLiteral("OldData.dat")), drawLines(3));
+    }
+    QCOMPARE(ended.size(), 0);
+    QVERIFY(w->isVisible());
     QCOMPARE(listRow(w, 0), QStringList({"", "", "", "", "", "", "", ""}));
     QCOMPARE(w->Label_Times->text(), QStringLiteral("3"));
     w->Rew5->click(); // no list to move back in, and no second warning
-    QCOMPARE(env->fakes.messageBox->shown.size(), 1);
+    QCOMPARE(env->fakes.messageBox->shown.size(), download ? 2 : 1);
 }
 
 void TstOldData::damagedFileIsReportedAndNotRewritten() {

@@ -246,11 +246,16 @@ void TstMainWindow::menuBarHoldsEveryItemInOrder() {
         "2 sum 出現回数",
         "2 space 出現間隔",
         "2 add ﾃﾞｰﾀ登録",
+        "2 barResults -",
+        "2 importResults 当選番号の取込…",
+        "2 exportHistory 当選番号の書き出し…",
+        "2 exportStatistics 出現回数の書き出し…",
         "1 kojin 購入履歴ｶｰﾄﾞ",
         "2 kojinData メイン",
         "2 kojinDataAll 購入一覧",
         "2 kojinCheckAll 全データ照合",
         "2 kojinMoney 購入金額詳細",
+        "2 exportCards 購入履歴の書き出し…",
         "1 bar5 -",
         "1 lukyNum ﾗｯｷｰ ﾅﾝﾊﾞｰ",
         "2 lukyPrint 印刷",
@@ -293,7 +298,8 @@ void TstMainWindow::commandsWithoutTheirWindowAreDisabled() {
         "bar2",         "bar3",       "bar4",       "bar5",      "kojinData", "kojinMoney",
         "Yen",          "SetOptions", "SetBrowser", "Yoruka",    "download",  "dkb",
         "OnHelp",       "roto",       "syougou",    "lukyPrint", "lukyTxt",   "kojinDataAll",
-        "kojinCheckAll"};
+        "kojinCheckAll", "barResults", "importResults", "exportHistory", "exportStatistics",
+        "exportCards"};
     const QStringList statistics = {"sum", "space", "DataAll"};
     for (QAction* a : main->findChildren<QAction*>()) {
         if (a->objectName().isEmpty())
@@ -387,7 +393,8 @@ void TstMainWindow::keyboardReachesMenusAndButtons() {
     QTest::keyClick(url, Qt::Key_Escape);
     QTest::keyClick(bar, Qt::Key_Escape);
 
-    // Tab visits every usable button, in the order they stand.
+    // Tab visits every usable button, in the order they stand; the status line's offer to fetch
+    // the missing draws (no history in this folder) comes last.
     QStringList chain;
     QWidget* w = main->Oldwin;
     do {
@@ -395,7 +402,7 @@ void TstMainWindow::keyboardReachesMenusAndButtons() {
             chain << w->objectName();
         w = w->nextInFocusChain();
     } while (w != main->Oldwin);
-    QCOMPARE(chain, QStringList({"Oldwin", "SysEnd", "slot", "HitData", "Mywin"}));
+    QCOMPARE(chain, QStringList({"Oldwin", "SysEnd", "slot", "updateNow", "HitData", "Mywin"}));
 }
 
 // A screen reader needs a name for every control a player can reach: a caption of its own or an

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "startup.h"
+
+namespace kazuna {
+
+class SettingsStore;
+
+// Whether the command line asks for a job that runs without any window.
+bool isCommandLineJob(const CommandLine& cl);
+
+// Runs the job on the data folder under its lock, prints one line and returns the exit status:
+// 0 when done or already up to date, 1 when refused or failed, 3 when the folder is in use.
+int runCommandLineJob(const CommandLine& cl, const QString& folder, SettingsStore& settings);
+
+} // namespace kazuna

@@ -1,0 +1,200 @@
+#include "localhttpserver.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLockFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+using kazuna::test::LocalHttpServer;
+
+namespace {
+
+const QByteArray Header = "開催回,日付,第1数字,第2数字,第3数字,第4数字,第5数字,第6数字,BONUS数字,"
+                          "1等口数,2等口数,3等口数,4等口数,5等口数,1等賞金,2等賞金,3等賞金,4等賞金,"
+                          "5等賞金,キャリーオーバー\r\n";
+const QByteArray Draw1 = "1,0,2,8,10,13,27,30,39\r\n";
+const QByteArray Draw2 = "2,0,1,9,16,20,21,43,5\r\n";
+
+struct Run {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+QByteArray readAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+void writeAll(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+} // namespace
+
+// The jobs through the real program, as a timer or a script starts it.
+class TstJobs : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init() {
+        dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(dir->isValid());
+    }
+    void importResults();
+    void updateFromLocalServer();
+    void exportsOfTheShippedHistory();
+    void folderInUse();
+
+private:
+    // Runs the program on the test's data folder; the test's event loop keeps serving meanwhile.
+    Run run(const QStringList& args);
+    QString path(const QString& name) const { return QDir(dir->path()).filePath(name); }
+    std::unique_ptr<QTemporaryDir> dir;
+};
+
+Run TstJobs::run(const QStringList& args) {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("DISPLAY"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), path(QStringLiteral("config")));
+    QDir().mkpath(path(QStringLiteral("runtime")));
+    QFile::setPermissions(path(QStringLiteral("runtime")),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), path(QStringLiteral("runtime")));
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(KAZUNA_EXECUTABLE),
+            QStringList{QStringLiteral("--data-dir"), path(QStringLiteral("data"))} + args);
+    Run r;
+    if (!p.waitForStarted(10000))
+        return r;
+    if (!QTest::qWaitFor([&] { return p.state() == QProcess::NotRunning; }, 60000))
+        p.kill();
+    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
+    r.out = QString::fromUtf8(p.readAllStandardOutput());
+    r.err = QString::fromUtf8(p.readAllStandardError());
+    return r;
+}
+
+void TstJobs::importResults() {
+    QVERIFY(QDir(dir->path()).mkpath(QStringLiteral("data")));
+    // A folder with a history of its own: the shipped one stays out.
+    writeAll(path(QStringLiteral("data/OldData.dat")), Draw1);
+    writeAll(path(QStringLiteral("good.csv")),
+             Header + "1,2000/10/05,2,8,10,13,27,30,39\r\n2,2000/10/12,1,9,16,20,21,43,5\r\n");
+    Run r = run({QStringLiteral("--import-results"), path(QStringLiteral("good.csv"))});
+    QCOMPARE(r.exitCode, 0);
+    QCOMPARE(r.out, QStringLiteral("kazuna: 第2回（1回分）を追加しました。\n"));
+    QCOMPARE(readAll(path(QStringLiteral("data/OldData.dat"))), Draw1 + Draw2);
+
+    r = run({QStringLiteral("--import-results"), path(QStringLiteral("good.csv"))});
+    QCOMPARE(r.exitCode, 0);
+    QCOMPARE(r.out,
+             QStringLiteral("kazuna: 新しい当選番号はありません（第2回まで登録済みです）。\n"));
+
+    writeAll(path(QStringLiteral("differs.csv")),
+             Header + "2,2000/10/12,1,9,16,20,21,42,5\r\n3,2000/10/19,1,5,15,31,36,38,13\r\n");
+    r = run({QStringLiteral("--import-results"), path(QStringLiteral("differs.csv"))});
+    QCOMPARE(r.exitCode, 1);
+    QCOMPARE(r.err,
+             QStringLiteral("kazuna: 第3回（1回分）を追加しました。 第2回は登録済みと違います"
+                            "（登録済みのままです）。\nkazuna: 第2回：登録済み "
+                            "1,9,16,20,21,43 + 5／ファイル 1,9,16,20,21,42 + 5\n"));
+    QCOMPARE(readAll(path(QStringLiteral("data/OldData.dat"))),
+             Draw1 + Draw2 + "3,0,1,5,15,31,36,38,13\r\n");
+
+    r = run({QStringLiteral("--import-results"), path(QStringLiteral("missing.csv"))});
+    QCOMPARE(r.exitCode, 1);
+    QCOMPARE(r.err, QStringLiteral("kazuna: 「missing.csv」がありません。\n"));
+}
+
+void TstJobs::updateFromLocalServer() {
+    QVERIFY(QDir(dir->path()).mkpath(QStringLiteral("data")));
+    writeAll(path(QStringLiteral("data/OldData.dat")), Draw1);
+    LocalHttpServer server;
+    server.set(QStringLiteral("/loto6.csv"),
+               LocalHttpServer::Reply(200, Header + "2,2000/10/12,1,9,16,20,21,43,5\r\n"));
+    const QString url = server.url(QStringLiteral("/loto6.csv")).toString();
+    Run r = run({QStringLiteral("--update"), QStringLiteral("--results-url"), url});
+    QCOMPARE(r.exitCode, 0);
+    QCOMPARE(r.out, QStringLiteral("kazuna: 第2回（1回分）を追加しました。\n"));
+    QCOMPARE(readAll(path(QStringLiteral("data/OldData.dat"))), Draw1 + Draw2);
+
+    const QString missing = server.url(QStringLiteral("/gone.csv")).toString();
+    r = run({QStringLiteral("--update"), QStringLiteral("--results-url"), missing});
+    QCOMPARE(r.exitCode, 1);
+    QCOMPARE(r.err,
+             QStringLiteral("kazuna: 当選番号をダウンロードできませんでした（%1）：サーバーが"
+                            "エラーを返しました（HTTP 404）。\n")
+                 .arg(missing));
+    QCOMPARE(readAll(path(QStringLiteral("data/OldData.dat"))), Draw1 + Draw2);
+}
+
+void TstJobs::exportsOfTheShippedHistory() {
+    // A fresh folder starts with the shipped history, which exports and imports back unchanged.
+    Run r = run({QStringLiteral("--export-history"), path(QStringLiteral("h.csv"))});
+    QCOMPARE(r.exitCode, 0);
+    const QByteArray shipped =
+        readAll(QStringLiteral(KAZUNA_SOURCE_DIR "/resources/history/OldData.dat"));
+    const int draws = int(shipped.count('\n'));
+    QVERIFY(draws >= 2130);
+    QCOMPARE(r.out, QStringLiteral("kazuna: %1回分の当選番号を「%2」に書き出しました。\n")
+                        .arg(draws)
+                        .arg(path(QStringLiteral("h.csv"))));
+    QCOMPARE(readAll(path(QStringLiteral("data/OldData.dat"))), shipped);
+    QCOMPARE(readAll(path(QStringLiteral("data/HitData2.dat"))),
+             readAll(QStringLiteral(KAZUNA_SOURCE_DIR "/resources/history/HitData2.dat")));
+    const QByteArray exported = readAll(path(QStringLiteral("h.csv")));
+    const QByteArray start = "\xEF\xBB\xBF" + Header +
+                             "1,2000/10/05,2,8,10,13,27,30,39,2,2,262,12413,174452,45513600,"
+                             "40961900,375200,6900,1000,0\r\n";
+    QVERIFY(exported.startsWith(start));
+    r = run({QStringLiteral("--import-results"), path(QStringLiteral("h.csv"))});
+    QCOMPARE(r.exitCode, 0);
+    QVERIFY2(r.out.startsWith(QStringLiteral("kazuna: 新しい当選番号はありません")),
+             qPrintable(r.out));
+    QCOMPARE(readAll(path(QStringLiteral("data/OldData.dat"))), shipped);
+
+    r = run({QStringLiteral("--export-statistics"), path(QStringLiteral("s.csv")),
+             QStringLiteral("--recent"), QStringLiteral("1")});
+    QCOMPARE(r.exitCode, 0);
+    const QList<QByteArray> rows = readAll(path(QStringLiteral("s.csv"))).split('\n');
+    QCOMPARE(rows.size(), 45);
+    QCOMPARE(rows[0], QByteArray("number,main_count,with_bonus_count,last_main,second_last_main,"
+                                 "last_with_bonus,second_last_with_bonus\r"));
+    // Only the last draw counts: each of its six numbers once, the bonus only with it.
+    int main = 0, any = 0;
+    for (int n = 1; n <= 43; ++n) {
+        const QList<QByteArray> f = rows[n].trimmed().split(',');
+        QCOMPARE(f.size(), 7);
+        QCOMPARE(f[0].toInt(), n);
+        main += f[1].toInt();
+        any += f[2].toInt();
+        QCOMPARE(f[4].toInt(), 0);
+    }
+    QCOMPARE(main, 6);
+    QCOMPARE(any, 7);
+}
+
+void TstJobs::folderInUse() {
+    QVERIFY(QDir(dir->path()).mkpath(QStringLiteral("data")));
+    writeAll(path(QStringLiteral("data/OldData.dat")), Draw1);
+    QLockFile lock(path(QStringLiteral("data/kazuna.lock")));
+    QVERIFY(lock.tryLock(0));
+    writeAll(path(QStringLiteral("good.csv")), Header + "2,2000/10/12,1,9,16,20,21,43,5\r\n");
+    const Run r = run({QStringLiteral("--import-results"), path(QStringLiteral("good.csv"))});
+    QCOMPARE(r.exitCode, 1);
+    QVERIFY2(r.err.contains(QStringLiteral("このデータフォルダーは別のKazunaが使用中です。")),
+             qPrintable(r.err));
+    QCOMPARE(readAll(path(QStringLiteral("data/OldData.dat"))), Draw1);
+}
+
+QTEST_GUILESS_MAIN(TstJobs)
+#include "tst_jobs.moc"
