@@ -87,6 +87,9 @@ void TstOptions::freshInstallationShowsDefaultsAndOkStoresAllFour() {
     QCOMPARE(w->Text2->text(), QString());
     QCOMPARE(w->Text3->text(), QStringLiteral("https://www.takarakuji-official.jp/ec/loto6/"));
     QVERIFY(locked(w));
+    for (QWidget* unlabelled : {static_cast<QWidget*>(w->Text1), static_cast<QWidget*>(w->Text2),
+                                static_cast<QWidget*>(w->Text3), static_cast<QWidget*>(w->ComWeb)})
+        QVERIFY2(!unlabelled->accessibleName().isEmpty(), qPrintable(unlabelled->objectName()));
 
     w->ComOK->click();
     QCOMPARE(stored(QStringLiteral("StandardBrowExe")), QString());
