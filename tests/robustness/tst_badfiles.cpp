@@ -727,16 +727,16 @@ void TstBadFiles::tipFile() {
     clock.start();
     auto* w = windows.get<TipDialog>();
     w->show();
-    QCOMPARE(w->lblTipText->text(), shown);
+    QCOMPARE(ctl<QLabel>(w, "lblTipText")->text(), shown);
     // Every tip shows in turn, however long, and the last one leads back to the first.
     const int lines = content.count('\n') + (content.endsWith('\n') ? 0 : 1);
     if (!content.isEmpty() && place == Place::Bytes) {
         for (int i = 1; i < lines; ++i)
-            w->cmdNextTip->click();
+            ctl<QPushButton>(w, "cmdNextTip")->click();
         env->fakes.messageBox->expect(QStringLiteral("はじめに戻りました。続けますか？"),
                                       MsgAnswer::Yes);
-        w->cmdNextTip->click();
-        QCOMPARE(w->lblTipText->text(), shown);
+        ctl<QPushButton>(w, "cmdNextTip")->click();
+        QCOMPARE(ctl<QLabel>(w, "lblTipText")->text(), shown);
     }
     QVERIFY2(clock.elapsed() < 10000, "showing the tips took too long");
     verifyTitles();

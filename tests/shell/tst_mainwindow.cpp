@@ -166,11 +166,11 @@ void TstMainWindow::splashHidesCountFirstThenShowsIt() {
     env->settings().save(QStringLiteral("Settings"), QStringLiteral("TnuocNepo"),
                          QStringLiteral("AC1A"));
     SplashWindow* splash = env->windows().splash();
-    QCOMPARE(splash->lblProductName->text(), QStringLiteral("Kazuna"));
-    QCOMPARE(splash->lblVersion->text(), SplashWindow::versionText());
-    QVERIFY(splash->lblVersion->text().startsWith(QStringLiteral("ﾊﾞｰｼﾞｮﾝ ")));
-    QVERIFY(splash->lblOpen2->isHidden());
-    QCOMPARE(splash->lblOpen2->text(), QString());
+    QCOMPARE(ctl<QLabel>(splash, "lblProductName")->text(), QStringLiteral("Kazuna"));
+    QCOMPARE(ctl<QLabel>(splash, "lblVersion")->text(), SplashWindow::versionText());
+    QVERIFY(ctl<QLabel>(splash, "lblVersion")->text().startsWith(QStringLiteral("ﾊﾞｰｼﾞｮﾝ ")));
+    QVERIFY(ctl<QLabel>(splash, "lblOpen2")->isHidden());
+    QCOMPARE(ctl<QLabel>(splash, "lblOpen2")->text(), QString());
     splash->show();
     QTest::keyClick(splash, Qt::Key_Space); // a key closes it and shows the main window
     QVERIFY(env->windows().main()->isVisible());
@@ -180,19 +180,19 @@ void TstMainWindow::splashHidesCountFirstThenShowsIt() {
     env->windows().main()->action(QStringLiteral("version"))->trigger();
     splash = env->windows().splash();
     QVERIFY(splash->isVisible());
-    QVERIFY(!splash->lblOpen2->isHidden());
-    QCOMPARE(splash->lblOpen2->text(), QStringLiteral("27"));
+    QVERIFY(!ctl<QLabel>(splash, "lblOpen2")->isHidden());
+    QCOMPARE(ctl<QLabel>(splash, "lblOpen2")->text(), QStringLiteral("27"));
 }
 
 void TstMainWindow::splashClosesAfterTwentyFiveTicks() {
     SplashWindow* splash = env->windows().splash();
     splash->show();
-    QVERIFY(splash->Timer1->isActive());
-    QCOMPARE(splash->Timer1->interval(), 100);
+    QVERIFY(ctl<QTimer>(splash, "Timer1")->isActive());
+    QCOMPARE(ctl<QTimer>(splash, "Timer1")->interval(), 100);
     for (int i = 0; i < 24; ++i)
-        QMetaObject::invokeMethod(splash->Timer1, "timeout");
+        QMetaObject::invokeMethod(ctl<QTimer>(splash, "Timer1"), "timeout");
     QVERIFY(!env->windows().isLoaded(QStringLiteral("dedi6Main")));
-    QMetaObject::invokeMethod(splash->Timer1, "timeout");
+    QMetaObject::invokeMethod(ctl<QTimer>(splash, "Timer1"), "timeout");
     QVERIFY(env->windows().main()->isVisible());
     QCOMPARE(env->windows().splashTicks, 0);
     QTRY_VERIFY(!env->windows().isLoaded(QStringLiteral("frmSplash")));
@@ -202,13 +202,13 @@ void TstMainWindow::splashClosesAfterTwentyFiveTicks() {
     splash = env->windows().splash();
     splash->show();
     for (int i = 0; i < 10; ++i)
-        QMetaObject::invokeMethod(splash->Timer1, "timeout");
-    QTest::mouseClick(splash->Frame1, Qt::LeftButton);
+        QMetaObject::invokeMethod(ctl<QTimer>(splash, "Timer1"), "timeout");
+    QTest::mouseClick(ctl<QFrame>(splash, "Frame1"), Qt::LeftButton);
     QTRY_VERIFY(!env->windows().isLoaded(QStringLiteral("frmSplash")));
     QCOMPARE(env->windows().splashTicks, 10);
     splash = env->windows().splash();
     for (int i = 0; i < 15; ++i)
-        QMetaObject::invokeMethod(splash->Timer1, "timeout");
+        QMetaObject::invokeMethod(ctl<QTimer>(splash, "Timer1"), "timeout");
     QCOMPARE(env->windows().splashTicks, 0);
     QTRY_VERIFY(!env->windows().isLoaded(QStringLiteral("frmSplash")));
 }
