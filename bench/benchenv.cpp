@@ -165,6 +165,7 @@ namespace {
 class NoLauncher final : public Launcher {
 public:
     bool startDetached(const QString&, const QStringList&) override { return false; }
+    bool openUrl(const QUrl&) override { return false; }
 };
 } // namespace
 

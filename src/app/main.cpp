@@ -55,17 +55,19 @@ int main(int argc, char* argv[]) {
     }
     installJapanese(app);
 
-    const QString folder = resolveInstallFolder(cl.dataDir, QApplication::applicationDirPath());
+    std::unique_ptr<SettingsStore> settings =
+        cl.settingsFile.isEmpty() ? std::make_unique<SettingsStore>()
+                                  : std::make_unique<SettingsStore>(cl.settingsFile);
+    const QString programDir = QApplication::applicationDirPath();
+    const QString folder =
+        resolveInstallFolder(cl.dataDir, storedInstallFolder(*settings), programDir);
     if (folder.isEmpty()) {
         std::fprintf(stderr, "kazuna: no writable folder for the data files.\n");
         return 1;
     }
-    std::unique_ptr<SettingsStore> settings =
-        cl.settingsFile.isEmpty() ? std::make_unique<SettingsStore>()
-                                  : std::make_unique<SettingsStore>(cl.settingsFile);
 
     Windows windows(Services::real(cl.today), *settings,
-                    Windows::Config{folder, QApplication::applicationDirPath()});
+                    Windows::Config{folder, resolveShareFolder(programDir)});
     QObject::connect(&windows, &Windows::programEnded, &app, &QCoreApplication::quit,
                      Qt::QueuedConnection);
 

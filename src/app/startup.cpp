@@ -1,5 +1,7 @@
 #include "startup.h"
 
+#include "settingsstore.h"
+
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
@@ -8,37 +10,49 @@
 #include <QLocale>
 #include <QSettings>
 #include <QStandardPaths>
-#include <QTemporaryFile>
 #include <QTranslator>
 
 #include <cstdio>
+#include <memory>
 
 namespace kazuna {
+
+namespace {
+// What --help says about the folders: the ones this run would use, with the options given.
+QString folderDescription(const QString& dataDir, const QString& settingsFile) {
+    const QString programDir = QCoreApplication::applicationDirPath();
+    const auto store = settingsFile.isEmpty() ? std::make_unique<SettingsStore>()
+                                              : std::make_unique<SettingsStore>(settingsFile);
+    const QString data = chooseDataFolder(dataDir, storedInstallFolder(*store), programDir);
+    return QStringLiteral(
+               "Kazuna - draw history, purchase cards and statistics for Loto 6.\n\n"
+               "Folders in use:\n"
+               "  data files:        %1\n"
+               "  settings:          %2\n"
+               "  program files:     %3\n\n"
+               "The data files (OldData.dat, HitData2.dat, MyData.txt, MyData2.txt and the import "
+               "files kazuna_Data.txt, kazuna_MyData.txt) are kept in the folder given with "
+               "--data-dir; without it in the folder used last when it holds data, else in the "
+               "per-user data folder (%4).")
+        .arg(QDir::toNativeSeparators(data), QDir::toNativeSeparators(store->fileName()),
+             QDir::toNativeSeparators(resolveShareFolder(programDir)),
+             QDir::toNativeSeparators(
+                 QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)));
+}
+} // namespace
 
 CommandLine parseCommandLine(const QStringList& arguments) {
     CommandLine cl;
     QCommandLineParser parser;
-    const QString programDir = QCoreApplication::applicationDirPath();
-    const QString userData = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    const QString settingsFile = QSettings(QSettings::IniFormat, QSettings::UserScope,
-                                           QStringLiteral("Kazuna"), QStringLiteral("Kazuna"))
-                                     .fileName();
-    parser.setApplicationDescription(
-        QStringLiteral("Kazuna - draw history, purchase cards and statistics for Loto 6.\n\n"
-                       "Data files (OldData.dat, HitData2.dat, MyData.txt, MyData2.txt and the "
-                       "import files kazuna_Data.txt, kazuna_MyData.txt) are kept in the folder "
-                       "given with --data-dir; without it in the program's own folder (%1) when "
-                       "it is writable, else in %2.\nSettings are kept in %3.")
-            .arg(programDir, userData, settingsFile));
     const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")},
                                   QStringLiteral("Show this help and exit."));
     const QCommandLineOption version(QStringList{QStringLiteral("v"), QStringLiteral("version")},
                                      QStringLiteral("Show the version and exit."));
     const QCommandLineOption dataDir(
         QStringLiteral("data-dir"),
-        QStringLiteral("The installation folder holding the data files (OldData.dat, MyData.txt, "
-                       "...). Default: the program's own folder when writable, else the per-user "
-                       "data folder."),
+        QStringLiteral("The folder holding the data files (OldData.dat, MyData.txt, ...). "
+                       "Default: the folder used last when it holds data, else the per-user data "
+                       "folder."),
         QStringLiteral("DIR"));
     const QCommandLineOption settings(
         QStringLiteral("settings"),
@@ -62,6 +76,8 @@ CommandLine parseCommandLine(const QStringList& arguments) {
         return cl;
     }
     if (parser.isSet(help)) {
+        parser.setApplicationDescription(
+            folderDescription(parser.value(dataDir), parser.value(settings)));
         std::fputs(qPrintable(parser.helpText()), stdout);
         cl.exitNow = true;
         return cl;
@@ -90,23 +106,59 @@ CommandLine parseCommandLine(const QStringList& arguments) {
 }
 
 namespace {
-bool isWritableFolder(const QString& dir) {
-    if (!QFileInfo(dir).isDir())
-        return false;
-    QTemporaryFile probe(QDir(dir).filePath(QStringLiteral("kazuna-probe-XXXXXX")));
-    return probe.open();
+// The files a data folder is recognised by: any one of them means the player's data are there.
+bool holdsData(const QString& dir) {
+    static const char* const DataFiles[] = {"OldData.dat", "HitData2.dat", "MyData.txt",
+                                            "MyData2.txt"};
+    for (const char* name : DataFiles) {
+        if (QFileInfo(QDir(dir).filePath(QLatin1String(name))).isFile())
+            return true;
+    }
+    return false;
+}
+
+bool sameFolder(const QString& a, const QString& b) {
+    const QString ca = QFileInfo(a).canonicalFilePath();
+    return !ca.isEmpty() ? ca == QFileInfo(b).canonicalFilePath()
+                         : QDir::cleanPath(a) == QDir::cleanPath(b);
 }
 } // namespace
 
-QString resolveInstallFolder(const QString& dataDir, const QString& programDir) {
-    if (!dataDir.isEmpty()) {
-        const QString dir = QDir(dataDir).absolutePath();
-        return QDir().mkpath(dir) ? QDir::cleanPath(dir) : QString();
-    }
-    if (isWritableFolder(programDir))
-        return QDir::cleanPath(programDir);
+QString chooseDataFolder(const QString& dataDir, const QString& storedFolder,
+                         const QString& programDir) {
+    if (!dataDir.isEmpty())
+        return QDir::cleanPath(QDir(dataDir).absolutePath());
+    // The program's folder is for the program: a package manager replaces it, and an installation
+    // in a system folder cannot be written anyway.
+    if (!storedFolder.isEmpty() && QDir::isAbsolutePath(storedFolder) &&
+        !sameFolder(storedFolder, programDir) && holdsData(storedFolder))
+        return QDir::cleanPath(storedFolder);
     const QString user = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    return !user.isEmpty() && QDir().mkpath(user) ? QDir::cleanPath(user) : QString();
+    return user.isEmpty() ? QString() : QDir::cleanPath(user);
+}
+
+QString resolveInstallFolder(const QString& dataDir, const QString& storedFolder,
+                             const QString& programDir) {
+    const QString dir = chooseDataFolder(dataDir, storedFolder, programDir);
+    return !dir.isEmpty() && QDir().mkpath(dir) ? dir : QString();
+}
+
+QString storedInstallFolder(const SettingsStore& settings) {
+    return QDir::fromNativeSeparators(
+        settings.read(SettingsStore::Settings, QStringLiteral("InstallDir")).trimmed());
+}
+
+QString resolveShareFolder(const QString& programDir) {
+    const QString installed =
+        QDir::cleanPath(QDir(programDir).filePath(QStringLiteral("../share/kazuna")));
+    if (QFileInfo(installed).isDir())
+        return installed;
+#ifdef KAZUNA_BUILD_SHARE_DIR
+    const QString built = QStringLiteral(KAZUNA_BUILD_SHARE_DIR);
+    if (QFileInfo(built).isDir())
+        return built;
+#endif
+    return installed;
 }
 
 void installJapanese(QApplication& app) {

@@ -20,9 +20,20 @@ struct CommandLine {
 
 CommandLine parseCommandLine(const QStringList& arguments);
 
-// The folder holding the data files: --data-dir when given, else the program's own folder when
-// it is writable, else the per-user data folder. Created when missing; empty when impossible.
-QString resolveInstallFolder(const QString& dataDir, const QString& programDir);
+// The folder holding the data files: --data-dir when given; else the folder stored as
+// "InstallDir" when it holds data files and is not the program's own folder; else the per-user
+// data folder. Nothing is created.
+QString chooseDataFolder(const QString& dataDir, const QString& storedFolder,
+                         const QString& programDir);
+// The same folder, created when missing; empty when impossible.
+QString resolveInstallFolder(const QString& dataDir, const QString& storedFolder,
+                             const QString& programDir);
+// The stored "InstallDir" of a settings store, as a path with forward slashes.
+QString storedInstallFolder(const class SettingsStore& settings);
+
+// The read-only files shipped with the program: "share/kazuna" beside the installation's "bin",
+// else the one the build tree assembles (to run and test the program where it was built).
+QString resolveShareFolder(const QString& programDir);
 
 // Qt's own Japanese texts for standard buttons and dialogs, and Japanese number and date forms.
 void installJapanese(QApplication& app);

@@ -1,6 +1,7 @@
 #include "prizeamountswindow.h"
 
 #include "controls.h"
+#include "drawcalendar.h"
 #include "drawhistory.h"
 #include "textrules.h"
 #include "twips.h"
@@ -239,10 +240,14 @@ void PrizeAmountsWindow::DataBox_Load() {
         return;
     for (int f = PrizeTable::FirstShown; f <= PrizeTable::CarryOver; ++f)
         Text1[f - 2]->setText(prizes().shownText(draw, f));
+    const QString date = DrawCalendar::dateText(int(draw));
+    setWindowTitle(date.isEmpty() ? QStringLiteral("当選金額")
+                                  : QStringLiteral("当選金額　第%1回　%2").arg(draw).arg(date));
 }
 
 void PrizeAmountsWindow::Text_Clear() {
     Text1[0]->clear();
+    setWindowTitle(QStringLiteral("当選金額"));
     for (int k = 1; k <= 11; ++k)
         Text1[k]->setText(QStringLiteral("--"));
     ComRew->setEnabled(false);

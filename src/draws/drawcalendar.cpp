@@ -101,6 +101,14 @@ QString DrawCalendar::weekdayName(QDate date) {
     return date.isValid() ? Names[date.dayOfWeek() - 1] : QString();
 }
 
+QString DrawCalendar::dateText(int number) {
+    const QDate date = number >= 1 ? dateOf(number) : QDate();
+    if (!date.isValid())
+        return {};
+    return date.toString(QStringLiteral("yyyy/MM/dd")) + QLatin1Char('(') + weekdayName(date) +
+           QLatin1Char(')');
+}
+
 QString DrawCalendar::calendarText(QDate today) {
     const DrawDay next = nextOnOrAfter(today);
     const QString day = QString::number(next.date.month()) + QStringLiteral("月") +

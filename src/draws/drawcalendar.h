@@ -30,6 +30,9 @@ public:
     static QString calendarText(QDate today);
     // "日".."土"
     static QString weekdayName(QDate date);
+    // The date of draw `number` as a player reads it, "2002/08/22(木)"; empty for a number the
+    // calendar has no date for.
+    static QString dateText(int number);
 
     static QDate firstDrawDate() { return QDate(2000, 10, 5); }
 };

@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 
 #include "printdocument.h"
 
@@ -70,11 +71,14 @@ public:
                                  const QString& filter) = 0;
 };
 
-// Starts an external program without waiting and never through a shell.
+// Starts an external program without waiting and never through a shell, or hands an address to
+// whatever the desktop opens such addresses with (its default browser, its file viewer).
 class Launcher {
 public:
     virtual ~Launcher() = default;
     virtual bool startDetached(const QString& program, const QStringList& arguments) = 0;
+    // False when the desktop has nothing that would open it.
+    virtual bool openUrl(const QUrl& url) = 0;
 };
 
 class Clock {

@@ -29,17 +29,15 @@ QString prize(const PrizeTable& prizes, qint64 draw, int rank) {
 QStringList closingNotice(int indent, const MakerContact& contact) {
     const QString h = blanks(indent);
     const QString rule(61, QLatin1Char('-'));
-    return {
-        h + rule,
-        h + QStringLiteral("  最後に・・・"),
-        h + QStringLiteral("  当選番号の案内は､万全を尽くしますが､最終的なご確認は"),
-        h + QStringLiteral("  発売元発表のものと照合してください｡"),
-        h + QStringLiteral("  当方では､いかなる損害に対しましても一切の責任を負いかねます｡"),
-        h + QStringLiteral("  あらかじめご了承ください｡"),
-        h + QStringLiteral("    URL    : ") + contact.homePage,
-        h + QStringLiteral("    E-Mail : ") + contact.email,
-        h + rule,
-    };
+    return QStringList{
+               h + rule,
+               h + QStringLiteral("  最後に・・・"),
+               h + QStringLiteral("  当選番号の案内は､万全を尽くしますが､最終的なご確認は"),
+               h + QStringLiteral("  発売元発表のものと照合してください｡"),
+               h + QStringLiteral("  当方では､いかなる損害に対しましても一切の責任を負いかねます｡"),
+               h + QStringLiteral("  あらかじめご了承ください｡"),
+           } +
+           contact.lines(h + QStringLiteral("    ")) + QStringList{h + rule};
 }
 } // namespace
 

@@ -16,14 +16,13 @@ QStringList closingBlock(int indent, const MakerContact& contact) {
                                 .arg(KAZUNA_VERSION_MAJOR)
                                 .arg(KAZUNA_VERSION_MINOR)
                                 .arg(KAZUNA_VERSION_PATCH);
-    return {
-        h + rule,
-        h + QStringLiteral(" 【 Kazuna 】   ～ﾊﾞｰｼﾞｮﾝ ") + version + QStringLiteral(" ～ "),
-        h + QStringLiteral("           作成者：　") + contact.author,
-        h + QStringLiteral("  URL    : ") + contact.homePage,
-        h + QStringLiteral("  E-Mail : ") + contact.email,
-        h + rule,
-    };
+    // The block names the program and its version already, so only real addresses are added.
+    return QStringList{
+               h + rule,
+               h + QStringLiteral(" 【 Kazuna 】   ～ﾊﾞｰｼﾞｮﾝ ") + version + QStringLiteral(" ～ "),
+               h + QStringLiteral("           作成者：　") + contact.author,
+           } +
+           contact.addressLines(h + QStringLiteral("  ")) + QStringList{h + rule};
 }
 
 void addCard(QStringList& body, const CardStore& store, int c, bool withResults, int margin) {

@@ -6,6 +6,8 @@
 #include "webdefaults.h"
 #include "windows.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -49,6 +51,7 @@ OptionsDialog::OptionsDialog(Windows& windows) : m_windows(windows) {
     Frame1 = new QGroupBox(QStringLiteral("標準ﾌﾞﾗｳｻﾞｰの設定"), page);
     Frame1->setObjectName(QStringLiteral("Frame1"));
     Text1 = makeText(Frame1, QStringLiteral("Text1"));
+    Text1->setPlaceholderText(QStringLiteral("（空欄：デスクトップの既定のブラウザー）"));
     ComWeb = makeButton(Frame1, QStringLiteral("ComWeb"), QStringLiteral("..."));
     ComWeb->setFixedWidth(twips(400));
     auto* browserRow = new QHBoxLayout(Frame1);
@@ -106,8 +109,9 @@ void OptionsDialog::load() {
     const SettingsStore& settings = m_windows.settings();
     Text1->setText(settings.read(SettingsStore::Settings, WebSettings::BrowserKey,
                                  WebSettings::DefaultBrowser));
-    Text2->setText(settings.read(SettingsStore::Settings, WebSettings::HomePageKey,
-                                 WebSettings::DefaultHomePage));
+    const QString home = settings.read(SettingsStore::Settings, WebSettings::HomePageKey,
+                                       WebSettings::DefaultHomePage);
+    Text2->setText(home.trimmed().startsWith(WebSettings::RetiredPlaceholder) ? QString() : home);
     Text3->setText(settings.read(SettingsStore::Settings, WebSettings::OfficialSiteKey,
                                  WebSettings::DefaultOfficialSite));
     Text1->setCursorPosition(0);
@@ -145,20 +149,33 @@ void OptionsDialog::ComRst_Click() {
 void OptionsDialog::ComWeb_Click() {
     const QString preset = m_windows.settings().read(
         SettingsStore::Settings, WebSettings::BrowserKey, WebSettings::DefaultBrowser);
-    const QString chosen = m_windows.services().dialogs->openFileName(
-        this, QString(), preset, QStringLiteral("EXE File(*.exe);;ALL File(*.*)"));
+#ifdef Q_OS_WIN
+    const QString filter = QStringLiteral("EXE File(*.exe);;ALL File(*.*)");
+#else
+    const QString filter = QStringLiteral("すべてのファイル (*)");
+#endif
+    const QString chosen =
+        m_windows.services().dialogs->openFileName(this, QString(), preset, filter);
     if (chosen.isEmpty())
         return; // cancelled: nothing changes
-    const QString name = fileNameOf(chosen).toLower();
-    setBrowserFileName(name);
-    if (name != QLatin1String("iexplore.exe") && name != QLatin1String("netscape.exe")) {
-        m_windows.ask(
-            this,
-            QStringLiteral("ブラウザーには「Netscape」か「Internet Explore」のみ設定可能です。"),
-            MsgIcon::Critical);
+    // Any program the player can run is a browser to us; only what cannot be started is refused.
+    const QFileInfo file(chosen);
+    if (!file.isFile() || !file.isExecutable()) {
+        m_windows.ask(this,
+                      QStringLiteral("「%1」は実行できるファイルではありません。\n"
+                                     "ブラウザーのプログラムを選んでください。")
+                          .arg(QDir::toNativeSeparators(chosen)),
+                      MsgIcon::Critical);
         return;
     }
+#ifdef Q_OS_WIN
+    // File names do not tell case apart there, and the stored path has always been lower case.
+    setBrowserFileName(fileNameOf(chosen).toLower());
     Text1->setText(chosen.toLower());
+#else
+    setBrowserFileName(fileNameOf(chosen));
+    Text1->setText(chosen);
+#endif
 }
 
 void OptionsDialog::ComOK_Click() {

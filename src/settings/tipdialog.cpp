@@ -76,7 +76,7 @@ void TipDialog::load() {
     resize(twipsToPixelsX(6000), twipsToPixelsY(3600));
     chkLoadTipsAtStartup->setChecked(
         m_windows.settings().read(SettingsStore::CheckList, StartupKey) == QLatin1String("1"));
-    const QString folder = m_windows.config().programFolder;
+    const QString folder = m_windows.config().shareFolder;
     const QString path = folder.isEmpty() ? QString() : QDir(folder).filePath(FileName);
     if (!LoadTips(path)) {
         lblTipText->setText(QStringLiteral("ﾌｧｲﾙ ") + FileName +

@@ -14,15 +14,25 @@ inline const QString HelpKey = QStringLiteral("URLHelp");
 inline const QString BrowserKey = QStringLiteral("StandardBrowDir");
 inline const QString BrowserFileKey = QStringLiteral("StandardBrowExe");
 
-// The maker's home page; the help page and the data archives live below it, so it ends with "/".
-inline const QString DefaultHomePage = QStringLiteral("https://www.example.com/kazuna/");
-// The lottery operator's official site.
-inline const QString DefaultOfficialSite = QStringLiteral("https://www.takarakuji-official.jp/");
-// The help page, below the maker's home page.
-inline const QString HelpPagePath = QStringLiteral("dedi6_Help/dedi6_HelpQA.html");
-// What the options window suggests while no browser has been chosen.
+// The program has no home page of its own: the key stays empty until the player sets one, and
+// nothing shows or prints an address that does not exist.
+inline const QString DefaultHomePage;
+// The lottery operator's Loto 6 page.
+inline const QString DefaultOfficialSite =
+    QStringLiteral("https://www.takarakuji-official.jp/ec/loto6/");
+// Earlier versions stored made-up addresses below this one as the home page and the help page;
+// they never led anywhere, so they count as not set.
+inline const QString RetiredPlaceholder = QStringLiteral("https://www.example.com/kazuna/");
+// The help page shipped with the program, below its read-only folder.
+inline const QString HelpPageFile = QStringLiteral("help/index.html");
+// What the options window suggests while no browser has been chosen: on Windows the browser every
+// installation has; elsewhere nothing, which means the desktop's default browser.
+#ifdef Q_OS_WIN
 inline const QString DefaultBrowser =
     QStringLiteral("c:\\program files\\internet explorer\\iexplore.exe");
+#else
+inline const QString DefaultBrowser;
+#endif
 
 } // namespace WebSettings
 

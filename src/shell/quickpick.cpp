@@ -72,16 +72,15 @@ PrintDocument luckySheet(const QuickPick& pick, const QString& dateText,
     doc.setFont(font);
     const QString rule = QStringLiteral("　　　") + QString(61, QLatin1Char('-'));
     doc.addLine();
-    doc.addLines({
-        rule,
-        QStringLiteral("　　　 最後に・・・"),
-        QStringLiteral("　　　 このラッキーナンバーは、あくまでも投資の参考です。"),
-        QStringLiteral("　　　 ロト６購入の最終判断は御自身の責任でおこなってください｡"),
-        QStringLiteral("　　　 当方では､いかなる損害に対しましても一切の責任を負いかねます｡"),
-        QStringLiteral("　　　 URL    : ") + contact.homePage,
-        QStringLiteral("　　　 E-Mail : ") + contact.email,
-        rule,
-    });
+    doc.addLines(
+        QStringList{
+            rule,
+            QStringLiteral("　　　 最後に・・・"),
+            QStringLiteral("　　　 このラッキーナンバーは、あくまでも投資の参考です。"),
+            QStringLiteral("　　　 ロト６購入の最終判断は御自身の責任でおこなってください｡"),
+            QStringLiteral("　　　 当方では､いかなる損害に対しましても一切の責任を負いかねます｡"),
+        } +
+        contact.lines(QStringLiteral("　　　 ")) + QStringList{rule});
     return doc;
 }
 

@@ -20,6 +20,7 @@ SplashWindow::SplashWindow(Windows& windows) : m_windows(windows) {
     setObjectName(QStringLiteral("frmSplash"));
     setWindowTitle(QStringLiteral("Kazuna"));
     setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint);
+    setFocusPolicy(Qt::StrongFocus);
 
     Frame1 = new QFrame(this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
@@ -114,6 +115,14 @@ void SplashWindow::finish() {
     close();
     if (starting)
         TipDialog::showAtStartup(m_windows);
+}
+
+void SplashWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // Window managers do not give the keyboard to a splash on their own, so a key press would go
+    // to whatever window had it before; ask for it, so that any key closes the splash.
+    activateWindow();
+    setFocus(Qt::ActiveWindowFocusReason);
 }
 
 void SplashWindow::keyPressEvent(QKeyEvent* event) {

@@ -8,25 +8,26 @@ namespace kazuna {
 
 class Windows;
 
-// The web commands of the main window: each opens a page in the browser the user chose in the
-// options window. The program fetches nothing itself; it starts the browser with the address as
-// its one argument and does not wait for it.
+// The web commands of the main window. Each opens a page in the browser the user chose in the
+// options window or, while none is chosen, in the desktop's default browser. The program fetches
+// nothing itself; a chosen browser is started with the address as its one argument and nobody
+// waits for it.
 class WebLinks {
 public:
     // `parent` owns the boxes shown here (the main window).
     WebLinks(Windows& windows, QWidget* parent);
 
-    // The maker's home page ("URLMyHomePage").
+    // The maker's home page ("URLMyHomePage"); while none is set, the help page about the program.
     void Yoruka_Click();
-    // The lottery operator's official site ("URLMizuhoBank").
+    // The lottery operator's Loto 6 page ("URLMizuhoBank").
     void dkb_Click();
-    // The online help page ("URLHelp").
+    // The help page ("URLHelp"); while none is set, the one shipped with the program.
     void OnHelp_Click();
-    // The archive of the draw data up to the latest draw before the coming one.
+    // The archive of the draw data up to the latest draw before the coming one, below the home
+    // page; without a home page there is nothing to download and the box says where to set one.
     void download_Click();
 
-    // Reads the browser setting into BrowserPath. When none is set, says so and opens the options
-    // window so that the user can choose one; the command that asked then opens nothing.
+    // Reads the browser setting into BrowserPath; empty means the desktop's default browser.
     void GetBrow();
 
     // The browser path last read and the address last opened (or meant to be opened).
@@ -34,9 +35,12 @@ public:
     QString Address;
 
 private:
-    // The stored address under `key`; an empty one is replaced by `fallback`, which is stored.
-    QString addressSetting(const QString& key, const QString& fallback);
-    void open(const QString& address);
+    // The address stored under `key`, empty when unset (or one of the retired made-up addresses).
+    // An empty one is replaced by `fallback`, which is stored when `store` says so.
+    QString addressSetting(const QString& key, const QString& fallback, bool store = true);
+    // Opens `address`, read from the setting `key` (empty for the shipped help page).
+    void open(const QString& address, const QString& key);
+    void openShippedHelp();
 
     Windows& m_windows;
     QWidget* m_parent;

@@ -30,8 +30,9 @@ public:
     struct Config {
         // The folder the program treats as its own: the data files live here.
         QString installFolder;
-        // The folder the program itself was started from: files shipped with it live here.
-        QString programFolder = {};
+        // The read-only files shipped with the program (tips, help, the draw history it comes
+        // with): "share/kazuna" of the installation, or of the build tree.
+        QString shareFolder = {};
     };
 
     Windows(Services services, SettingsStore& settings, Config config);

@@ -15,8 +15,9 @@ struct IntervalCell {
 };
 
 // The cell of a number's last appearance `last` and the one before it, `before` (0 = none), with
-// `latest` the newest draw counted. `weeks` shows weeks and marks instead of draw numbers.
-IntervalCell lastAppearanceCell(int last, int before, int latest, bool weeks);
-IntervalCell earlierAppearanceCell(int before, int latest, bool weeks);
+// `latest` the newest draw counted. `drawsAgo` shows how many draws
+// ago (and marks for the latest draw) instead of draw numbers.
+IntervalCell lastAppearanceCell(int last, int before, int latest, bool drawsAgo);
+IntervalCell earlierAppearanceCell(int before, int latest, bool drawsAgo);
 
 } // namespace kazuna

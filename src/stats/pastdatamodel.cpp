@@ -1,5 +1,6 @@
 #include "pastdatamodel.h"
 
+#include "drawcalendar.h"
 #include "textrules.h"
 
 #include <algorithm>
@@ -92,8 +93,13 @@ QVariant PastDataModel::data(const QModelIndex& index, int role) const {
 QVariant PastDataModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (role != Qt::DisplayRole)
         return QAbstractTableModel::headerData(section, orientation, role);
-    if (orientation == Qt::Vertical)
-        return QStringLiteral("第 %1 回").arg(drawAtRow(section));
+    if (orientation == Qt::Vertical) {
+        // The date beside the number: a player thinks of a draw by its day as much as its number.
+        const int draw = drawAtRow(section);
+        const QString date = DrawCalendar::dateText(draw);
+        return date.isEmpty() ? QStringLiteral("第 %1 回").arg(draw)
+                              : QStringLiteral("第 %1 回  %2").arg(draw).arg(date);
+    }
     if (m_view == View::Matrix)
         return twoDigit(section + 1);
     if (section < 6)

@@ -14,7 +14,9 @@ private Q_SLOTS:
     void options();
     void badArguments_data();
     void badArguments();
+    void installFolder_data();
     void installFolder();
+    void shareFolder();
 };
 
 void TstCommandLine::options() {
@@ -41,17 +43,70 @@ void TstCommandLine::badArguments() {
     QVERIFY(!parseCommandLine(args).error.isEmpty());
 }
 
+void TstCommandLine::installFolder_data() {
+    QTest::addColumn<QString>("dataDir");   // relative to a temporary folder; empty: not given
+    QTest::addColumn<QString>("stored");    // the stored "InstallDir", likewise
+    QTest::addColumn<QStringList>("files"); // made before the start, likewise
+    QTest::addColumn<QString>("chosen");    // "<user>": the per-user data folder
+    QTest::newRow("nothing given: the per-user folder") << ""
+                                                        << "" << QStringList{} << "<user>";
+    QTest::newRow("--data-dir wins over a stored folder with data")
+        << "given/sub"
+        << "old" << QStringList{"old/MyData.txt"} << "given/sub";
+    QTest::newRow("stored folder holding data") << ""
+                                                << "old" << QStringList{"old/OldData.dat"} << "old";
+    QTest::newRow("stored folder holding only results")
+        << ""
+        << "old" << QStringList{"old/MyData2.txt"} << "old";
+    QTest::newRow("stored folder without data")
+        << ""
+        << "old" << QStringList{"old/other.txt"} << "<user>";
+    QTest::newRow("stored folder gone") << ""
+                                        << "gone" << QStringList{} << "<user>";
+    QTest::newRow("a data file that is a folder")
+        << ""
+        << "old" << QStringList{"old/MyData.txt/x"} << "<user>";
+    // The program's folder is never the data folder, even when an earlier version put data there
+    // and stored it, and even when it can be written.
+    QTest::newRow("stored program folder with data")
+        << ""
+        << "bin" << QStringList{"bin/OldData.dat", "bin/MyData.txt"} << "<user>";
+}
+
 void TstCommandLine::installFolder() {
-    QTemporaryDir dir;
-    const QString given = QDir(dir.path()).filePath(QStringLiteral("new/sub"));
-    QCOMPARE(resolveInstallFolder(given, QStringLiteral("/nonexistent")), given);
-    QVERIFY(QFileInfo(given).isDir());
-    QCOMPARE(resolveInstallFolder(QString(), dir.path()), dir.path());
-    // A program folder that cannot be written falls back to the per-user data folder.
+    QFETCH(QString, dataDir);
+    QFETCH(QString, stored);
+    QFETCH(QStringList, files);
+    QFETCH(QString, chosen);
     QStandardPaths::setTestModeEnabled(true);
-    const QString fallback = resolveInstallFolder(QString(), QStringLiteral("/nonexistent"));
-    QVERIFY(!fallback.isEmpty());
-    QVERIFY(fallback != QStringLiteral("/nonexistent"));
+    QTemporaryDir dir;
+    const QDir root(dir.path());
+    root.mkpath(QStringLiteral("bin"));
+    for (const QString& f : files) {
+        root.mkpath(QFileInfo(f).path());
+        QFile file(root.filePath(f));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    const auto at = [&](const QString& p) { return p.isEmpty() ? p : root.filePath(p); };
+    const QString user = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    const QString expected = chosen == QLatin1String("<user>") ? QDir::cleanPath(user) : at(chosen);
+    QCOMPARE(chooseDataFolder(at(dataDir), at(stored), at(QStringLiteral("bin"))), expected);
+    QCOMPARE(resolveInstallFolder(at(dataDir), at(stored), at(QStringLiteral("bin"))), expected);
+    QVERIFY(QFileInfo(expected).isDir());
+}
+
+void TstCommandLine::shareFolder() {
+    // Installed: share/kazuna beside bin.
+    QTemporaryDir dir;
+    const QDir root(dir.path());
+    QVERIFY(root.mkpath(QStringLiteral("bin")) && root.mkpath(QStringLiteral("share/kazuna")));
+    QCOMPARE(resolveShareFolder(root.filePath(QStringLiteral("bin"))),
+             root.filePath(QStringLiteral("share/kazuna")));
+    // Run from the build tree: the build tree's own, which holds the shipped files.
+    const QString built = resolveShareFolder(QStringLiteral("/nonexistent/bin"));
+    QVERIFY2(QFileInfo(QDir(built).filePath(QStringLiteral("tipofday.txt"))).isFile(),
+             qPrintable(built));
+    QVERIFY(QFileInfo(QDir(built).filePath(QStringLiteral("help/index.html"))).isFile());
 }
 
 QTEST_MAIN(TstCommandLine)

@@ -185,6 +185,8 @@ void TstFrmHaitou::backAndNextStopAtTheEdges() {
     next->click();
     QCOMPARE(box(w, 0)->text(), QStringLiteral("66"));
     QCOMPARE(values(w), fixtureValues(66));
+    // The caption gives the draw's date; the week of 2002-01-03 had no draw.
+    QCOMPARE(w->windowTitle(), QStringLiteral("当選金額　第66回　2002/01/10(木)"));
     back->click();
     QCOMPARE(box(w, 0)->text(), QStringLiteral("65"));
     QCOMPARE(values(w), fixtureValues(65));
@@ -195,6 +197,7 @@ void TstFrmHaitou::backAndNextStopAtTheEdges() {
     back->click();
     QCOMPARE(box(w, 0)->text(), QStringLiteral("1"));
     QCOMPARE(values(w), fixtureValues(1));
+    QCOMPARE(w->windowTitle(), QStringLiteral("当選金額　第1回　2000/10/05(木)"));
     next->click();
     QCOMPARE(box(w, 0)->text(), QStringLiteral("2"));
     QCOMPARE(values(w), fixtureValues(2));
@@ -354,6 +357,7 @@ void TstFrmHaitou::realPrizeFile() {
     QCOMPARE(w->count(), 2130);
 
     showDraw(w, QStringLiteral("1588"));
+    QCOMPARE(w->windowTitle(), QStringLiteral("当選金額　第1588回　2021/05/24(月)"));
     QCOMPARE(values(w), QStringList({"該当なし", "該当なし", "5", "21,922,100", "319", "371,000",
                                      "16,401", "7,600", "269,544", "1,000", "1,884,619,690"}));
     showDraw(w, QStringLiteral("798"));

@@ -173,6 +173,8 @@ void TstOldData::addDataYesDownloadsAndEnds() {
     DrawResultsWindow* w = open(66);
     env->settings().save(QStringLiteral("Settings"), QStringLiteral("StandardBrowDir"),
                          QStringLiteral("/usr/bin/browser"));
+    env->settings().save(QStringLiteral("Settings"), QStringLiteral("URLMyHomePage"),
+                         QStringLiteral("http://h.example.org/"));
     QSignalSpy ended(&env->windows(), &Windows::programEnded);
     env->fakes.messageBox->expect(QStringLiteral("ホームページよりダウンロードしますか？"),
                                   MsgAnswer::Yes);
@@ -180,8 +182,8 @@ void TstOldData::addDataYesDownloadsAndEnds() {
     QCOMPARE(ended.size(), 1);
     // The browser was started on the archive of the latest draw before today's (2002-08-22).
     QCOMPARE(env->fakes.launcher->calls.size(), 1);
-    QVERIFY(env->fakes.launcher->calls[0].arguments.value(0).endsWith(
-        QStringLiteral("dedi6data/Data_020815.lzh")));
+    QCOMPARE(env->fakes.launcher->calls[0].arguments,
+             QStringList{QStringLiteral("http://h.example.org/dedi6data/Data_020815.lzh")});
     QVERIFY(!w->Check3->isChecked());
     QCOMPARE(w->width(), twipsToPixelsX(5750));
 }
@@ -408,9 +410,10 @@ void TstOldData::fewerThanFiveDraws_data() {
 void TstOldData::fewerThanFiveDraws() {
     QFETCH(bool, download);
     env->writeFile(QStringLiteral("OldData.dat"), drawLines(3));
-    // No browser chosen yet: the download asks for one first, then the program ends.
+    // No home page set yet: the download says there is no address, then the program ends.
     if (download)
-        env->fakes.messageBox->expect(QStringLiteral("標準で使用するブラウザーを設定します。"));
+        env->fakes.messageBox->expect(
+            QStringLiteral("最新データのダウンロード先が設定されていません。"));
     QSignalSpy ended(&env->windows(), &Windows::programEnded);
     env->fakes.messageBox->expect(
         QStringLiteral("データをロードできません\n今すぐ最新データをダウンロードしますか？"),

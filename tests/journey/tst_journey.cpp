@@ -148,6 +148,10 @@ QString drawPreview() {
     for (const char* line : lines)
         text += h + QString::fromUtf8(line) + QLatin1Char('\n');
     text += QStringLiteral("\n\n\n");
+    const QString version = QStringLiteral("%1.%2.%3")
+                                .arg(KAZUNA_VERSION_MAJOR)
+                                .arg(KAZUNA_VERSION_MINOR)
+                                .arg(KAZUNA_VERSION_PATCH);
     const QString notice[] = {
         Rule,
         QStringLiteral("  最後に・・・"),
@@ -155,8 +159,8 @@ QString drawPreview() {
         QStringLiteral("  発売元発表のものと照合してください｡"),
         QStringLiteral("  当方では､いかなる損害に対しましても一切の責任を負いかねます｡"),
         QStringLiteral("  あらかじめご了承ください｡"),
-        QStringLiteral("    URL    : ") + WebSettings::DefaultHomePage,
-        QStringLiteral("    E-Mail : kazuna@example.com"),
+        // No address of its own: the program's name and version instead.
+        QStringLiteral("    Kazuna ") + version,
         Rule,
     };
     for (const QString& line : notice)
@@ -193,8 +197,6 @@ QString cardPreview() {
         h + Rule,
         h + QStringLiteral(" 【 Kazuna 】   ～ﾊﾞｰｼﾞｮﾝ ") + version + QStringLiteral(" ～ "),
         h + QStringLiteral("           作成者：　Kazuna 開発チーム"),
-        h + QStringLiteral("  URL    : ") + WebSettings::DefaultHomePage,
-        h + QStringLiteral("  E-Mail : kazuna@example.com"),
         h + Rule,
     };
     return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
@@ -616,9 +618,9 @@ void TstJourney::statisticsShowTheNewDraws() {
         const char* last;
         const char* before;
     } cells[] = {
-        {19, "今　回", "2 週前"},     // drawn in 6, before that the bonus of 4
-        {25, "２連続", "1 週前"},     // the bonus of 5 and of 6
-        {7, "3 週前", "5 週前"},      // the bonus of 3, drawn in 1
+        {19, "今　回", "2 回前"},     // drawn in 6, before that the bonus of 4
+        {25, "２連続", "1 回前"},     // the bonus of 5 and of 6
+        {7, "3 回前", "5 回前"},      // the bonus of 3, drawn in 1
         {13, "出現なし", "出現なし"}, // never
     };
     for (const auto& c : cells) {
@@ -634,7 +636,8 @@ void TstJourney::statisticsShowTheNewDraws() {
     QVERIFY(list);
     const QAbstractItemModel* grid = control<QTableView>(list, "MSFlexGrid1")->model();
     QCOMPARE(grid->rowCount(), 6);
-    QCOMPARE(grid->headerData(0, Qt::Vertical).toString(), QStringLiteral("第 6 回"));
+    QCOMPARE(grid->headerData(0, Qt::Vertical).toString(),
+             QStringLiteral("第 6 回  2000/11/09(木)"));
     QCOMPARE(rowTexts(grid, 0), QStringList({"6", "12", "19", "24", "34", "41", "25"}));
     QCOMPARE(rowTexts(grid, 1), QStringList({"23", "4", "39", "10", "30", "16", "25"}));
     QVERIFY(!shows(list, "Label1"));
@@ -646,7 +649,8 @@ void TstJourney::statisticsShowTheNewDraws() {
     QCOMPARE(marked(grid, 0, QStringLiteral("Ｂ")), QList<int>({25}));
     QCOMPARE(grid->index(0, 24).data(Qt::BackgroundRole).value<QColor>(), QColor(0, 0xFF, 0));
     STEP(click(list, "Check10"));
-    QCOMPARE(grid->headerData(0, Qt::Vertical).toString(), QStringLiteral("第 1 回"));
+    QCOMPARE(grid->headerData(0, Qt::Vertical).toString(),
+             QStringLiteral("第 1 回  2000/10/05(木)"));
     QCOMPARE(marked(grid, 0, QStringLiteral("◎")), QList<int>({1, 7, 19, 25, 33, 40}));
     QCOMPARE(marked(grid, 0, QStringLiteral("Ｂ")), QList<int>({12}));
 }
@@ -748,7 +752,7 @@ void TstJourney::restartFindsEverythingAsItWas() {
     QVERIFY(checked(list, "Option1(1)"));
     QVERIFY(!checked(list, "Check10"));
     QCOMPARE(control<QTableView>(list, "MSFlexGrid1")->model()->headerData(0, Qt::Vertical),
-             QVariant(QStringLiteral("第 1 回")));
+             QVariant(QStringLiteral("第 1 回  2000/10/05(木)")));
     STEP(trigger(main(), "sum"));
     AppearanceCountsWindow* countsA = shown<AppearanceCountsWindow>();
     QVERIFY(countsA && shown<AppearanceCountsSecondPage>());

@@ -2,18 +2,38 @@
 #include "testenv.h"
 #include "webdefaults.h"
 
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace kazuna;
 using namespace kazuna::test;
 
 namespace {
-const QString IE = QStringLiteral("c:\\program files\\internet explorer\\iexplore.exe");
-const QString Refused =
-    QStringLiteral("ブラウザーには「Netscape」か「Internet Explore」のみ設定可能です。");
+// Empty away from Windows: the desktop's default browser.
+const QString IE = WebSettings::DefaultBrowser;
+QString refused(const QString& path) {
+    return QStringLiteral("「%1」は実行できるファイルではありません。\n"
+                          "ブラウザーのプログラムを選んでください。")
+        .arg(path);
+}
+
+// A file in `dir`, made executable or not.
+QString makeFile(const QTemporaryDir& dir, const QString& name, bool executable) {
+    const QString path = QDir(dir.path()).filePath(name);
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        return {};
+    f.write("#!/bin/sh\n");
+    f.close();
+    if (executable)
+        f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
+    return path;
+}
 const QString Absent = QStringLiteral("<absent>");
 } // namespace
 
@@ -59,9 +79,13 @@ void TstOptions::freshInstallationShowsDefaultsAndOkStoresAllFour() {
     QCOMPARE(w->windowTitle(), QStringLiteral("【Kazuna】 - ｵﾌﾟｼｮﾝ"));
     QCOMPARE(w->SSTab1->count(), 1);
     QCOMPARE(w->SSTab1->tabText(0), QStringLiteral("Webﾍﾟｰｼﾞ"));
+    // No browser means the desktop's default, and the empty field says so; there is no made-up
+    // home page, and the operator's site is its Loto 6 page.
     QCOMPARE(w->Text1->text(), IE);
-    QCOMPARE(w->Text2->text(), WebSettings::DefaultHomePage);
-    QCOMPARE(w->Text3->text(), WebSettings::DefaultOfficialSite);
+    QVERIFY(IE.isEmpty() ==
+            w->Text1->placeholderText().contains(QStringLiteral("既定のブラウザー")));
+    QCOMPARE(w->Text2->text(), QString());
+    QCOMPARE(w->Text3->text(), QStringLiteral("https://www.takarakuji-official.jp/ec/loto6/"));
     QVERIFY(locked(w));
 
     w->ComOK->click();
@@ -87,52 +111,53 @@ void TstOptions::storedValuesAreShown() {
 }
 
 void TstOptions::browse_data() {
-    QTest::addColumn<QString>("chosen");
-    QTest::addColumn<QString>("text1");
-    QTest::addColumn<bool>("refused");
-    QTest::addColumn<QString>("fileName");
-    QTest::newRow("netscape, upper case") << "C:\\Tools\\NETSCAPE.EXE"
-                                          << "c:\\tools\\netscape.exe" << false << "netscape.exe";
-    QTest::newRow("iexplore, slashes") << "/opt/Web/IExplore.exe"
-                                       << "/opt/web/iexplore.exe" << false << "iexplore.exe";
-    QTest::newRow("firefox") << "C:\\Tools\\firefox.exe" << IE << true << "firefox.exe";
-    QTest::newRow("name only inside a folder")
-        << "C:\\iexplore.exe\\b.exe" << IE << true << "b.exe";
-    QTest::newRow("cancelled") << "" << IE << false << "";
+    QTest::addColumn<QString>("name"); // made in a temporary folder; empty: cancelled
+    QTest::addColumn<bool>("executable");
+    QTest::addColumn<bool>("accepted");
+    // Any program is a browser; the case of its path is kept.
+    QTest::newRow("any program, mixed case") << "MyBrowser" << true << true;
+    QTest::newRow("blanks in the path") << "web browser" << true << true;
+    QTest::newRow("not executable") << "notes.txt" << false << false;
+    QTest::newRow("a folder") << "." << true << false;
+    QTest::newRow("cancelled") << "" << false << false;
 }
 
 void TstOptions::browse() {
-    QFETCH(QString, chosen);
-    QFETCH(QString, text1);
-    QFETCH(bool, refused);
-    QFETCH(QString, fileName);
+    QFETCH(QString, name);
+    QFETCH(bool, executable);
+    QFETCH(bool, accepted);
+    QTemporaryDir dir;
+    const QString chosen = name.isEmpty()               ? QString()
+                           : name == QLatin1String(".") ? dir.path()
+                                                        : makeFile(dir, name, executable);
     OptionsDialog* w = open();
     env->fakes.dialogs->fileAnswer = chosen;
-    if (refused)
-        env->fakes.messageBox->expect(Refused);
+    const bool refusal = !chosen.isEmpty() && !accepted;
+    if (refusal)
+        env->fakes.messageBox->expect(refused(chosen));
     w->ComWeb->click();
 
     QCOMPARE(env->fakes.dialogs->fileCalls.size(), 1);
     QCOMPARE(env->fakes.dialogs->fileCalls[0].startPath, IE);
-    QCOMPARE(env->fakes.dialogs->fileCalls[0].filter,
-             QStringLiteral("EXE File(*.exe);;ALL File(*.*)"));
-    QCOMPARE(w->Text1->text(), text1);
-    if (refused) {
+    QCOMPARE(env->fakes.dialogs->fileCalls[0].filter, QStringLiteral("すべてのファイル (*)"));
+    QCOMPARE(w->Text1->text(), accepted ? chosen : IE);
+    if (refusal) {
         const ShownBox box = env->fakes.messageBox->shown.value(0);
         QCOMPARE(box.title, QStringLiteral("Kazuna"));
-        QCOMPARE(box.text, Refused);
         QCOMPARE(box.icon, MsgIcon::Critical);
     }
     w->ComOK->click();
-    QCOMPARE(stored(QStringLiteral("StandardBrowDir")), text1);
-    QCOMPARE(stored(QStringLiteral("StandardBrowExe")), fileName);
+    QCOMPARE(stored(QStringLiteral("StandardBrowDir")), accepted ? chosen : IE);
+    QCOMPARE(stored(QStringLiteral("StandardBrowExe")), accepted ? name : QString());
 }
 
 void TstOptions::chosenNameOutlivesTheWindow() {
+    QTemporaryDir dir;
+    const QString browser = makeFile(dir, QStringLiteral("NetBrowser"), true);
     OptionsDialog* w = open();
-    env->fakes.dialogs->fileAnswer = QStringLiteral("D:\\Net\\netscape.exe");
+    env->fakes.dialogs->fileAnswer = browser;
     w->ComWeb->click();
-    QCOMPARE(w->Text1->text(), QStringLiteral("d:\\net\\netscape.exe"));
+    QCOMPARE(w->Text1->text(), browser);
     w->ComCancel->click();
     QTRY_VERIFY(!env->windows().isLoaded(QStringLiteral("frmSetOptions")));
     QCOMPARE(stored(QStringLiteral("StandardBrowDir")), Absent);
@@ -141,7 +166,7 @@ void TstOptions::chosenNameOutlivesTheWindow() {
     w = open();
     QCOMPARE(w->Text1->text(), IE);
     w->ComOK->click();
-    QCOMPARE(stored(QStringLiteral("StandardBrowExe")), QStringLiteral("netscape.exe"));
+    QCOMPARE(stored(QStringLiteral("StandardBrowExe")), QStringLiteral("NetBrowser"));
     QCOMPARE(stored(QStringLiteral("StandardBrowDir")), IE);
 
     // Only within one run of the program.

@@ -152,6 +152,10 @@ void TstQuickPick::sheetListsTheCollectedPatterns() {
                               Rule,
                           }));
     QCOMPARE(luckyText(pick), QStringLiteral("03 , 07 , 12 , 25 , 31 , 43\r\n"));
+
+    // Without an address the sheet names the program and its version instead of a made-up one.
+    const QStringList plain = luckySheet(pick, QStringLiteral("2002/08/22"), {}).lines();
+    QCOMPARE(plain.mid(plain.size() - 2), (QStringList{"　　　 " + programNameAndVersion(), Rule}));
 }
 
 void TstQuickPick::pressDrawsOneNumberAtATime() {

@@ -1,4 +1,5 @@
 #include "mainwindow.h"
+#include "makercontact.h"
 #include "optionsdialog.h"
 #include "testenv.h"
 #include "webaddress.h"
@@ -12,14 +13,14 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 
 using namespace kazuna;
 using namespace kazuna::test;
 
 namespace {
 const QString Browser = QStringLiteral("C:\\Browser\\b.exe");
-const QString Warning = QStringLiteral("標準で使用するブラウザーを設定します。");
-const QString HelpDefault = WebSettings::DefaultHomePage + "dedi6_Help/dedi6_HelpQA.html";
+const QString Official = QStringLiteral("https://www.takarakuji-official.jp/ec/loto6/");
 
 void run(WebLinks& links, const QString& command) {
     if (command == QLatin1String("Yoruka"))
@@ -51,8 +52,14 @@ private Q_SLOTS:
     void pages();
     void download_data();
     void download();
-    void noBrowserOpensTheOptions_data();
-    void noBrowserOpensTheOptions();
+    void downloadWithoutHomePageSaysWhere();
+    void noBrowserOpensWithTheDesktop_data();
+    void noBrowserOpensWithTheDesktop();
+    void failedStartIsReported_data();
+    void failedStartIsReported();
+    void onlyWebAndFileAddressesOpen_data();
+    void onlyWebAndFileAddressesOpen();
+    void retiredPlaceholdersCountAsUnset();
     void addressIsOneLiteralArgument_data();
     void addressIsOneLiteralArgument();
     void realBrowserGetsTheAddressUntouched();
@@ -63,6 +70,16 @@ private:
     }
     QString stored(const QString& key) {
         return env->settings().read(SettingsStore::Settings, key, QStringLiteral("<absent>"));
+    }
+    // A share folder holding the help page, and a registry that knows it.
+    std::unique_ptr<Windows> withShippedHelp(QTemporaryDir& share) {
+        QDir(share.path()).mkpath(QStringLiteral("help"));
+        QFile f(QDir(share.path()).filePath(QStringLiteral("help/index.html")));
+        if (!f.open(QIODevice::WriteOnly))
+            return {};
+        f.write("<html></html>");
+        return std::make_unique<Windows>(env->fakes.services(), env->settings(),
+                                         Windows::Config{env->dir(), share.path()});
     }
     std::unique_ptr<TestEnv> env;
 };
@@ -95,33 +112,44 @@ void TstWebLinks::homePageJoin() {
     QFETCH(QString, home);
     QFETCH(QString, address);
     QCOMPARE(dataArchiveAddress(home, QDate(2002, 8, 15)), address);
-    // The built-in home page is a folder, so the help page and the archives go below it.
-    QVERIFY(WebSettings::DefaultHomePage.endsWith(u'/'));
-    QCOMPARE(defaultHelpAddress(), HelpDefault);
 }
 
 void TstWebLinks::pages_data() {
     QTest::addColumn<QString>("command");
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("storedBefore");
-    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("address"); // "<help>": the shipped help page
+    QTest::addColumn<QString>("storedAfter");
     QTest::newRow("dkb, empty") << "dkb"
                                 << "URLMizuhoBank"
-                                << "" << WebSettings::DefaultOfficialSite;
+                                << "" << Official << Official;
+    // No home page of its own: the page about the program stands in, and nothing is stored.
     QTest::newRow("Yoruka, empty") << "Yoruka"
                                    << "URLMyHomePage"
-                                   << "" << WebSettings::DefaultHomePage;
+                                   << ""
+                                   << "<help>"
+                                   << "";
+    // The shipped page's address depends on the installation, so it is never stored.
     QTest::newRow("OnHelp, empty") << "OnHelp"
                                    << "URLHelp"
-                                   << "" << HelpDefault;
+                                   << ""
+                                   << "<help>"
+                                   << "<absent>";
     QTest::newRow("dkb, set") << "dkb"
                               << "URLMizuhoBank"
+                              << "http://site.example.net/"
                               << "http://site.example.net/"
                               << "http://site.example.net/";
     QTest::newRow("OnHelp, set") << "OnHelp"
                                  << "URLHelp"
                                  << "http://help.example.net/q"
+                                 << "http://help.example.net/q"
                                  << "http://help.example.net/q";
+    QTest::newRow("Yoruka, set") << "Yoruka"
+                                 << "URLMyHomePage"
+                                 << "https://mine.example.net/"
+                                 << "https://mine.example.net/"
+                                 << "https://mine.example.net/";
 }
 
 void TstWebLinks::pages() {
@@ -129,20 +157,21 @@ void TstWebLinks::pages() {
     QFETCH(QString, key);
     QFETCH(QString, storedBefore);
     QFETCH(QString, address);
+    QFETCH(QString, storedAfter);
+    QTemporaryDir share;
+    std::unique_ptr<Windows> windows = withShippedHelp(share);
+    if (address == QLatin1String("<help>"))
+        address = QUrl::fromLocalFile(share.path() + "/help/index.html").toString();
     setBrowser(Browser);
     if (!storedBefore.isEmpty())
         env->settings().save(SettingsStore::Settings, key, storedBefore);
-    WebLinks links(env->windows(), nullptr);
+    WebLinks links(*windows, nullptr);
     run(links, command);
-    QCOMPARE(stored(key), address);
+    QCOMPARE(stored(key), storedAfter);
     QCOMPARE(env->fakes.launcher->calls.size(), 1);
     QCOMPARE(env->fakes.launcher->calls[0].program, Browser);
     QCOMPARE(env->fakes.launcher->calls[0].arguments, QStringList{address});
-
-    // A browser that does not start is not reported.
-    env->fakes.launcher->succeed = false;
-    run(links, command);
-    QCOMPARE(env->fakes.launcher->calls.size(), 2);
+    QVERIFY(env->fakes.launcher->opened.isEmpty());
 }
 
 void TstWebLinks::download_data() {
@@ -158,48 +187,138 @@ void TstWebLinks::download() {
     QFETCH(QString, archive);
     env->fakes.clock->date = today;
     setBrowser(Browser);
-    WebLinks links(env->windows(), env->windows().main());
-    links.download_Click();
-    QCOMPARE(stored(QStringLiteral("URLMyHomePage")), WebSettings::DefaultHomePage);
-    QCOMPARE(env->fakes.launcher->calls.size(), 1);
-    QCOMPARE(env->fakes.launcher->calls[0].arguments,
-             QStringList{WebSettings::DefaultHomePage + "dedi6data/" + archive});
-
     // The home page setting is the base.
     env->settings().save(SettingsStore::Settings, QStringLiteral("URLMyHomePage"),
                          QStringLiteral("http://h.example.org/k/"));
+    WebLinks links(env->windows(), env->windows().main());
     links.download_Click();
-    QCOMPARE(env->fakes.launcher->calls[1].arguments,
+    QCOMPARE(env->fakes.launcher->calls.size(), 1);
+    QCOMPARE(env->fakes.launcher->calls[0].arguments,
              QStringList{"http://h.example.org/k/dedi6data/" + archive});
 }
 
-void TstWebLinks::noBrowserOpensTheOptions_data() {
-    QTest::addColumn<QString>("command");
-    for (const char* c : {"Yoruka", "dkb", "OnHelp", "download"})
-        QTest::newRow(c) << QString::fromLatin1(c);
+void TstWebLinks::downloadWithoutHomePageSaysWhere() {
+    WebLinks links(env->windows(), env->windows().main());
+    env->fakes.messageBox->expect(
+        QStringLiteral("最新データのダウンロード先が設定されていません。"
+                       "\n「ｵﾌﾟｼｮﾝ」の「作者 Home Page」（URLMyHomePage）"));
+    links.download_Click();
+    QVERIFY(env->fakes.launcher->calls.isEmpty());
+    QVERIFY(env->fakes.launcher->opened.isEmpty());
 }
 
-void TstWebLinks::noBrowserOpensTheOptions() {
-    QFETCH(QString, command);
-    MainWindow* main = env->windows().main();
-    WebLinks links(env->windows(), main);
-    env->fakes.messageBox->expect(Warning);
-    run(links, command);
-    const ShownBox box = env->fakes.messageBox->shown.value(0);
-    QCOMPARE(box.title, QStringLiteral("設定"));
-    QCOMPARE(box.text, Warning);
-    QCOMPARE(box.icon, MsgIcon::Warning);
-    QCOMPARE(box.buttons, MsgButtons::Ok);
-    OptionsDialog* options = env->windows().loaded<OptionsDialog>();
-    QVERIFY(options && options->isVisible());
-    QVERIFY(env->fakes.launcher->calls.isEmpty());
+void TstWebLinks::noBrowserOpensWithTheDesktop_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("address"); // "<help>": the shipped help page
+    QTest::newRow("dkb") << "dkb" << Official;
+    QTest::newRow("OnHelp") << "OnHelp"
+                            << "<help>";
+    QTest::newRow("Yoruka") << "Yoruka"
+                            << "<help>";
+    QTest::newRow("download") << "download"
+                              << "http://h.example.org/dedi6data/Data_020815.lzh";
+}
 
-    // Once a browser is chosen, the same command opens its page.
-    options->Text1->setText(QStringLiteral("/usr/bin/b"));
-    options->ComOK->click();
+void TstWebLinks::noBrowserOpensWithTheDesktop() {
+    QFETCH(QString, command);
+    QFETCH(QString, address);
+    QTemporaryDir share;
+    std::unique_ptr<Windows> windows = withShippedHelp(share);
+    if (address == QLatin1String("<help>"))
+        address = QUrl::fromLocalFile(share.path() + "/help/index.html").toString();
+    env->settings().save(
+        SettingsStore::Settings, QStringLiteral("URLMyHomePage"),
+        command == QLatin1String("download") ? QStringLiteral("http://h.example.org/") : QString());
+    WebLinks links(*windows, windows->main());
     run(links, command);
-    QCOMPARE(env->fakes.launcher->calls.size(), 1);
-    QCOMPARE(env->fakes.launcher->calls[0].program, QStringLiteral("/usr/bin/b"));
+    // The desktop's opener gets the address; no program is started and no box comes up.
+    QCOMPARE(env->fakes.launcher->opened, QList<QUrl>{QUrl(address)});
+    QVERIFY(env->fakes.launcher->calls.isEmpty());
+    QVERIFY(!windows->isLoaded(QStringLiteral("frmSetOptions")));
+}
+
+void TstWebLinks::failedStartIsReported_data() {
+    QTest::addColumn<QString>("browser");
+    QTest::addColumn<QString>("box");
+    QTest::newRow("chosen browser") << "/no/such/browser"
+                                    << "ブラウザー「/no/such/browser」を起動できませんでした。\n"
+                                       "「標準ﾌﾞﾗｳｻﾞｰの設定」を確かめてください。";
+    QTest::newRow("desktop default")
+        << ""
+        << "「" + Official +
+               "」を開けませんでした。\nこのデスクトップには既定のブラウザーがないようです。"
+               "「標準ﾌﾞﾗｳｻﾞｰの設定」でブラウザーを選んでください。";
+}
+
+void TstWebLinks::failedStartIsReported() {
+    QFETCH(QString, browser);
+    QFETCH(QString, box);
+    setBrowser(browser);
+    env->fakes.launcher->succeed = false;
+    env->fakes.messageBox->expect(box);
+    WebLinks links(env->windows(), nullptr);
+    links.dkb_Click();
+    QCOMPARE(env->fakes.messageBox->shown.value(0).text, box);
+    QCOMPARE(env->fakes.messageBox->shown.value(0).title, QStringLiteral("Kazuna"));
+}
+
+void TstWebLinks::onlyWebAndFileAddressesOpen_data() {
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("http") << "http://x.example.org/a b" << true;
+    QTest::newRow("https, upper-case scheme") << "HTTPS://x.example.org/" << true;
+    QTest::newRow("file") << "file:///usr/share/doc/index.html" << true;
+    QTest::newRow("leading -") << "--new-window=http://x.example.org/" << false;
+    QTest::newRow("- before a scheme") << "-http://x.example.org/" << false;
+    QTest::newRow("blank, then -") << " -x" << false;
+    QTest::newRow("no scheme") << "www.example.org" << false;
+    QTest::newRow("a path") << "/usr/bin/xterm" << false;
+    QTest::newRow("other scheme") << "smb://host/share" << false;
+    QTest::newRow("javascript") << "javascript:alert(1)" << false;
+    QTest::newRow("http without host") << "http:///path" << false;
+    QTest::newRow("control character") << "http://x.example.org/\n-x" << false;
+}
+
+void TstWebLinks::onlyWebAndFileAddressesOpen() {
+    QFETCH(QString, address);
+    QFETCH(bool, opens);
+    QCOMPARE(isOpenableAddress(address), opens);
+    if (opens)
+        return;
+    // Through the command, with and without a chosen browser: the box names the setting and
+    // nothing is started or handed to the desktop.
+    for (const QString& browser : {Browser, QString()}) {
+        env->fakes.messageBox->clear();
+        setBrowser(browser);
+        env->settings().save(SettingsStore::Settings, QStringLiteral("URLMizuhoBank"), address);
+        const QString box = QStringLiteral("設定「URLMizuhoBank」のアドレス「%1」は開けません。\n"
+                                           "http://、https:// または file: で始まるアドレスを"
+                                           "「ｵﾌﾟｼｮﾝ」で設定してください。")
+                                .arg(address.trimmed());
+        env->fakes.messageBox->expect(box);
+        WebLinks links(env->windows(), nullptr);
+        links.dkb_Click();
+        QCOMPARE(env->fakes.messageBox->shown.size(), 1);
+        QCOMPARE(env->fakes.messageBox->shown[0].text, box);
+        QVERIFY(env->fakes.launcher->calls.isEmpty());
+        QVERIFY(env->fakes.launcher->opened.isEmpty());
+    }
+}
+
+void TstWebLinks::retiredPlaceholdersCountAsUnset() {
+    // Earlier versions stored made-up addresses; they neither open nor print.
+    QTemporaryDir share;
+    std::unique_ptr<Windows> windows = withShippedHelp(share);
+    for (const char* key : {"URLMyHomePage", "URLHelp"})
+        env->settings().save(SettingsStore::Settings, QString::fromLatin1(key),
+                             QStringLiteral("https://www.example.com/kazuna/dedi6_Help/x.html"));
+    WebLinks links(*windows, nullptr);
+    links.OnHelp_Click();
+    links.Yoruka_Click();
+    const QUrl help = QUrl::fromLocalFile(share.path() + "/help/index.html");
+    QCOMPARE(env->fakes.launcher->opened, (QList<QUrl>{help, help}));
+    QCOMPARE(makerContact(env->settings()).lines("  "),
+             QStringList{"  " + programNameAndVersion()});
 }
 
 void TstWebLinks::addressIsOneLiteralArgument_data() {

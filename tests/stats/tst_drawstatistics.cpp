@@ -196,13 +196,13 @@ void TstDrawStatistics::intervalCells_data() {
     const int recent = int(IntervalStyle::Recent);
     const int normal = int(IntervalStyle::Normal);
     QTest::newRow("last two draws")
-        << 10 << 9 << 10 << true << "２連続" << recent << "1 週前" << recent;
+        << 10 << 9 << 10 << true << "２連続" << recent << "1 回前" << recent;
     QTest::newRow("last two draws, draw numbers")
         << 10 << 9 << 10 << false << "第10回" << recent << "第9回" << recent;
     QTest::newRow("latest and five before")
-        << 10 << 5 << 10 << true << "今　回" << recent << "5 週前" << normal;
+        << 10 << 5 << 10 << true << "今　回" << recent << "5 回前" << normal;
     QTest::newRow("once, three ago")
-        << 7 << 0 << 10 << true << "3 週前" << normal << "出現なし" << never;
+        << 7 << 0 << 10 << true << "3 回前" << normal << "出現なし" << never;
     QTest::newRow("never") << 0 << 0 << 10 << true << "出現なし" << never << "出現なし" << never;
     QTest::newRow("never, draw numbers")
         << 0 << 0 << 10 << false << "出現なし" << never << "出現なし" << never;

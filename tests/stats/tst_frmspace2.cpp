@@ -112,8 +112,12 @@ private:
 void TstFrmSpace2::rowHeadersFollowTheOrder_data() {
     QTest::addColumn<QString>("stored");
     QTest::addColumn<QStringList>("headers");
-    QTest::newRow("newest first") << "1" << QStringList{"第 3 回", "第 2 回", "第 1 回"};
-    QTest::newRow("oldest first") << "0" << QStringList{"第 1 回", "第 2 回", "第 3 回"};
+    // Each draw with its date.
+    const QString d1 = QStringLiteral("第 1 回  2000/10/05(木)");
+    const QString d2 = QStringLiteral("第 2 回  2000/10/12(木)");
+    const QString d3 = QStringLiteral("第 3 回  2000/10/19(木)");
+    QTest::newRow("newest first") << "1" << QStringList{d3, d2, d1};
+    QTest::newRow("oldest first") << "0" << QStringList{d1, d2, d3};
 }
 
 void TstFrmSpace2::rowHeadersFollowTheOrder() {
@@ -278,7 +282,8 @@ void TstFrmSpace2::gridFollowsTheHistory() {
     DrawHistory& history = env->windows().draws();
     QVERIFY(history.registerDraw(6, enteredDraw(6, {"2", "3", "4", "5", "6", "7", "43"})));
     QCOMPARE(grid(w)->rowCount(), 6);
-    QCOMPARE(grid(w)->headerData(0, Qt::Vertical).toString(), QStringLiteral("第 6 回"));
+    QCOMPARE(grid(w)->headerData(0, Qt::Vertical).toString(),
+             QStringLiteral("第 6 回  2000/11/09(木)"));
     QCOMPARE(grid(w)->index(0, 1).data().toString(), QStringLiteral("◎"));
     QCOMPARE(grid(w)->index(0, 42).data().toString(), QStringLiteral("Ｂ"));
     QCOMPARE(grid(w)->index(0, 10).data().toString(), QString());
@@ -288,7 +293,8 @@ void TstFrmSpace2::gridFollowsTheHistory() {
     w->findChild<QCheckBox*>(QStringLiteral("Check10"))->setChecked(false);
     QVERIFY(history.merge({enteredDraw(7, {"9", "10", "11", "12", "13", "14", "15"})}, {}));
     QCOMPARE(grid(w)->rowCount(), 7);
-    QCOMPARE(grid(w)->headerData(6, Qt::Vertical).toString(), QStringLiteral("第 7 回"));
+    QCOMPARE(grid(w)->headerData(6, Qt::Vertical).toString(),
+             QStringLiteral("第 7 回  2000/11/16(木)"));
     QCOMPARE(grid(w)->index(6, 6).data().toString(), QStringLiteral("15"));
 }
 

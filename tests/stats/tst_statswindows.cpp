@@ -435,11 +435,11 @@ void TstStatsWindows::intervalCells() {
     const auto cells = [&w](int n) {
         return QStringList{cell(box(w, "Text1", n - 1)), cell(box(w, "Text2", n - 1))};
     };
-    QCOMPARE(cells(1), (QStringList{recent("２連続"), recent("1 週前")}));
-    QCOMPARE(cells(2), (QStringList{recent("今　回"), normal("5 週前")}));
-    QCOMPARE(cells(3), (QStringList{normal("3 週前"), never("出現なし")}));
+    QCOMPARE(cells(1), (QStringList{recent("２連続"), recent("1 回前")}));
+    QCOMPARE(cells(2), (QStringList{recent("今　回"), normal("5 回前")}));
+    QCOMPARE(cells(3), (QStringList{normal("3 回前"), never("出現なし")}));
     QCOMPARE(cells(4), (QStringList{never("出現なし"), never("出現なし")}));
-    QCOMPARE(cells(5), (QStringList{normal("2 週前"), never("出現なし")}));
+    QCOMPARE(cells(5), (QStringList{normal("2 回前"), never("出現なし")}));
 
     // The switch changes the texts, never the colours.
     w->findChild<QCheckBox*>(QStringLiteral("Check2"))->setChecked(false);

@@ -95,6 +95,11 @@ bool FakeLauncher::startDetached(const QString& program, const QStringList& argu
     return succeed;
 }
 
+bool FakeLauncher::openUrl(const QUrl& url) {
+    opened.append(url);
+    return succeed;
+}
+
 double FakeRandom::next() {
     if (!values.empty()) {
         m_last = values.front();

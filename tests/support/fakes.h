@@ -81,6 +81,7 @@ public:
 class FakeLauncher final : public Launcher {
 public:
     bool startDetached(const QString& program, const QStringList& arguments) override;
+    bool openUrl(const QUrl& url) override;
 
     bool succeed = true;
     struct Call {
@@ -88,6 +89,8 @@ public:
         QStringList arguments;
     };
     QList<Call> calls;
+    // The addresses handed to the desktop's own opener.
+    QList<QUrl> opened;
 };
 
 class FakeClock final : public Clock {
