@@ -156,13 +156,14 @@ void BenchActions::intervalsOption() {
 
 void BenchActions::showPrizes() {
     PrizeAmountsWindow* h = open<PrizeAmountsWindow>();
+    auto* number = h->findChild<QLineEdit*>(QStringLiteral("Text1(0)"));
     int draw = Draws;
     QBENCHMARK {
-        h->Text1[0]->setText(QString::number(draw--));
+        number->setText(QString::number(draw--));
         h->Sub_YEN();
         settle();
     }
-    QVERIFY(h->ComNext->isEnabled());
+    QVERIFY(h->findChild<QPushButton*>(QStringLiteral("ComNext"))->isEnabled());
 }
 
 void BenchActions::tally() {

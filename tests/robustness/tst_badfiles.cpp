@@ -329,17 +329,17 @@ void TstBadFiles::prizeFile() {
     if (held == 0) {
         env->fakes.messageBox->expect(
             QStringLiteral("選択できる抽選回数は「 1 から 0 まで」の数字です"));
-        w->Text1[0]->setText(QStringLiteral("1"));
-        w->CmdShow->click();
+        ctl<QLineEdit>(w, "Text1", 0)->setText(QStringLiteral("1"));
+        ctl<QPushButton>(w, "CmdShow")->click();
     } else {
-        w->Text1[0]->setText(QString::number(held));
-        w->CmdShow->click();
+        ctl<QLineEdit>(w, "Text1", 0)->setText(QString::number(held));
+        ctl<QPushButton>(w, "CmdShow")->click();
         QStringList values;
         for (int k = 1; k <= 11; ++k)
-            values << w->Text1[k]->text();
+            values << ctl<QLineEdit>(w, "Text1", k)->text();
         QCOMPARE(values, shown);
-        w->ComNext->click(); // the last draw held stays
-        QCOMPARE(w->Text1[0]->text(), QString::number(held));
+        ctl<QPushButton>(w, "ComNext")->click(); // the last draw held stays
+        QCOMPARE(ctl<QLineEdit>(w, "Text1", 0)->text(), QString::number(held));
     }
     verifyTitles();
     user.reset();
