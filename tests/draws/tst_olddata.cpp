@@ -2,6 +2,7 @@
 #include "drawresultswindow.h"
 #include "filelines.h"
 #include "filesizelimit.h"
+#include "findcontrol.h"
 #include "mainwindow.h"
 #include "testenv.h"
 #include "twips.h"
@@ -418,7 +419,7 @@ void TstOldData::fewerThanFiveDraws() {
     env->fakes.messageBox->expect(
         QStringLiteral("データをロードできません\n今すぐ最新データをダウンロードしますか？"),
         download ? MsgAnswer::Yes : MsgAnswer::No);
-    env->windows().main()->Oldwin->click();
+    ctl<QPushButton>(env->windows().main(), "Oldwin")->click();
     const ShownBox box = env->fakes.messageBox->shown.value(0);
     QCOMPARE(box.icon, MsgIcon::Warning);
     QCOMPARE(box.buttons, MsgButtons::YesNo);

@@ -193,7 +193,7 @@ void TstBadFiles::drawFile() {
     }
     QElapsedTimer clock;
     clock.start();
-    main->Oldwin->click();
+    ctl<QPushButton>(main, "Oldwin")->click();
     DrawResultsWindow* old = env->windows().loaded<DrawResultsWindow>();
     QVERIFY(old && old->isVisible());
     QCOMPARE(old->drawCount(), held);
@@ -207,7 +207,7 @@ void TstBadFiles::drawFile() {
             partly +
             (held ? QStringLiteral("\n第%1回までの当選番号で照合します。").arg(held) : QString()));
     }
-    main->HitData->click();
+    ctl<QPushButton>(main, "HitData")->click();
     WinningCheckWindow* hit = env->windows().loaded<WinningCheckWindow>();
     QVERIFY(hit && hit->isVisible());
     if (held > 0) {
@@ -432,7 +432,7 @@ void TstBadFiles::cardFile() {
 
     if (!loadBox.isEmpty())
         env->fakes.messageBox->expect(loadBox);
-    env->windows().main()->Mywin->click();
+    ctl<QPushButton>(env->windows().main(), "Mywin")->click();
     auto* w = env->windows().loaded<PurchaseCardWindow>();
     QVERIFY(w && w->isVisible());
     QCOMPARE(int(env->windows().purchases().cardCount()), held);
@@ -544,7 +544,7 @@ void TstBadFiles::resultFile() {
 
     if (!loadBox.isEmpty())
         env->fakes.messageBox->expect(loadBox);
-    env->windows().main()->Mywin->click();
+    ctl<QPushButton>(env->windows().main(), "Mywin")->click();
     auto* w = env->windows().loaded<PurchaseCardWindow>();
     QVERIFY(w && w->isVisible());
     KAZUNA_VERIFY_BOXES(*env);

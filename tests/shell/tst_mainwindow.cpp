@@ -273,8 +273,8 @@ void TstMainWindow::menuBarHoldsEveryItemInOrder() {
         {"slot", "スタート"},         {"PrintX", "ラッキーナンバー印刷"}};
     for (const auto& [name, tip] : buttons)
         QCOMPARE(main->findChild<QPushButton*>(name)->toolTip(), tip);
-    QCOMPARE(main->Oldwin->text(), QStringLiteral("過去データ倉庫"));
-    QCOMPARE(main->Mywin->text(), QStringLiteral("購入履歴カード"));
+    QCOMPARE(ctl<QPushButton>(main, "Oldwin")->text(), QStringLiteral("過去データ倉庫"));
+    QCOMPARE(ctl<QPushButton>(main, "Mywin")->text(), QStringLiteral("購入履歴カード"));
 }
 
 void TstMainWindow::commandsWithoutTheirWindowAreDisabled() {
@@ -293,10 +293,10 @@ void TstMainWindow::commandsWithoutTheirWindowAreDisabled() {
             enabled.contains(a->objectName()) || statistics.contains(a->objectName());
         QVERIFY2(a->isEnabled() == ready, qPrintable(a->objectName()));
     }
-    QVERIFY(main->Oldwin->isEnabled());
-    QVERIFY(main->SysEnd->isEnabled());
-    QVERIFY(main->HitData->isEnabled());
-    QVERIFY(main->Mywin->isEnabled());
+    QVERIFY(ctl<QPushButton>(main, "Oldwin")->isEnabled());
+    QVERIFY(ctl<QPushButton>(main, "SysEnd")->isEnabled());
+    QVERIFY(ctl<QPushButton>(main, "HitData")->isEnabled());
+    QVERIFY(ctl<QPushButton>(main, "Mywin")->isEnabled());
 
     // Items without an action do nothing, even when triggered from code.
     main->action(QStringLiteral("kojinDataAll"))->trigger();
@@ -308,7 +308,7 @@ void TstMainWindow::commandsWithoutTheirWindowAreDisabled() {
 void TstMainWindow::drawResultsOpenOnceAndComeForward() {
     env->writeFile(QStringLiteral("OldData.dat"), Draw + Draw + Draw + Draw + Draw);
     MainWindow* main = env->windows().main();
-    main->Oldwin->click();
+    ctl<QPushButton>(main, "Oldwin")->click();
     DrawResultsWindow* old = env->windows().loaded<DrawResultsWindow>();
     QVERIFY(old);
     QVERIFY(old->isVisible());
@@ -381,12 +381,12 @@ void TstMainWindow::keyboardReachesMenusAndButtons() {
 
     // Tab visits every usable button, in the order they stand.
     QStringList chain;
-    QWidget* w = main->Oldwin;
+    QWidget* w = ctl<QPushButton>(main, "Oldwin");
     do {
         if (qobject_cast<QPushButton*>(w) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus))
             chain << w->objectName();
         w = w->nextInFocusChain();
-    } while (w != main->Oldwin);
+    } while (w != ctl<QPushButton>(main, "Oldwin"));
     QCOMPARE(chain, QStringList({"Oldwin", "SysEnd", "slot", "HitData", "Mywin"}));
 }
 
