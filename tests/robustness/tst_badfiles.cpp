@@ -233,23 +233,25 @@ void TstBadFiles::drawFile() {
 
     // Registering the next draw rewrites the whole file.
     if (damaged) {
-        QVERIFY(!old->Check3->isEnabled());
-        old->CmdAdd->click();
+        QVERIFY(!ctl<QCheckBox>(old, "Check3")->isEnabled());
+        ctl<QPushButton>(old, "CmdAdd")->click();
     } else {
         env->fakes.messageBox->expect(QStringLiteral("ホームページよりダウンロードしますか？"),
                                       MsgAnswer::No);
-        old->Check3->setChecked(true);
+        ctl<QCheckBox>(old, "Check3")->setChecked(true);
         QCOMPARE(old->entryCursor(), held + 1);
-        QLineEdit* entry[] = {old->LuckyNumber1, old->LuckyNumber2, old->LuckyNumber3,
-                              old->LuckyNumber4, old->LuckyNumber5, old->LuckyNumber6,
-                              old->BonusNumber};
+        QLineEdit* entry[] = {
+            ctl<QLineEdit>(old, "LuckyNumber1"), ctl<QLineEdit>(old, "LuckyNumber2"),
+            ctl<QLineEdit>(old, "LuckyNumber3"), ctl<QLineEdit>(old, "LuckyNumber4"),
+            ctl<QLineEdit>(old, "LuckyNumber5"), ctl<QLineEdit>(old, "LuckyNumber6"),
+            ctl<QLineEdit>(old, "BonusNumber")};
         for (int i = 0; i < 7; ++i)
             entry[i]->setText(QString::number(i + 1));
         env->fakes.messageBox->expect(Question, MsgAnswer::Yes);
         if (fault != Fault::None)
             env->fakes.messageBox->expect(QStringLiteral(
                 "「OldData.dat」に書き込めないため、データを登録できませんでした。"));
-        withFault(fault, env->dir(), [&] { old->CmdAdd->click(); });
+        withFault(fault, env->dir(), [&] { ctl<QPushButton>(old, "CmdAdd")->click(); });
     }
     verifyTitles();
     user.reset();

@@ -358,7 +358,7 @@ void TstMainWindow::addPointsToTheAddDataBox() {
     QCOMPARE(box.buttons, MsgButtons::CancelTryContinue);
     DrawResultsWindow* old = env->windows().loaded<DrawResultsWindow>();
     QVERIFY(old && old->isVisible());
-    QVERIFY(!old->Check3->isChecked());
+    QVERIFY(!ctl<QCheckBox>(old, "Check3")->isChecked());
     QCOMPARE(env->fakes.messageBox->shown.size(), 1);
 }
 

@@ -108,7 +108,7 @@ private:
     // The appearance counts as the draw results window's button opens them.
     AppearanceCountsSecondPage* openCounts(int draws) {
         env->writeFile(QStringLiteral("OldData.dat"), countsFixture(draws));
-        env->windows().get<DrawResultsWindow>()->ALL_Data->click();
+        ctl<QPushButton>(env->windows().get<DrawResultsWindow>(), "ALL_Data")->click();
         return env->windows().loaded<AppearanceCountsSecondPage>();
     }
     void store(const char* key, const char* value) {
@@ -352,21 +352,23 @@ void TstStatsWindows::registeredDrawIsCountedAtOnce() {
     store("SpaceCheck2", "0");
     env->writeFile(QStringLiteral("OldData.dat"), drawsWith(5, {}));
     DrawResultsWindow* old = env->windows().get<DrawResultsWindow>();
-    old->ALL_Data->click();
+    ctl<QPushButton>(old, "ALL_Data")->click();
     auto* intervals = qobject_cast<IntervalsWindow*>(env->windows().show("frmSpace"));
     QCOMPARE(row(2).caption->text(), QStringLiteral("0/5回"));
     QCOMPARE(box(intervals, "Text1", 1)->text(), QStringLiteral("出現なし"));
 
     env->fakes.messageBox->expect(QStringLiteral("ホームページよりダウンロードしますか？"),
                                   MsgAnswer::No);
-    old->Check3->setChecked(true);
-    const QList<QLineEdit*> fields{old->LuckyNumber1, old->LuckyNumber2, old->LuckyNumber3,
-                                   old->LuckyNumber4, old->LuckyNumber5, old->LuckyNumber6,
-                                   old->BonusNumber};
+    ctl<QCheckBox>(old, "Check3")->setChecked(true);
+    const QList<QLineEdit*> fields{
+        ctl<QLineEdit>(old, "LuckyNumber1"), ctl<QLineEdit>(old, "LuckyNumber2"),
+        ctl<QLineEdit>(old, "LuckyNumber3"), ctl<QLineEdit>(old, "LuckyNumber4"),
+        ctl<QLineEdit>(old, "LuckyNumber5"), ctl<QLineEdit>(old, "LuckyNumber6"),
+        ctl<QLineEdit>(old, "BonusNumber")};
     for (int i = 0; i < 7; ++i)
         fields[i]->setText(QString::number(i + 2));
     env->fakes.messageBox->expect(QStringLiteral("データを登録しますか？"), MsgAnswer::Yes);
-    old->CmdAdd->click();
+    ctl<QPushButton>(old, "CmdAdd")->click();
     QCOMPARE(old->drawCount(), 6);
 
     // The open chart and intervals show the new draw without being opened again.
