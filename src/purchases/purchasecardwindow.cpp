@@ -576,13 +576,7 @@ void PurchaseCardWindow::Next1_Click() {
     if (m_busy || m_book.currentIndex() > m_book.cardCount())
         return;
     if (m_book.currentIndex() == m_book.cardCount()) {
-        newData();
-        m_book.setCurrentIndex(m_book.currentIndex() + 1);
-        Card[0]->setText(QStringLiteral("新　規"));
-        Card[1]->setText(cardCounterText(m_book.cardCount()));
-        closeAmountDetails();
-        if (m_windows.isLoaded(QStringLiteral("frmPrintOption")))
-            m_windows.window(QStringLiteral("frmPrintOption"))->close();
+        showNewCard();
         return;
     }
     m_book.setCurrentIndex(m_book.currentIndex() + 1);
@@ -590,6 +584,27 @@ void PurchaseCardWindow::Next1_Click() {
     Keizoku();
     showCardHeader();
     loadAmountDetails();
+}
+
+void PurchaseCardWindow::showNewCard() {
+    newData();
+    m_book.setCurrentIndex(m_book.cardCount() + 1);
+    Card[0]->setText(QStringLiteral("新　規"));
+    Card[1]->setText(cardCounterText(m_book.cardCount()));
+    closeAmountDetails();
+    if (m_windows.isLoaded(QStringLiteral("frmPrintOption")))
+        m_windows.window(QStringLiteral("frmPrintOption"))->close();
+}
+
+bool PurchaseCardWindow::startNewCard(const CardLines& lines) {
+    if (m_busy)
+        return false;
+    showNewCard();
+    for (int k = 1; k <= CardLineCount; ++k)
+        for (int i = 0; i < LineNumberCount; ++i)
+            choose(lineLists(k)[i], lines[k - 1][i]);
+    Keizoku();
+    return true;
 }
 
 void PurchaseCardWindow::ComMoney_Click() {

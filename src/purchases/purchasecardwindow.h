@@ -33,6 +33,11 @@ public:
     PurchaseCard shownCard() const;
     // Frames line k (1..5 for A..E) for the winning check; any other k takes the frame away.
     void highlightLine(int k);
+    // Numbers of lines A..E, 1..43 each, 0 where a line has no number.
+    using CardLines = std::array<std::array<int, LineNumberCount>, CardLineCount>;
+    // Turns to a new, unregistered card holding `lines`; registering stays the player's step.
+    // False while a registration is running.
+    bool startNewCard(const CardLines& lines);
 
     void Keizoku();
 
@@ -93,6 +98,7 @@ private:
 
     void buildControls();
     void Sub_ComboSetUp();
+    void showNewCard();
     void setLineEnabled(int k, bool enabled);
     void setEntriesLocked(bool locked);
     void setShowingState();

@@ -5,6 +5,7 @@
 #include "drawtable.h"
 #include "makercontact.h"
 #include "printjobs.h"
+#include "purchasecardwindow.h"
 #include "purchasefiles.h"
 #include "recordfile.h"
 #include "settingsstore.h"
@@ -92,6 +93,10 @@ void MainWindow::buildControls() {
                       QStringLiteral("スタート"));
     PrintX = makeButton(Lucky, QStringLiteral("PrintX"), QStringLiteral("印　　刷"),
                         QStringLiteral("ラッキーナンバー印刷"));
+    ToCard = makeButton(Lucky, QStringLiteral("ToCard"), QStringLiteral("カードに記入"),
+                        QStringLiteral("パターンを購入カードに記入"));
+    ToCard->setEnabled(false);
+    connect(ToCard, &QPushButton::clicked, this, &MainWindow::ToCard_Click);
     auto* luckyButtons = new QHBoxLayout;
     luckyButtons->addWidget(slot);
     luckyButtons->addWidget(PrintX);
@@ -101,6 +106,7 @@ void MainWindow::buildControls() {
     luckyLayout->addLayout(numbers);
     luckyLayout->addStretch(1);
     luckyLayout->addLayout(luckyButtons);
+    luckyLayout->addWidget(ToCard);
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -307,6 +313,7 @@ void MainWindow::slot_Click() {
     random.seed(static_cast<quint32>(QDateTime::currentMSecsSinceEpoch()));
     slot->setEnabled(false);
     PrintX->setEnabled(false);
+    ToCard->setEnabled(false);
     for (QLabel* number : Lucky1)
         number->clear();
     Timer1->start();
@@ -324,6 +331,20 @@ void MainWindow::slot_Click() {
     Timer1->stop();
     slot->setEnabled(true);
     PrintX->setEnabled(true);
+    ToCard->setEnabled(true);
+}
+
+void MainWindow::ToCard_Click() {
+    const QList<QuickPick::Pattern> patterns = m_quickPick.collected();
+    if (patterns.isEmpty() || m_windows.ending())
+        return;
+    PurchaseCardWindow::CardLines lines{};
+    for (qsizetype k = 0; k < patterns.size() && k < CardLineCount; ++k)
+        for (int i = 0; i < LineNumberCount; ++i)
+            lines[k][i] = patterns[k][i].toInt();
+    if (!m_windows.show(QStringLiteral("MyData")))
+        return;
+    m_windows.get<PurchaseCardWindow>()->startNewCard(lines);
 }
 
 void MainWindow::Timer1_Timer() {
@@ -430,6 +451,7 @@ void MainWindow::version_Click() {
 void MainWindow::load() {
     resize(twipsToPixelsX(4300), twipsToPixelsY(3560));
     PrintX->setEnabled(false);
+    ToCard->setEnabled(false);
     m_quickPick.resetCounter();
 
     // Stored for whoever looks at the settings; the program itself takes the folder from its

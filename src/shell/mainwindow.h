@@ -66,6 +66,8 @@ public:
     void slot_Click();
     void Timer1_Timer();
     void PrintX_Click();
+    // Opens the purchase card window on a new card filled with the collected patterns.
+    void ToCard_Click();
     void PrintBox();
     // Waits five ticks of Timer1 while the window keeps working. False when the window went
     // away or the program is ending meanwhile.
@@ -88,6 +90,7 @@ private:
     QGroupBox* Lucky;
     QPushButton* slot;
     QPushButton* PrintX;
+    QPushButton* ToCard;
     QLabel* Label1;
     QLabel* Lucky1[6];
     QTimer* Timer1;

@@ -1,11 +1,14 @@
 #include "findcontrol.h"
 #include "mainwindow.h"
+#include "purchasecardwindow.h"
 #include "quickpick.h"
 #include "testenv.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
 #include <QTest>
@@ -62,6 +65,8 @@ private Q_SLOTS:
     void printingAfterOnePress();
     void textOutputSavesThePatterns();
     void endingTheProgramStopsADraw();
+    void patternsGoOntoANewCard_data();
+    void patternsGoOntoANewCard();
 
 private:
     MainWindow* mainWindow() {
@@ -293,6 +298,58 @@ void TstQuickPick::endingTheProgramStopsADraw() {
     ctl<QPushButton>(main, "slot")->click();
     QCOMPARE(labels(main), QStringList(6, QString()));
     QVERIFY(main->quickPick().collected().isEmpty());
+}
+
+void TstQuickPick::patternsGoOntoANewCard_data() {
+    QTest::addColumn<QByteArray>("cards"); // the card file before, empty for none
+    QTest::addColumn<QString>("problem");  // the box the purchase window shows on opening
+    QTest::newRow("no cards yet") << QByteArray() << QString();
+    QTest::newRow("unreadable card file")
+        << QByteArray("\x01\x02\x03", 3)
+        << QStringLiteral("「MyData.txt」を読み込めませんでした。");
+}
+
+void TstQuickPick::patternsGoOntoANewCard() {
+    QFETCH(QByteArray, cards);
+    QFETCH(QString, problem);
+    if (!cards.isEmpty())
+        env->writeFile(QStringLiteral("MyData.txt"), cards);
+    MainWindow* main = mainWindow();
+    QVERIFY(!main->ToCard->isEnabled());
+    env->fakes.random->values = script({12, 3, 43, 7, 25, 31});
+    main->slot->click();
+    env->fakes.random->values = script({42, 4, 6, 8, 10, 2});
+    main->slot->click();
+    QVERIFY(main->ToCard->isEnabled());
+
+    if (!problem.isEmpty())
+        env->fakes.messageBox->expect(problem);
+    main->ToCard->click();
+    KAZUNA_VERIFY_BOXES(*env);
+    auto* w = env->windows().loaded<PurchaseCardWindow>();
+    QVERIFY(w && w->isVisible());
+    const auto line = [w](const char* list) {
+        QStringList numbers;
+        for (int i = 0; i < 6; ++i)
+            numbers << ctl<QComboBox>(w, list, i)->currentText();
+        return numbers.join(' ');
+    };
+    QCOMPARE(line("Combo1"), QStringLiteral("03 07 12 25 31 43"));
+    QCOMPARE(line("Combo2"), QStringLiteral("02 04 06 08 10 42"));
+    for (const char* open : {"Combo4", "Combo5", "Combo6"})
+        QCOMPARE(line(open), QStringLiteral("00 00 00 00 00 00")); // no numbers
+    QVERIFY(ctl<QPushButton>(w, "CmdAdd")->isVisible());
+    // Nothing is stored until the player registers the card.
+    QCOMPARE(env->readFile(QStringLiteral("MyData.txt")), cards);
+    QVERIFY(!env->exists(QStringLiteral("MyData2.txt")));
+    if (!problem.isEmpty())
+        return;
+
+    ctl<QLineEdit>(w, "Text1", 0)->setText(QStringLiteral("98"));
+    env->fakes.messageBox->expect(QStringLiteral("データを登録しますか？"), MsgAnswer::Yes);
+    ctl<QPushButton>(w, "CmdAdd")->click();
+    QVERIFY(
+        env->readFile(QStringLiteral("MyData.txt")).contains(",3,7,12,25,31,43,2,4,6,8,10,42,"));
 }
 
 QTEST_MAIN(TstQuickPick)
