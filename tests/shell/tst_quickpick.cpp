@@ -315,16 +315,16 @@ void TstQuickPick::patternsGoOntoANewCard() {
     if (!cards.isEmpty())
         env->writeFile(QStringLiteral("MyData.txt"), cards);
     MainWindow* main = mainWindow();
-    QVERIFY(!main->ToCard->isEnabled());
+    QVERIFY(!ctl<QPushButton>(main, "ToCard")->isEnabled());
     env->fakes.random->values = script({12, 3, 43, 7, 25, 31});
-    main->slot->click();
+    ctl<QPushButton>(main, "slot")->click();
     env->fakes.random->values = script({42, 4, 6, 8, 10, 2});
-    main->slot->click();
-    QVERIFY(main->ToCard->isEnabled());
+    ctl<QPushButton>(main, "slot")->click();
+    QVERIFY(ctl<QPushButton>(main, "ToCard")->isEnabled());
 
     if (!problem.isEmpty())
         env->fakes.messageBox->expect(problem);
-    main->ToCard->click();
+    ctl<QPushButton>(main, "ToCard")->click();
     KAZUNA_VERIFY_BOXES(*env);
     auto* w = env->windows().loaded<PurchaseCardWindow>();
     QVERIFY(w && w->isVisible());
