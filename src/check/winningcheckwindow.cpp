@@ -73,6 +73,7 @@ WinningCheckWindow::WinningCheckWindow(Windows& windows) : m_windows(windows) {
 
     Text1 = new QLineEdit(this);
     Text1->setObjectName(QStringLiteral("Text1"));
+    Text1->setAccessibleName(QStringLiteral("照合する抽選回"));
     Text1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     place(Text1, 240, 660, 900, 360);
     // The card's draw takes the place of the typed one in history mode.
@@ -88,6 +89,7 @@ WinningCheckWindow::WinningCheckWindow(Windows& windows) : m_windows(windows) {
     for (int i = 0; i < 6; ++i) {
         Text2[i] = new QLineEdit(this);
         Text2[i]->setObjectName(QStringLiteral("Text2(%1)").arg(i));
+        Text2[i]->setAccessibleName(QStringLiteral("購入番号%1").arg(i + 1));
         Text2[i]->setAlignment(Qt::AlignCenter);
         place(Text2[i], 240 + i * 720, 1440, 600, 360);
         connect(Text2[i], &QLineEdit::textChanged, this, [this, i] { Text2_Change(i); });

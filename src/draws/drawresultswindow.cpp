@@ -1,6 +1,7 @@
 #include "drawresultswindow.h"
 
 #include "controls.h"
+#include "drawcalendar.h"
 #include "drawentry.h"
 #include "drawhistory.h"
 #include "printoptionsdialog.h"
@@ -155,11 +156,13 @@ void DrawResultsWindow::buildForm() {
                             &LuckyNumber4, &LuckyNumber5, &LuckyNumber6};
     for (int i = 0; i < 6; ++i) {
         *mains[i] = named(new QLineEdit(Frame3), QStringLiteral("LuckyNumber%1").arg(i + 1));
+        (*mains[i])->setAccessibleName(QStringLiteral("本数字%1").arg(i + 1));
         place(*mains[i], 240 + i * 700, 1200, 600, 380);
     }
     Label5 = makeLabel(Frame3, QStringLiteral("Label5"), QStringLiteral("ボーナス数字："));
     place(Label5, 240, 1780, 1700, 300);
     BonusNumber = named(new QLineEdit(Frame3), QStringLiteral("BonusNumber"));
+    BonusNumber->setAccessibleName(QStringLiteral("ボーナス数字"));
     place(BonusNumber, 1640, 1740, 600, 380);
     for (int f = 1; f <= 7; ++f) {
         entryField(f)->setAlignment(Qt::AlignCenter);
@@ -320,11 +323,16 @@ void DrawResultsWindow::GetData5() {
         return;
     }
     for (int r = 0; r < 5; ++r) {
-        const DrawRecord& d = m_windows.draws().draw(m_listEnd - 4 + r);
+        const int number = m_listEnd - 4 + r;
+        const DrawRecord& d = m_windows.draws().draw(number);
         Label11[r]->setText(d.field(1));
         for (int c = 0; c < 6; ++c)
             mainLabel(c, r)->setText(twoDigit(d.field(3 + c)));
         Label19[r]->setText(twoDigit(d.field(9)));
+        // The row is too narrow for a date column; pointing at the draw tells its day.
+        const QString day = DrawCalendar::dateText(number);
+        for (QLabel* l : {Label6[r], Label11[r], Label7[r]})
+            l->setToolTip(day);
     }
 }
 

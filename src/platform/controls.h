@@ -17,8 +17,18 @@ inline QLabel* makeLabel(QWidget* parent, const QString& name, const QString& te
     return named(new QLabel(text, parent), name);
 }
 
+// Screen readers speak the caption without its mnemonic marker and without the blanks that only
+// spread it over the button ("閉　じる").
+inline QString spokenCaption(QString caption) {
+    caption.remove(QLatin1Char('&'));
+    caption.remove(QChar(0x3000));
+    return caption.simplified();
+}
+
 inline QPushButton* makeButton(QWidget* parent, const QString& name, const QString& caption) {
-    return named(new QPushButton(caption, parent), name);
+    QPushButton* b = named(new QPushButton(caption, parent), name);
+    b->setAccessibleName(spokenCaption(caption));
+    return b;
 }
 
 } // namespace kazuna

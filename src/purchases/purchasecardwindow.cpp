@@ -104,10 +104,14 @@ void PurchaseCardWindow::buildControls() {
     for (const auto& [i, text] : captions)
         Label1[i] = makeLabel(Frame1, name("Label1", i), QString::fromUtf8(text));
 
-    for (int i = 0; i < 3; ++i)
+    const char* dateParts[] = {"購入日 年", "購入日 月", "購入日 日"};
+    for (int i = 0; i < 3; ++i) {
         Combo7[i] = makeList(Frame1, name("Combo7", i));
+        Combo7[i]->setAccessibleName(QString::fromUtf8(dateParts[i]));
+    }
     Text1[0] = new QLineEdit(Frame1);
     Text1[0]->setObjectName(name("Text1", 0));
+    Text1[0]->setAccessibleName(QStringLiteral("抽選回"));
     Text1[0]->setMaximumWidth(twips(900));
     Label2 = makeLabel(Frame1, QStringLiteral("Label2"), QString());
     LuckyDay = makeLabel(Frame1, QStringLiteral("LuckyDay"), QString());
@@ -123,10 +127,19 @@ void PurchaseCardWindow::buildControls() {
     for (int k = 0; k < CardLineCount; ++k)
         for (int i = 0; i < LineNumberCount; ++i)
             lines[k][i] = makeList(Frame1, name(lineNames[k], i));
+    // The lists stand in rows without captions of their own: each says its line and place.
+    const char* lineLetters[] = {"A", "B", "C", "D", "E"};
+    for (int k = 0; k < CardLineCount; ++k)
+        for (int i = 0; i < LineNumberCount; ++i)
+            lines[k][i]->setAccessibleName(
+                QStringLiteral("%1枠 %2番目").arg(QLatin1String(lineLetters[k])).arg(i + 1));
     for (int i = 0; i < 2; ++i)
         Combo3[i] = makeList(Frame1, name("Combo3", i));
+    Combo3[0]->setAccessibleName(QStringLiteral("各口数"));
+    Combo3[1]->setAccessibleName(QStringLiteral("継続回数"));
     Text2 = new QLineEdit(QStringLiteral("0.-"), Frame1);
     Text2->setObjectName(QStringLiteral("Text2"));
+    Text2->setAccessibleName(QStringLiteral("金額"));
     Text2->setReadOnly(true);
     Text2->setAlignment(Qt::AlignRight);
     Text2->setMaximumWidth(twips(1800));

@@ -54,6 +54,9 @@ OptionsDialog::OptionsDialog(Windows& windows) : m_windows(windows) {
     Text1->setPlaceholderText(QStringLiteral("（空欄：デスクトップの既定のブラウザー）"));
     ComWeb = makeButton(Frame1, QStringLiteral("ComWeb"), QStringLiteral("..."));
     ComWeb->setFixedWidth(twips(400));
+    // The field stands in its frame without a label, and "..." means nothing read aloud.
+    Text1->setAccessibleName(QStringLiteral("標準ﾌﾞﾗｳｻﾞｰ"));
+    ComWeb->setAccessibleName(QStringLiteral("標準ﾌﾞﾗｳｻﾞｰを選ぶ"));
     auto* browserRow = new QHBoxLayout(Frame1);
     browserRow->addWidget(Text1, 1);
     browserRow->addWidget(ComWeb);
@@ -66,6 +69,10 @@ OptionsDialog::OptionsDialog(Windows& windows) : m_windows(windows) {
     Label2 = new QLabel(QStringLiteral("宝くじ公式ｻｲﾄ ："), Frame2);
     Label2->setObjectName(QStringLiteral("Label2"));
     Text3 = makeText(Frame2, QStringLiteral("Text3"));
+    Label1->setBuddy(Text2);
+    Label2->setBuddy(Text3);
+    Text2->setAccessibleName(QStringLiteral("作者 Home Page"));
+    Text3->setAccessibleName(QStringLiteral("宝くじ公式ｻｲﾄ"));
     Command3 = makeButton(Frame2, QStringLiteral("Command3"), QStringLiteral("変　更"));
     ComRst = makeButton(Frame2, QStringLiteral("ComRst"), QStringLiteral("初期状態に戻す"));
     auto* addressGrid = new QGridLayout(Frame2);

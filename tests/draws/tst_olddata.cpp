@@ -87,6 +87,7 @@ private Q_SLOTS:
 
     void loadShowsNewestDrawsAndEntry();
     void listMovesOneDrawAndStopsAtEnds();
+    void listedDrawsTellTheirDate();
     void addDataOpensBlankEntryForNextDraw();
     void addDataYesDownloadsAndEnds();
     void stepThroughEntries();
@@ -154,6 +155,16 @@ void TstOldData::listMovesOneDrawAndStopsAtEnds() {
     QCOMPARE(listRow(w, 3).value(2), QStringLiteral("11"));
     ctl<QPushButton>(w, "Next5")->click();
     QCOMPARE(listedDraws(w), drawRange(2, 6));
+}
+
+void TstOldData::listedDrawsTellTheirDate() {
+    DrawResultsWindow* w = open(66);
+    QCOMPARE(ctl<QLabel>(w, "Label11", 4)->toolTip(), QStringLiteral("2002/01/10(木)"));
+    for (int i = 0; i < 70; ++i)
+        w->Rew5->click();
+    for (const char* part : {"Label6", "Label11", "Label7"})
+        QCOMPARE(ctl<QLabel>(w, part, 0)->toolTip(), QStringLiteral("2000/10/05(木)"));
+    QCOMPARE(ctl<QLabel>(w, "Label11", 4)->toolTip(), QStringLiteral("2000/11/02(木)"));
 }
 
 void TstOldData::addDataOpensBlankEntryForNextDraw() {

@@ -92,6 +92,9 @@ void TstOptions::freshInstallationShowsDefaultsAndOkStoresAllFour() {
     QCOMPARE(ctl<QLineEdit>(w, "Text3")->text(),
              QStringLiteral("https://www.takarakuji-official.jp/ec/loto6/"));
     QVERIFY(locked(w));
+    for (QWidget* unlabelled : {static_cast<QWidget*>(w->Text1), static_cast<QWidget*>(w->Text2),
+                                static_cast<QWidget*>(w->Text3), static_cast<QWidget*>(w->ComWeb)})
+        QVERIFY2(!unlabelled->accessibleName().isEmpty(), qPrintable(unlabelled->objectName()));
 
     ctl<QPushButton>(w, "ComOK")->click();
     QCOMPARE(stored(QStringLiteral("StandardBrowExe")), QString());

@@ -10,7 +10,9 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -52,6 +54,7 @@ private Q_SLOTS:
     void addPointsToTheAddDataBox_data();
     void addPointsToTheAddDataBox();
     void keyboardReachesMenusAndButtons();
+    void controlsCarryAccessibleNames();
 
 private:
     std::unique_ptr<TestEnv> env;
@@ -388,6 +391,41 @@ void TstMainWindow::keyboardReachesMenusAndButtons() {
         w = w->nextInFocusChain();
     } while (w != ctl<QPushButton>(main, "Oldwin"));
     QCOMPARE(chain, QStringList({"Oldwin", "SysEnd", "slot", "HitData", "Mywin"}));
+}
+
+// A screen reader needs a name for every control a player can reach: a caption of its own or an
+// accessible name where the control stands beside a label or in a row without one.
+void TstMainWindow::controlsCarryAccessibleNames() {
+    env->writeFile(QStringLiteral("OldData.dat"), Draw + Draw + Draw + Draw + Draw);
+    MainWindow* main = env->windows().main();
+    main->show();
+    main->Oldwin->click();
+    auto* old = env->windows().loaded<DrawResultsWindow>();
+    old->setWidthTwips(10550); // the registration form too
+    main->Mywin_Click();
+    auto* card = env->windows().loaded<PurchaseCardWindow>();
+    QWidget* check = env->windows().show(QStringLiteral("frmHit"));
+    for (QWidget* window : {static_cast<QWidget*>(main), static_cast<QWidget*>(old),
+                            static_cast<QWidget*>(card), check}) {
+        int checked = 0;
+        for (QWidget* w : window->findChildren<QWidget*>()) {
+            if (!w->isVisible())
+                continue;
+            QString name = w->accessibleName();
+            if (auto* b = qobject_cast<QAbstractButton*>(w))
+                name += b->text();
+            else if (!qobject_cast<QLineEdit*>(w) && !qobject_cast<QComboBox*>(w))
+                continue;
+            ++checked;
+            QVERIFY2(!name.trimmed().isEmpty(),
+                     qPrintable(window->objectName() + '/' + w->objectName()));
+        }
+        QVERIFY(checked > 0);
+    }
+    QCOMPARE(ctl<QComboBox>(card, "Combo2", 2)->accessibleName(), QStringLiteral("B枠 3番目"));
+    QCOMPARE(ctl<QLineEdit>(old, "BonusNumber")->accessibleName(), QStringLiteral("ボーナス数字"));
+    QCOMPARE(ctl<QPushButton>(old, "Close")->accessibleName(), QStringLiteral("閉じる"));
+    QCOMPARE(ctl<QLineEdit>(check, "Text2", 5)->accessibleName(), QStringLiteral("購入番号6"));
 }
 
 void TstMainWindow::closedWindowIsForgottenAtOnce() {
