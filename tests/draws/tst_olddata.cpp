@@ -161,7 +161,7 @@ void TstOldData::listedDrawsTellTheirDate() {
     DrawResultsWindow* w = open(66);
     QCOMPARE(ctl<QLabel>(w, "Label11", 4)->toolTip(), QStringLiteral("2002/01/10(木)"));
     for (int i = 0; i < 70; ++i)
-        w->Rew5->click();
+        ctl<QPushButton>(w, "Rew5")->click();
     for (const char* part : {"Label6", "Label11", "Label7"})
         QCOMPARE(ctl<QLabel>(w, part, 0)->toolTip(), QStringLiteral("2000/10/05(木)"));
     QCOMPARE(ctl<QLabel>(w, "Label11", 4)->toolTip(), QStringLiteral("2000/11/02(木)"));

@@ -92,8 +92,10 @@ void TstOptions::freshInstallationShowsDefaultsAndOkStoresAllFour() {
     QCOMPARE(ctl<QLineEdit>(w, "Text3")->text(),
              QStringLiteral("https://www.takarakuji-official.jp/ec/loto6/"));
     QVERIFY(locked(w));
-    for (QWidget* unlabelled : {static_cast<QWidget*>(w->Text1), static_cast<QWidget*>(w->Text2),
-                                static_cast<QWidget*>(w->Text3), static_cast<QWidget*>(w->ComWeb)})
+    for (QWidget* unlabelled : {static_cast<QWidget*>(ctl<QLineEdit>(w, "Text1")),
+                                static_cast<QWidget*>(ctl<QLineEdit>(w, "Text2")),
+                                static_cast<QWidget*>(ctl<QLineEdit>(w, "Text3")),
+                                static_cast<QWidget*>(ctl<QPushButton>(w, "ComWeb"))})
         QVERIFY2(!unlabelled->accessibleName().isEmpty(), qPrintable(unlabelled->objectName()));
 
     ctl<QPushButton>(w, "ComOK")->click();

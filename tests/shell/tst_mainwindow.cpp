@@ -399,7 +399,7 @@ void TstMainWindow::controlsCarryAccessibleNames() {
     env->writeFile(QStringLiteral("OldData.dat"), Draw + Draw + Draw + Draw + Draw);
     MainWindow* main = env->windows().main();
     main->show();
-    main->Oldwin->click();
+    ctl<QPushButton>(main, "Oldwin")->click();
     auto* old = env->windows().loaded<DrawResultsWindow>();
     old->setWidthTwips(10550); // the registration form too
     main->Mywin_Click();
