@@ -116,9 +116,10 @@ void BenchActions::registerDraw() {
 
 void BenchActions::countsOption() {
     open<AppearanceCountsWindow>();
-    AppearanceCountsSecondPage* b = open<AppearanceCountsSecondPage>();
+    auto* bonus =
+        open<AppearanceCountsSecondPage>()->findChild<QCheckBox*>(QStringLiteral("Check1"));
     QBENCHMARK {
-        b->Check1->toggle();
+        bonus->toggle();
         settle();
     }
 }
@@ -126,11 +127,12 @@ void BenchActions::countsOption() {
 void BenchActions::countsRecentDraws() {
     open<AppearanceCountsWindow>();
     AppearanceCountsSecondPage* b = open<AppearanceCountsSecondPage>();
-    b->Check2->setChecked(true);
-    QCOMPARE(b->Combo1->count(), (Draws - 1) / 5);
+    auto* sizes = b->findChild<QComboBox*>(QStringLiteral("Combo1"));
+    b->findChild<QCheckBox*>(QStringLiteral("Check2"))->setChecked(true);
+    QCOMPARE(sizes->count(), (Draws - 1) / 5);
     int i = 0;
     QBENCHMARK {
-        b->Combo1->setCurrentIndex(i++ % 2 == 0 ? b->Combo1->count() - 1 : 5);
+        sizes->setCurrentIndex(i++ % 2 == 0 ? sizes->count() - 1 : 5);
         settle();
     }
 }
@@ -138,11 +140,12 @@ void BenchActions::countsRecentDraws() {
 // The list of window sizes dropped down: thousands of entries at this history.
 void BenchActions::countsSizeList() {
     open<AppearanceCountsWindow>();
-    AppearanceCountsSecondPage* b = open<AppearanceCountsSecondPage>();
+    auto* sizes =
+        open<AppearanceCountsSecondPage>()->findChild<QComboBox*>(QStringLiteral("Combo1"));
     QBENCHMARK {
-        b->Combo1->showPopup();
+        sizes->showPopup();
         settle();
-        b->Combo1->hidePopup();
+        sizes->hidePopup();
         settle();
     }
 }
@@ -157,13 +160,14 @@ void BenchActions::intervalsOption() {
 
 void BenchActions::showPrizes() {
     PrizeAmountsWindow* h = open<PrizeAmountsWindow>();
+    auto* number = h->findChild<QLineEdit*>(QStringLiteral("Text1(0)"));
     int draw = Draws;
     QBENCHMARK {
-        h->Text1[0]->setText(QString::number(draw--));
+        number->setText(QString::number(draw--));
         h->Sub_YEN();
         settle();
     }
-    QVERIFY(h->ComNext->isEnabled());
+    QVERIFY(h->findChild<QPushButton*>(QStringLiteral("ComNext"))->isEnabled());
 }
 
 void BenchActions::tally() {

@@ -36,6 +36,10 @@ public:
     const PrizeTable& prizes() const;
     int count() const { return prizes().count(); }
 
+protected:
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
     QLabel* Label8;
     QLabel* Label1[9];
     QLabel* Label2[6];
@@ -47,10 +51,6 @@ public:
     QPushButton* CmdClose;
     QPushButton* ComHaitouTable;
 
-protected:
-    void mouseDoubleClickEvent(QMouseEvent* event) override;
-
-private:
     void FileOpen();
     void DataBox_Load();
     void Label_Position1();

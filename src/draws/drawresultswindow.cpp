@@ -57,20 +57,6 @@ struct Button {
 };
 constexpr Wiring Ready = Wiring::Ready;
 constexpr Wiring Pending = Wiring::Pending;
-const Button Buttons[] = {
-    {&DrawResultsWindow::Rew5, &DrawResultsWindow::Rew5_Click, Ready},
-    {&DrawResultsWindow::Next5, &DrawResultsWindow::Next5_Click, Ready},
-    {&DrawResultsWindow::Rew1, &DrawResultsWindow::Rew1_Click, Ready},
-    {&DrawResultsWindow::Next1, &DrawResultsWindow::Next1_Click, Ready},
-    {&DrawResultsWindow::CmdAdd, &DrawResultsWindow::CmdAdd_Click, Ready},
-    {&DrawResultsWindow::Close, &DrawResultsWindow::Close_Click, Ready},
-    {&DrawResultsWindow::ALL_Data, &DrawResultsWindow::ALL_Data_Click,
-     Ready}, // AppearanceCountsWindow, AppearanceCountsSecondPage
-    {&DrawResultsWindow::DataSpace, &DrawResultsWindow::DataSpace_Click, Ready}, // IntervalsWindow
-    {&DrawResultsWindow::DataSpace2, &DrawResultsWindow::DataSpace2_Click, Ready}, // PastDataWindow
-    {&DrawResultsWindow::Haitou, &DrawResultsWindow::Haitou_Click, Ready},     // PrizeAmountsWindow
-    {&DrawResultsWindow::PrintOld, &DrawResultsWindow::PrintOld_Click, Ready}, // PrintOptionsDialog
-};
 } // namespace
 
 DrawResultsWindow::DrawResultsWindow(Windows& windows) : m_windows(windows) {
@@ -215,6 +201,24 @@ void DrawResultsWindow::buildForm() {
 }
 
 void DrawResultsWindow::connectButtons() {
+    // Inside the class, which alone may name its controls.
+    static const Button Buttons[] = {
+        {&DrawResultsWindow::Rew5, &DrawResultsWindow::Rew5_Click, Ready},
+        {&DrawResultsWindow::Next5, &DrawResultsWindow::Next5_Click, Ready},
+        {&DrawResultsWindow::Rew1, &DrawResultsWindow::Rew1_Click, Ready},
+        {&DrawResultsWindow::Next1, &DrawResultsWindow::Next1_Click, Ready},
+        {&DrawResultsWindow::CmdAdd, &DrawResultsWindow::CmdAdd_Click, Ready},
+        {&DrawResultsWindow::Close, &DrawResultsWindow::Close_Click, Ready},
+        {&DrawResultsWindow::ALL_Data, &DrawResultsWindow::ALL_Data_Click,
+         Ready}, // AppearanceCountsWindow, AppearanceCountsSecondPage
+        {&DrawResultsWindow::DataSpace, &DrawResultsWindow::DataSpace_Click,
+         Ready}, // IntervalsWindow
+        {&DrawResultsWindow::DataSpace2, &DrawResultsWindow::DataSpace2_Click,
+         Ready},                                                               // PastDataWindow
+        {&DrawResultsWindow::Haitou, &DrawResultsWindow::Haitou_Click, Ready}, // PrizeAmountsWindow
+        {&DrawResultsWindow::PrintOld, &DrawResultsWindow::PrintOld_Click,
+         Ready}, // PrintOptionsDialog
+    };
     for (const Button& b : Buttons) {
         QPushButton* button = this->*b.control;
         button->setEnabled(b.wiring == Wiring::Ready);

@@ -61,6 +61,11 @@ public:
     void PrintOld_Click();
     void Close_Click();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
     QLabel* Label8;
     QLabel* Label6[5];
     QLabel* Label11[5];
@@ -104,11 +109,6 @@ public:
     QPushButton* Next1;
     QPushButton* CmdAdd;
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-
-private:
     void buildList();
     void buildForm();
     void connectButtons();

@@ -26,6 +26,7 @@ public:
     // Makes the two address boxes read-only (they are changed only after "変　更").
     void TextLocked();
 
+private:
     QTabWidget* SSTab1;
     QGroupBox* Frame1;
     QLineEdit* Text1;
@@ -40,7 +41,6 @@ public:
     QPushButton* ComOK;
     QPushButton* ComCancel;
 
-private:
     void ComWeb_Click();
     void Command3_Click();
     void ComRst_Click();

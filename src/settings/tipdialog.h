@@ -32,15 +32,15 @@ public:
 
     static inline const QString FileName = QStringLiteral("tipofday.txt");
 
+private:
+    void nextTip();
+
     QFrame* Picture1;
     QLabel* Label1;
     QLabel* lblTipText;
     QCheckBox* chkLoadTipsAtStartup;
     QPushButton* cmdNextTip;
     QPushButton* cmdOK;
-
-private:
-    void nextTip();
 
     Windows& m_windows;
     QStringList m_tips;

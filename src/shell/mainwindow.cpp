@@ -429,9 +429,10 @@ void MainWindow::lukyTxt_Click() {
 }
 
 namespace {
-// Nothing drawn since the program started: says so. Every answer just closes the box.
-bool noQuickPick(MainWindow* main, Windows& windows) {
-    if (!main->Lucky1[0]->text().isEmpty())
+// Nothing drawn since the program started (the first number box is empty): says so. Every
+// answer just closes the box.
+bool noQuickPick(const QString& firstNumber, MainWindow* main, Windows& windows) {
+    if (!firstNumber.isEmpty())
         return false;
     windows.ask(main, QStringLiteral("クイックピックデータがありません！"), MsgIcon::None,
                 MsgButtons::CancelTryContinue);
@@ -440,7 +441,7 @@ bool noQuickPick(MainWindow* main, Windows& windows) {
 } // namespace
 
 void MainWindow::PrintOut() {
-    if (noQuickPick(this, m_windows))
+    if (noQuickPick(Lucky1[0]->text(), this, m_windows))
         return;
     const QString date =
         QLocale().toString(m_windows.services().clock->today(), QLocale::ShortFormat);
@@ -449,7 +450,7 @@ void MainWindow::PrintOut() {
 }
 
 void MainWindow::TextOutput() {
-    if (noQuickPick(this, m_windows))
+    if (noQuickPick(Lucky1[0]->text(), this, m_windows))
         return;
     QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (folder.isEmpty())

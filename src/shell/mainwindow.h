@@ -86,6 +86,12 @@ public:
     void TextOutput();
     const QuickPick& quickPick() const { return m_quickPick; }
 
+    QAction* action(const QString& name) const;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
     QLabel* Label2;
     QPushButton* HitData;
     QPushButton* Mywin;
@@ -99,12 +105,6 @@ public:
     QLabel* Lucky1[6];
     QTimer* Timer1;
 
-    QAction* action(const QString& name) const;
-
-protected:
-    void closeEvent(QCloseEvent* event) override;
-
-private:
     void buildControls();
     void buildMenus();
     void buildStatusLine();

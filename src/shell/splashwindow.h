@@ -19,15 +19,6 @@ public:
     explicit SplashWindow(Windows& windows);
     void load();
 
-    QFrame* Frame1;
-    QLabel* lblProductName;
-    QLabel* lblVersion;
-    QLabel* Label1;
-    QLabel* imgLogo;
-    QLabel* lblOpen1;
-    QLabel* lblOpen2;
-    QTimer* Timer1;
-
     static QString versionText();
 
 protected:
@@ -38,6 +29,15 @@ protected:
 private:
     void Timer1_Timer();
     void finish();
+
+    QFrame* Frame1;
+    QLabel* lblProductName;
+    QLabel* lblVersion;
+    QLabel* Label1;
+    QLabel* imgLogo;
+    QLabel* lblOpen1;
+    QLabel* lblOpen2;
+    QTimer* Timer1;
 
     Windows& m_windows;
 };

@@ -40,6 +40,15 @@ public:
     void Check1_Click();
     void Check2_Click();
 
+    static constexpr int rowOf(int number) { return number == 22 ? 22 : number - 23; }
+
+protected:
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    // What both option handlers do once their box is stored.
+    void recompute();
+
     // Label1(0..20) are the numbers 23..43, Label1(21) the number 22.
     QLabel* Label1[22];
     // Element 22 is the row of the number 22 and elements 0..20 the numbers 23..43; there is no
@@ -50,15 +59,6 @@ public:
     QCheckBox* Check1;
     QCheckBox* Check2;
     QComboBox* Combo1;
-
-    static constexpr int rowOf(int number) { return number == 22 ? 22 : number - 23; }
-
-protected:
-    void mouseDoubleClickEvent(QMouseEvent* event) override;
-
-private:
-    // What both option handlers do once their box is stored.
-    void recompute();
 
     Windows& m_windows;
     // The selected window size as listed, without blanks ("30"); empty when none is selected.

@@ -27,6 +27,10 @@ public:
     void showCounts(const QString& title, const DrawStatistics& counts, double barFactor,
                     int drawsCovered);
 
+protected:
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
     QLabel* Label8;
     // Element i is the row of the number i + 1, top to bottom.
     QLabel* Label1[Rows];
@@ -34,10 +38,6 @@ public:
     QFrame* ShapeScale[Rows];
     QLabel* Label2[Rows];
 
-protected:
-    void mouseDoubleClickEvent(QMouseEvent* event) override;
-
-private:
     Windows& m_windows;
 };
 

@@ -640,15 +640,15 @@ void TstFrmHit::prizeAmountsForTheDraw() {
     ctl<QPushButton>(hit, "Haitou")->click();
     PrizeAmountsWindow* yen = env->windows().loaded<PrizeAmountsWindow>();
     QVERIFY(yen && yen->isVisible());
-    QCOMPARE(yen->Text1[0]->text(), QStringLiteral("3"));
-    QCOMPARE(yen->Text1[1]->text(), QStringLiteral("1"));
+    QCOMPARE(ctl<QLineEdit>(yen, "Text1(0)")->text(), QStringLiteral("3"));
+    QCOMPARE(ctl<QLineEdit>(yen, "Text1(1)")->text(), QStringLiteral("1"));
 
     // In history mode the card's draw is shown.
     env->writeFile(QStringLiteral("MyData.txt"), cardLine(1, 4, {First}));
     ctl<QCheckBox>(hit, "Check1")->setChecked(true);
     ctl<QPushButton>(hit, "Haitou")->click();
     QCOMPARE(env->windows().loaded<PrizeAmountsWindow>(), yen);
-    QCOMPARE(yen->Text1[0]->text(), QStringLiteral("4"));
+    QCOMPARE(ctl<QLineEdit>(yen, "Text1(0)")->text(), QStringLiteral("4"));
 }
 
 void TstFrmHit::damagedDrawFileIsReported() {

@@ -31,17 +31,17 @@ QByteArray drawLines(int count) {
 }
 
 QStringList listRow(DrawResultsWindow* w, int row) {
-    QStringList cells{w->Label11[row]->text()};
-    for (QLabel* const* column :
-         {w->Label13, w->Label14, w->Label15, w->Label16, w->Label17, w->Label18, w->Label19})
-        cells << column[row]->text();
+    QStringList cells{ctl<QLabel>(w, "Label11", row)->text()};
+    for (const char* column :
+         {"Label13", "Label14", "Label15", "Label16", "Label17", "Label18", "Label19"})
+        cells << ctl<QLabel>(w, column, row)->text();
     return cells;
 }
 
 QStringList listedDraws(DrawResultsWindow* w) {
     QStringList draws;
     for (int r = 0; r < 5; ++r)
-        draws << w->Label11[r]->text();
+        draws << ctl<QLabel>(w, "Label11", r)->text();
     return draws;
 }
 
@@ -58,16 +58,19 @@ void loseFocus(QLineEdit* edit) {
 }
 
 void type(DrawResultsWindow* w, const QStringList& seven) {
-    QLineEdit* fields[] = {w->LuckyNumber1, w->LuckyNumber2, w->LuckyNumber3, w->LuckyNumber4,
-                           w->LuckyNumber5, w->LuckyNumber6, w->BonusNumber};
+    QLineEdit* fields[] = {ctl<QLineEdit>(w, "LuckyNumber1"), ctl<QLineEdit>(w, "LuckyNumber2"),
+                           ctl<QLineEdit>(w, "LuckyNumber3"), ctl<QLineEdit>(w, "LuckyNumber4"),
+                           ctl<QLineEdit>(w, "LuckyNumber5"), ctl<QLineEdit>(w, "LuckyNumber6"),
+                           ctl<QLineEdit>(w, "BonusNumber")};
     for (int i = 0; i < 7; ++i)
         fields[i]->setText(seven.value(i));
 }
 
 QStringList typed(DrawResultsWindow* w) {
-    return {w->LuckyNumber1->text(), w->LuckyNumber2->text(), w->LuckyNumber3->text(),
-            w->LuckyNumber4->text(), w->LuckyNumber5->text(), w->LuckyNumber6->text(),
-            w->BonusNumber->text()};
+    return {ctl<QLineEdit>(w, "LuckyNumber1")->text(), ctl<QLineEdit>(w, "LuckyNumber2")->text(),
+            ctl<QLineEdit>(w, "LuckyNumber3")->text(), ctl<QLineEdit>(w, "LuckyNumber4")->text(),
+            ctl<QLineEdit>(w, "LuckyNumber5")->text(), ctl<QLineEdit>(w, "LuckyNumber6")->text(),
+            ctl<QLineEdit>(w, "BonusNumber")->text()};
 }
 
 } // namespace
@@ -112,7 +115,7 @@ private:
     void startEntry(DrawResultsWindow* w) {
         env->fakes.messageBox->expect(QStringLiteral("ホームページよりダウンロードしますか？"),
                                       MsgAnswer::No);
-        w->Check3->setChecked(true);
+        ctl<QCheckBox>(w, "Check3")->setChecked(true);
     }
     std::unique_ptr<TestEnv> env;
 };
@@ -124,31 +127,33 @@ void TstOldData::loadShowsNewestDrawsAndEntry() {
     QCOMPARE(w->drawCount(), 66);
     QCOMPARE(w->width(), twipsToPixelsX(5750));
     QCOMPARE(w->height(), twipsToPixelsY(4400));
-    QVERIFY(w->Frame3->isHidden());
+    QVERIFY(ctl<QGroupBox>(w, "Frame3")->isHidden());
     QCOMPARE(listedDraws(w), drawRange(62, 66));
     // 66 % 43 + 1 = 24; the bonus 8 is padded, 11 and above are not.
     QCOMPARE(listRow(w, 4), QStringList({"66", "24", "11", "19", "25", "37", "41", "08"}));
     QCOMPARE(listRow(w, 0).value(1), QStringLiteral("20"));
-    QCOMPARE(w->Label_Times->text(), QStringLiteral("66"));
+    QCOMPARE(ctl<QLabel>(w, "Label_Times")->text(), QStringLiteral("66"));
     QCOMPARE(typed(w), QStringList({"24", "11", "19", "25", "37", "41", "8"}));
-    QCOMPARE(w->Label_Rec->text(), QStringLiteral(" 第 66回まで登録済"));
-    QCOMPARE(w->BonusNumber->toolTip(), QStringLiteral("「01～09」の数字は「1～9」と入力する"));
-    QCOMPARE(w->LuckyNumber3->toolTip(), w->BonusNumber->toolTip());
+    QCOMPARE(ctl<QLabel>(w, "Label_Rec")->text(), QStringLiteral(" 第 66回まで登録済"));
+    QCOMPARE(ctl<QLineEdit>(w, "BonusNumber")->toolTip(),
+             QStringLiteral("「01～09」の数字は「1～9」と入力する"));
+    QCOMPARE(ctl<QLineEdit>(w, "LuckyNumber3")->toolTip(),
+             ctl<QLineEdit>(w, "BonusNumber")->toolTip());
 }
 
 void TstOldData::listMovesOneDrawAndStopsAtEnds() {
     DrawResultsWindow* w = open(66);
-    w->Next5->click();
+    ctl<QPushButton>(w, "Next5")->click();
     QCOMPARE(listedDraws(w), drawRange(62, 66));
-    w->Rew5->click();
+    ctl<QPushButton>(w, "Rew5")->click();
     QCOMPARE(listedDraws(w), drawRange(61, 65));
     for (int i = 0; i < 70; ++i)
-        w->Rew5->click();
+        ctl<QPushButton>(w, "Rew5")->click();
     QCOMPARE(listedDraws(w), drawRange(1, 5));
     // Draws 1..9 show padded: draw 4 holds 5 as its first number.
     QCOMPARE(listRow(w, 3).value(1), QStringLiteral("05"));
     QCOMPARE(listRow(w, 3).value(2), QStringLiteral("11"));
-    w->Next5->click();
+    ctl<QPushButton>(w, "Next5")->click();
     QCOMPARE(listedDraws(w), drawRange(2, 6));
 }
 
@@ -156,7 +161,7 @@ void TstOldData::listedDrawsTellTheirDate() {
     DrawResultsWindow* w = open(66);
     QCOMPARE(ctl<QLabel>(w, "Label11", 4)->toolTip(), QStringLiteral("2002/01/10(木)"));
     for (int i = 0; i < 70; ++i)
-        w->Rew5->click();
+        ctl<QPushButton>(w, "Rew5")->click();
     for (const char* part : {"Label6", "Label11", "Label7"})
         QCOMPARE(ctl<QLabel>(w, part, 0)->toolTip(), QStringLiteral("2000/10/05(木)"));
     QCOMPARE(ctl<QLabel>(w, "Label11", 4)->toolTip(), QStringLiteral("2000/11/02(木)"));
@@ -165,20 +170,20 @@ void TstOldData::listedDrawsTellTheirDate() {
 void TstOldData::addDataOpensBlankEntryForNextDraw() {
     DrawResultsWindow* w = open(66);
     startEntry(w);
-    QCOMPARE(w->Label_Times->text(), QStringLiteral("67"));
+    QCOMPARE(ctl<QLabel>(w, "Label_Times")->text(), QStringLiteral("67"));
     QCOMPARE(typed(w), QStringList({"", "", "", "", "", "", ""}));
-    QCOMPARE(w->Label_Rec->text(), QStringLiteral(" 第 67回を登録"));
+    QCOMPARE(ctl<QLabel>(w, "Label_Rec")->text(), QStringLiteral(" 第 67回を登録"));
     QCOMPARE(w->entryCursor(), 67);
     QCOMPARE(w->width(), twipsToPixelsX(10550));
-    QVERIFY(!w->Frame3->isHidden());
+    QVERIFY(!ctl<QGroupBox>(w, "Frame3")->isHidden());
     const ShownBox box = env->fakes.messageBox->shown.value(0);
     QCOMPARE(box.title, QStringLiteral("Kazuna"));
     QCOMPARE(box.icon, MsgIcon::Question);
     QCOMPARE(box.buttons, MsgButtons::YesNo);
 
-    w->Check3->setChecked(false);
+    ctl<QCheckBox>(w, "Check3")->setChecked(false);
     QCOMPARE(w->width(), twipsToPixelsX(5750));
-    QVERIFY(w->Frame3->isHidden());
+    QVERIFY(ctl<QGroupBox>(w, "Frame3")->isHidden());
 }
 
 void TstOldData::addDataYesDownloadsWithoutEnding() {
@@ -189,8 +194,8 @@ void TstOldData::addDataYesDownloadsWithoutEnding() {
     QSignalSpy ended(&env->windows(), &Windows::programEnded);
     env->fakes.messageBox->expect(QStringLiteral("ホームページよりダウンロードしますか？"),
                                   MsgAnswer::Yes);
-    w->Check3->setChecked(true);
-    QVERIFY(!w->Check3->isChecked());
+    ctl<QCheckBox>(w, "Check3")->setChecked(true);
+    QVERIFY(!ctl<QCheckBox>(w, "Check3")->isChecked());
     QCOMPARE(w->width(), twipsToPixelsX(5750));
     // The download starts once the click is over; the program goes on whatever it brings.
     env->fakes.messageBox->expect(QStringLiteral("当選番号をダウンロードできませんでした。"),
@@ -204,25 +209,25 @@ void TstOldData::addDataYesDownloadsWithoutEnding() {
 void TstOldData::stepThroughEntries() {
     DrawResultsWindow* w = open(66);
     startEntry(w);
-    w->Next1->click(); // already at the blank entry
+    ctl<QPushButton>(w, "Next1")->click(); // already at the blank entry
     QCOMPARE(w->entryCursor(), 67);
-    w->Rew1->click();
-    QCOMPARE(w->Label_Times->text(), QStringLiteral("66"));
-    QCOMPARE(w->LuckyNumber1->text(), QStringLiteral("24"));
-    QCOMPARE(w->Label_Rec->text(), QStringLiteral(" 第 66回まで登録済"));
-    w->Rew1->click();
-    QCOMPARE(w->Label_Times->text(), QStringLiteral("65"));
-    w->Next1->click();
-    w->Next1->click();
-    QCOMPARE(w->Label_Times->text(), QStringLiteral("67"));
-    QCOMPARE(w->LuckyNumber1->text(), QString());
-    QCOMPARE(w->Label_Rec->text(), QStringLiteral(" 第 67回を登録"));
+    ctl<QPushButton>(w, "Rew1")->click();
+    QCOMPARE(ctl<QLabel>(w, "Label_Times")->text(), QStringLiteral("66"));
+    QCOMPARE(ctl<QLineEdit>(w, "LuckyNumber1")->text(), QStringLiteral("24"));
+    QCOMPARE(ctl<QLabel>(w, "Label_Rec")->text(), QStringLiteral(" 第 66回まで登録済"));
+    ctl<QPushButton>(w, "Rew1")->click();
+    QCOMPARE(ctl<QLabel>(w, "Label_Times")->text(), QStringLiteral("65"));
+    ctl<QPushButton>(w, "Next1")->click();
+    ctl<QPushButton>(w, "Next1")->click();
+    QCOMPARE(ctl<QLabel>(w, "Label_Times")->text(), QStringLiteral("67"));
+    QCOMPARE(ctl<QLineEdit>(w, "LuckyNumber1")->text(), QString());
+    QCOMPARE(ctl<QLabel>(w, "Label_Rec")->text(), QStringLiteral(" 第 67回を登録"));
 
     for (int i = 0; i < 70; ++i)
-        w->Rew1->click();
+        ctl<QPushButton>(w, "Rew1")->click();
     QCOMPARE(w->entryCursor(), 1);
-    QCOMPARE(w->Label_Times->text(), QStringLiteral("1"));
-    QCOMPARE(w->LuckyNumber1->text(), QStringLiteral("2"));
+    QCOMPARE(ctl<QLabel>(w, "Label_Times")->text(), QStringLiteral("1"));
+    QCOMPARE(ctl<QLineEdit>(w, "LuckyNumber1")->text(), QStringLiteral("2"));
 }
 
 void TstOldData::entryCheckOnLosingFocus_data() {
@@ -242,7 +247,7 @@ void TstOldData::entryCheckOnLosingFocus() {
     QFETCH(QString, kept);
     DrawResultsWindow* w = open(66);
     startEntry(w);
-    for (QLineEdit* edit : {w->LuckyNumber4, w->BonusNumber}) {
+    for (QLineEdit* edit : {ctl<QLineEdit>(w, "LuckyNumber4"), ctl<QLineEdit>(w, "BonusNumber")}) {
         edit->setText(input);
         loseFocus(edit);
         QCOMPARE(edit->text(), kept);
@@ -256,49 +261,49 @@ void TstOldData::registerNewDraw() {
     type(w, {"１", "7", "13", "22", "35", "43", "０９"});
 
     env->fakes.messageBox->expect(QStringLiteral("データを登録しますか？"), MsgAnswer::No);
-    w->CmdAdd->click();
+    ctl<QPushButton>(w, "CmdAdd")->click();
     QCOMPARE(env->readFile(QStringLiteral("OldData.dat")), before);
     QCOMPARE(w->drawCount(), 66);
 
     env->fakes.messageBox->expect(QStringLiteral("データを登録しますか？"), MsgAnswer::Yes);
-    w->CmdAdd->click();
+    ctl<QPushButton>(w, "CmdAdd")->click();
     const ShownBox box = env->fakes.messageBox->shown.last();
     QCOMPARE(box.icon, MsgIcon::Question);
     QCOMPARE(box.buttons, MsgButtons::YesNo);
     QCOMPARE(env->readFile(QStringLiteral("OldData.dat")), before + "67,0,1,7,13,22,35,43,9\r\n");
     QCOMPARE(w->drawCount(), 67);
-    QCOMPARE(w->Label_Rec->text(), QStringLiteral("（登録：　67回まで）"));
+    QCOMPARE(ctl<QLabel>(w, "Label_Rec")->text(), QStringLiteral("（登録：　67回まで）"));
     // The history holds what the file holds, so the statistics see the same draw before and
     // after a reload.
     QCOMPARE(env->windows().draws().drawCount(), 67);
     QCOMPARE(env->windows().draws().draw(67).field(9), QStringLiteral("9"));
 
     QCOMPARE(listedDraws(w), drawRange(62, 66));
-    w->Next5->click();
+    ctl<QPushButton>(w, "Next5")->click();
     QCOMPARE(listedDraws(w), drawRange(63, 67));
     QCOMPARE(listRow(w, 4), QStringList({"67", "01", "07", "13", "22", "35", "43", "09"}));
-    w->Next1->click();
-    QCOMPARE(w->Label_Rec->text(), QStringLiteral(" 第 68回を登録"));
+    ctl<QPushButton>(w, "Next1")->click();
+    QCOMPARE(ctl<QLabel>(w, "Label_Rec")->text(), QStringLiteral(" 第 68回を登録"));
 }
 
 void TstOldData::replaceStoredDraw() {
     DrawResultsWindow* w = open(66);
     for (int i = 0; i < 56; ++i)
-        w->Rew5->click();
+        ctl<QPushButton>(w, "Rew5")->click();
     QCOMPARE(listRow(w, 4).value(1), QStringLiteral("11"));
     startEntry(w);
     for (int i = 0; i < 57; ++i)
-        w->Rew1->click();
-    QCOMPARE(w->Label_Times->text(), QStringLiteral("10"));
+        ctl<QPushButton>(w, "Rew1")->click();
+    QCOMPARE(ctl<QLabel>(w, "Label_Times")->text(), QStringLiteral("10"));
     type(w, {"3", "4", "5", "6", "7", "8", "9"});
     env->fakes.messageBox->expect(QStringLiteral("データを登録しますか？"), MsgAnswer::Yes);
-    w->CmdAdd->click();
+    ctl<QPushButton>(w, "CmdAdd")->click();
     const QList<QByteArray> lines = env->readFile(QStringLiteral("OldData.dat")).split('\n');
     QCOMPARE(lines.size(), 67); // 66 lines and the empty rest after the last line end
     QCOMPARE(lines[9], QByteArray("10,0,3,4,5,6,7,8,9\r"));
     QCOMPARE(lines[8], QByteArray("9,0,10,11,19,25,37,41,8\r"));
     QCOMPARE(w->drawCount(), 66);
-    QCOMPARE(w->Label_Rec->text(), QStringLiteral(" 第 66回まで登録済"));
+    QCOMPARE(ctl<QLabel>(w, "Label_Rec")->text(), QStringLiteral(" 第 66回まで登録済"));
 
     // The list showing the corrected draw shows its new numbers.
     QCOMPARE(listRow(w, 4), QStringList({"10", "03", "04", "05", "06", "07", "08", "09"}));
@@ -345,7 +350,7 @@ void TstOldData::refusedEntries() {
     startEntry(w);
     type(w, entry);
     env->fakes.messageBox->expect(message);
-    w->CmdAdd->click();
+    ctl<QPushButton>(w, "CmdAdd")->click();
     QCOMPARE(env->fakes.messageBox->shown.size(), 2); // no registration question follows
     const ShownBox box = env->fakes.messageBox->shown.last();
     QCOMPARE(box.text, message);
@@ -362,7 +367,7 @@ void TstOldData::failedWriteKeepsFileAndEntry() {
     const QByteArray before = env->readFile(QStringLiteral("OldData.dat"));
     startEntry(w);
     for (int i = 0; i < 57; ++i)
-        w->Rew1->click(); // correcting draw 10 fails as well as adding would
+        ctl<QPushButton>(w, "Rew1")->click(); // correcting draw 10 fails as well as adding would
     const QStringList entry{"3", "4", "5", "6", "7", "8", "9"};
     type(w, entry);
     env->fakes.messageBox->expect(QStringLiteral("データを登録しますか？"), MsgAnswer::Yes);
@@ -370,7 +375,7 @@ void TstOldData::failedWriteKeepsFileAndEntry() {
         QStringLiteral("「OldData.dat」に書き込めないため、データを登録できませんでした。"));
     {
         FileSizeLimit limit(200);
-        w->CmdAdd->click();
+        ctl<QPushButton>(w, "CmdAdd")->click();
     }
     QCOMPARE(env->fakes.messageBox->shown.last().icon, MsgIcon::Critical);
     QCOMPARE(env->readFile(QStringLiteral("OldData.dat")), before);
@@ -380,7 +385,7 @@ void TstOldData::failedWriteKeepsFileAndEntry() {
 
     // Once the disk takes it again, the same entry registers.
     env->fakes.messageBox->expect(QStringLiteral("データを登録しますか？"), MsgAnswer::Yes);
-    w->CmdAdd->click();
+    ctl<QPushButton>(w, "CmdAdd")->click();
     QVERIFY(env->readFile(QStringLiteral("OldData.dat")).contains("\n10,0,3,4,5,6,7,8,9\r\n"));
 }
 
@@ -396,22 +401,22 @@ void TstOldData::emptyOrMissingFileStartsNewHistory() {
         env->writeFile(QStringLiteral("OldData.dat"), "\r\n");
     DrawResultsWindow* w = env->windows().get<DrawResultsWindow>();
     QCOMPARE(w->drawCount(), 0);
-    QCOMPARE(w->Label_Rec->text(), QStringLiteral("過去データ新規登録"));
-    QCOMPARE(w->Label_Times->text(), QStringLiteral("1"));
+    QCOMPARE(ctl<QLabel>(w, "Label_Rec")->text(), QStringLiteral("過去データ新規登録"));
+    QCOMPARE(ctl<QLabel>(w, "Label_Times")->text(), QStringLiteral("1"));
     QCOMPARE(listedDraws(w), QStringList({"", "", "", "", ""}));
-    w->Rew1->click();
-    w->Next1->click();
-    w->Rew5->click();
-    w->Next5->click();
+    ctl<QPushButton>(w, "Rew1")->click();
+    ctl<QPushButton>(w, "Next1")->click();
+    ctl<QPushButton>(w, "Rew5")->click();
+    ctl<QPushButton>(w, "Next5")->click();
     QCOMPARE(w->entryCursor(), 1);
 
     startEntry(w);
-    QCOMPARE(w->Label_Rec->text(), QStringLiteral(" 第 1回を登録"));
+    QCOMPARE(ctl<QLabel>(w, "Label_Rec")->text(), QStringLiteral(" 第 1回を登録"));
     type(w, {"1", "2", "3", "4", "5", "6", "7"});
     env->fakes.messageBox->expect(QStringLiteral("データを登録しますか？"), MsgAnswer::Yes);
-    w->CmdAdd->click();
+    ctl<QPushButton>(w, "CmdAdd")->click();
     QCOMPARE(env->readFile(QStringLiteral("OldData.dat")), QByteArray("1,0,1,2,3,4,5,6,7\r\n"));
-    QCOMPARE(w->Label_Rec->text(), QStringLiteral("（登録：　1回まで）"));
+    QCOMPARE(ctl<QLabel>(w, "Label_Rec")->text(), QStringLiteral("（登録：　1回まで）"));
 }
 
 void TstOldData::fewerThanFiveDraws_data() {
@@ -429,7 +434,7 @@ void TstOldData::fewerThanFiveDraws() {
     env->fakes.messageBox->expect(
         QStringLiteral("データをロードできません\n今すぐ最新データをダウンロードしますか？"),
         download ? MsgAnswer::Yes : MsgAnswer::No);
-    env->windows().main()->Oldwin->click();
+    ctl<QPushButton>(env->windows().main(), "Oldwin")->click();
     const ShownBox box = env->fakes.messageBox->shown.value(0);
     QCOMPARE(box.icon, MsgIcon::Warning);
     QCOMPARE(box.buttons, MsgButtons::YesNo);
@@ -444,8 +449,8 @@ void TstOldData::fewerThanFiveDraws() {
     QCOMPARE(ended.size(), 0);
     QVERIFY(w->isVisible());
     QCOMPARE(listRow(w, 0), QStringList({"", "", "", "", "", "", "", ""}));
-    QCOMPARE(w->Label_Times->text(), QStringLiteral("3"));
-    w->Rew5->click(); // no list to move back in, and no second warning
+    QCOMPARE(ctl<QLabel>(w, "Label_Times")->text(), QStringLiteral("3"));
+    ctl<QPushButton>(w, "Rew5")->click(); // no list to move back in, and no second warning
     QCOMPARE(env->fakes.messageBox->shown.size(), download ? 2 : 1);
 }
 
@@ -459,37 +464,47 @@ void TstOldData::damagedFileIsReportedAndNotRewritten() {
     DrawResultsWindow* w = env->windows().get<DrawResultsWindow>();
     QCOMPARE(w->drawCount(), 6);
     QCOMPARE(listedDraws(w), drawRange(2, 6));
-    QVERIFY(!w->Check3->isEnabled());
+    QVERIFY(!ctl<QCheckBox>(w, "Check3")->isEnabled());
     type(w, {"1", "2", "3", "4", "5", "6", "7"});
-    w->CmdAdd->click();
+    ctl<QPushButton>(w, "CmdAdd")->click();
     QCOMPARE(env->readFile(QStringLiteral("OldData.dat")), damaged);
 }
 
 void TstOldData::pendingButtonsAndHiddenOptions() {
     DrawResultsWindow* w = open(66);
     const QList<std::pair<QPushButton*, QString>> captions = {
-        {w->Rew5, "<<戻る"},         {w->Next5, "次へ>>"},        {w->ALL_Data, "出現回数"},
-        {w->DataSpace, "出現間隔"},  {w->DataSpace2, "番号一覧"}, {w->Haitou, "当選金額"},
-        {w->PrintOld, "データ印刷"}, {w->Close, "閉じる"},        {w->Rew1, "<<戻る"},
-        {w->Next1, "次へ>>"},        {w->CmdAdd, "登録"}};
+        {ctl<QPushButton>(w, "Rew5"), "<<戻る"},
+        {ctl<QPushButton>(w, "Next5"), "次へ>>"},
+        {ctl<QPushButton>(w, "ALL_Data"), "出現回数"},
+        {ctl<QPushButton>(w, "DataSpace"), "出現間隔"},
+        {ctl<QPushButton>(w, "DataSpace2"), "番号一覧"},
+        {ctl<QPushButton>(w, "Haitou"), "当選金額"},
+        {ctl<QPushButton>(w, "PrintOld"), "データ印刷"},
+        {ctl<QPushButton>(w, "Close"), "閉じる"},
+        {ctl<QPushButton>(w, "Rew1"), "<<戻る"},
+        {ctl<QPushButton>(w, "Next1"), "次へ>>"},
+        {ctl<QPushButton>(w, "CmdAdd"), "登録"}};
     for (const auto& [button, caption] : captions)
         QCOMPARE(button->text(), caption);
-    for (QPushButton* ready : {w->Rew5, w->Next5, w->Close, w->Rew1, w->Next1, w->CmdAdd, w->Haitou,
-                               w->ALL_Data, w->DataSpace, w->DataSpace2, w->PrintOld})
+    for (QPushButton* ready :
+         {ctl<QPushButton>(w, "Rew5"), ctl<QPushButton>(w, "Next5"), ctl<QPushButton>(w, "Close"),
+          ctl<QPushButton>(w, "Rew1"), ctl<QPushButton>(w, "Next1"), ctl<QPushButton>(w, "CmdAdd"),
+          ctl<QPushButton>(w, "Haitou"), ctl<QPushButton>(w, "ALL_Data"),
+          ctl<QPushButton>(w, "DataSpace"), ctl<QPushButton>(w, "DataSpace2"),
+          ctl<QPushButton>(w, "PrintOld")})
         QVERIFY2(ready->isEnabled(), qPrintable(ready->objectName()));
 
     // The statistics keep their options in their own windows: none are left here.
     QVERIFY(!w->findChild<QCheckBox*>(QStringLiteral("Check1")));
     QVERIFY(!w->findChild<QCheckBox*>(QStringLiteral("Check2")));
     // Found by name, as the other windows and the tests address controls.
-    QCOMPARE(w->findChild<QLabel*>(QStringLiteral("Label18(4)")), w->Label18[4]);
-    QCOMPARE(w->findChild<QGroupBox*>(QStringLiteral("Frame1")), w->Frame1);
+    QCOMPARE(ctl<QLabel>(w, "Label18", 4)->parentWidget(), ctl<QGroupBox>(w, "Frame1"));
 }
 
 void TstOldData::closeUnloads() {
     DrawResultsWindow* w = open(66);
     w->show();
-    w->Close->click();
+    ctl<QPushButton>(w, "Close")->click();
     QTRY_VERIFY(!env->windows().isLoaded(QStringLiteral("OldData")));
 }
 
@@ -505,7 +520,7 @@ void TstOldData::realHistory() {
     const int count = static_cast<int>(history.count('\n'));
     QCOMPARE(w->drawCount(), count);
     QCOMPARE(listedDraws(w), drawRange(count - 4, count));
-    QCOMPARE(w->Label_Rec->text(), QStringLiteral(" 第 %1回まで登録済").arg(count));
+    QCOMPARE(ctl<QLabel>(w, "Label_Rec")->text(), QStringLiteral(" 第 %1回まで登録済").arg(count));
 }
 
 QTEST_MAIN(TstOldData)

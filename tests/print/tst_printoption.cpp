@@ -85,7 +85,7 @@ private:
         return w;
     }
     PrintOptionsDialog* printOptionsForDraws() {
-        openDraws()->PrintOld->click();
+        ctl<QPushButton>(openDraws(), "PrintOld")->click();
         return env->windows().loaded<PrintOptionsDialog>();
     }
     PurchaseCardWindow* openCards(int cards) {
@@ -265,7 +265,7 @@ void TstPrintOption::reopeningKeepsChoicesButNotBoxesOrMargin() {
     QTRY_VERIFY(!env->windows().isLoaded(QStringLiteral("frmPrintOption")));
 
     // The draw results window selects its own target again.
-    env->windows().get<DrawResultsWindow>()->PrintOld->click();
+    ctl<QPushButton>(env->windows().get<DrawResultsWindow>(), "PrintOld")->click();
     w = env->windows().loaded<PrintOptionsDialog>();
     QVERIFY(ctl<QRadioButton>(w, "Option1", 2)->isChecked());
     QVERIFY(ctl<QRadioButton>(w, "Option2", 0)->isChecked());

@@ -1,5 +1,6 @@
 #include "drawresultswindow.h"
 #include "filelines.h"
+#include "findcontrol.h"
 #include "historyfiles.h"
 #include "localhttpserver.h"
 #include "mainwindow.h"
@@ -298,8 +299,8 @@ void TstResultsWindows::drawWindowQuestionsUpdateInsteadOfEnding() {
     if (stored >= 5) {
         env->fakes.messageBox->expect(QStringLiteral("ホームページよりダウンロードしますか？"),
                                       MsgAnswer::Yes);
-        w->Check3->setChecked(true);
-        QVERIFY(!w->Check3->isChecked());
+        ctl<QCheckBox>(w, "Check3")->setChecked(true);
+        QVERIFY(!ctl<QCheckBox>(w, "Check3")->isChecked());
     }
     env->fakes.messageBox->expect(summary);
     QVERIFY(

@@ -201,7 +201,7 @@ void TstBadFiles::drawFile() {
     }
     QElapsedTimer clock;
     clock.start();
-    main->Oldwin->click();
+    ctl<QPushButton>(main, "Oldwin")->click();
     DrawResultsWindow* old = env->windows().loaded<DrawResultsWindow>();
     QVERIFY(old && old->isVisible());
     QCOMPARE(old->drawCount(), held);
@@ -215,7 +215,7 @@ void TstBadFiles::drawFile() {
             partly +
             (held ? QStringLiteral("\n第%1回までの当選番号で照合します。").arg(held) : QString()));
     }
-    main->HitData->click();
+    ctl<QPushButton>(main, "HitData")->click();
     WinningCheckWindow* hit = env->windows().loaded<WinningCheckWindow>();
     QVERIFY(hit && hit->isVisible());
     if (held > 0) {
@@ -241,23 +241,25 @@ void TstBadFiles::drawFile() {
 
     // Registering the next draw rewrites the whole file.
     if (damaged) {
-        QVERIFY(!old->Check3->isEnabled());
-        old->CmdAdd->click();
+        QVERIFY(!ctl<QCheckBox>(old, "Check3")->isEnabled());
+        ctl<QPushButton>(old, "CmdAdd")->click();
     } else {
         env->fakes.messageBox->expect(QStringLiteral("ホームページよりダウンロードしますか？"),
                                       MsgAnswer::No);
-        old->Check3->setChecked(true);
+        ctl<QCheckBox>(old, "Check3")->setChecked(true);
         QCOMPARE(old->entryCursor(), held + 1);
-        QLineEdit* entry[] = {old->LuckyNumber1, old->LuckyNumber2, old->LuckyNumber3,
-                              old->LuckyNumber4, old->LuckyNumber5, old->LuckyNumber6,
-                              old->BonusNumber};
+        QLineEdit* entry[] = {
+            ctl<QLineEdit>(old, "LuckyNumber1"), ctl<QLineEdit>(old, "LuckyNumber2"),
+            ctl<QLineEdit>(old, "LuckyNumber3"), ctl<QLineEdit>(old, "LuckyNumber4"),
+            ctl<QLineEdit>(old, "LuckyNumber5"), ctl<QLineEdit>(old, "LuckyNumber6"),
+            ctl<QLineEdit>(old, "BonusNumber")};
         for (int i = 0; i < 7; ++i)
             entry[i]->setText(QString::number(i + 1));
         env->fakes.messageBox->expect(Question, MsgAnswer::Yes);
         if (fault != Fault::None)
             env->fakes.messageBox->expect(QStringLiteral(
                 "「OldData.dat」に書き込めないため、データを登録できませんでした。"));
-        withFault(fault, env->dir(), [&] { old->CmdAdd->click(); });
+        withFault(fault, env->dir(), [&] { ctl<QPushButton>(old, "CmdAdd")->click(); });
     }
     verifyTitles();
     user.reset();
@@ -340,17 +342,17 @@ void TstBadFiles::prizeFile() {
     if (held == 0) {
         env->fakes.messageBox->expect(
             QStringLiteral("選択できる抽選回数は「 1 から 0 まで」の数字です"));
-        w->Text1[0]->setText(QStringLiteral("1"));
-        w->CmdShow->click();
+        ctl<QLineEdit>(w, "Text1", 0)->setText(QStringLiteral("1"));
+        ctl<QPushButton>(w, "CmdShow")->click();
     } else {
-        w->Text1[0]->setText(QString::number(held));
-        w->CmdShow->click();
+        ctl<QLineEdit>(w, "Text1", 0)->setText(QString::number(held));
+        ctl<QPushButton>(w, "CmdShow")->click();
         QStringList values;
         for (int k = 1; k <= 11; ++k)
-            values << w->Text1[k]->text();
+            values << ctl<QLineEdit>(w, "Text1", k)->text();
         QCOMPARE(values, shown);
-        w->ComNext->click(); // the last draw held stays
-        QCOMPARE(w->Text1[0]->text(), QString::number(held));
+        ctl<QPushButton>(w, "ComNext")->click(); // the last draw held stays
+        QCOMPARE(ctl<QLineEdit>(w, "Text1", 0)->text(), QString::number(held));
     }
     verifyTitles();
     user.reset();
@@ -463,7 +465,7 @@ void TstBadFiles::cardFile() {
 
     if (!loadBox.isEmpty())
         env->fakes.messageBox->expect(loadBox);
-    env->windows().main()->Mywin->click();
+    ctl<QPushButton>(env->windows().main(), "Mywin")->click();
     auto* w = env->windows().loaded<PurchaseCardWindow>();
     QVERIFY(w && w->isVisible());
     QCOMPARE(int(env->windows().purchases().cardCount()), held);
@@ -582,7 +584,7 @@ void TstBadFiles::resultFile() {
 
     if (!loadBox.isEmpty())
         env->fakes.messageBox->expect(loadBox);
-    env->windows().main()->Mywin->click();
+    ctl<QPushButton>(env->windows().main(), "Mywin")->click();
     auto* w = env->windows().loaded<PurchaseCardWindow>();
     QVERIFY(w && w->isVisible());
     KAZUNA_VERIFY_BOXES(*env);
@@ -783,16 +785,16 @@ void TstBadFiles::tipFile() {
     clock.start();
     auto* w = windows.get<TipDialog>();
     w->show();
-    QCOMPARE(w->lblTipText->text(), shown);
+    QCOMPARE(ctl<QLabel>(w, "lblTipText")->text(), shown);
     // Every tip shows in turn, however long, and the last one leads back to the first.
     const int lines = content.count('\n') + (content.endsWith('\n') ? 0 : 1);
     if (!content.isEmpty() && place == Place::Bytes) {
         for (int i = 1; i < lines; ++i)
-            w->cmdNextTip->click();
+            ctl<QPushButton>(w, "cmdNextTip")->click();
         env->fakes.messageBox->expect(QStringLiteral("はじめに戻りました。続けますか？"),
                                       MsgAnswer::Yes);
-        w->cmdNextTip->click();
-        QCOMPARE(w->lblTipText->text(), shown);
+        ctl<QPushButton>(w, "cmdNextTip")->click();
+        QCOMPARE(ctl<QLabel>(w, "lblTipText")->text(), shown);
     }
     QVERIFY2(clock.elapsed() < 10000, "showing the tips took too long");
     verifyTitles();

@@ -1,3 +1,4 @@
+#include "findcontrol.h"
 #include "optionsdialog.h"
 #include "testenv.h"
 #include "webdefaults.h"
@@ -67,9 +68,11 @@ private:
     }
     bool locked(OptionsDialog* w) {
         const QColor light = w->palette().color(QPalette::Midlight);
-        return w->Text2->isReadOnly() && w->Text3->isReadOnly() && !w->ComRst->isEnabled() &&
-               w->Text2->palette().color(QPalette::Base) == light &&
-               w->Text3->palette().color(QPalette::Base) == light;
+        return ctl<QLineEdit>(w, "Text2")->isReadOnly() &&
+               ctl<QLineEdit>(w, "Text3")->isReadOnly() &&
+               !ctl<QPushButton>(w, "ComRst")->isEnabled() &&
+               ctl<QLineEdit>(w, "Text2")->palette().color(QPalette::Base) == light &&
+               ctl<QLineEdit>(w, "Text3")->palette().color(QPalette::Base) == light;
     }
     std::unique_ptr<TestEnv> env;
 };
@@ -77,21 +80,25 @@ private:
 void TstOptions::freshInstallationShowsDefaultsAndOkStoresAllFour() {
     OptionsDialog* w = open();
     QCOMPARE(w->windowTitle(), QStringLiteral("【Kazuna】 - ｵﾌﾟｼｮﾝ"));
-    QCOMPARE(w->SSTab1->count(), 1);
-    QCOMPARE(w->SSTab1->tabText(0), QStringLiteral("Webﾍﾟｰｼﾞ"));
+    QCOMPARE(ctl<QTabWidget>(w, "SSTab1")->count(), 1);
+    QCOMPARE(ctl<QTabWidget>(w, "SSTab1")->tabText(0), QStringLiteral("Webﾍﾟｰｼﾞ"));
     // No browser means the desktop's default, and the empty field says so; there is no made-up
     // home page, and the operator's site is its Loto 6 page.
-    QCOMPARE(w->Text1->text(), IE);
-    QVERIFY(IE.isEmpty() ==
-            w->Text1->placeholderText().contains(QStringLiteral("既定のブラウザー")));
-    QCOMPARE(w->Text2->text(), QString());
-    QCOMPARE(w->Text3->text(), QStringLiteral("https://www.takarakuji-official.jp/ec/loto6/"));
+    QCOMPARE(ctl<QLineEdit>(w, "Text1")->text(), IE);
+    QVERIFY(
+        IE.isEmpty() ==
+        ctl<QLineEdit>(w, "Text1")->placeholderText().contains(QStringLiteral("既定のブラウザー")));
+    QCOMPARE(ctl<QLineEdit>(w, "Text2")->text(), QString());
+    QCOMPARE(ctl<QLineEdit>(w, "Text3")->text(),
+             QStringLiteral("https://www.takarakuji-official.jp/ec/loto6/"));
     QVERIFY(locked(w));
-    for (QWidget* unlabelled : {static_cast<QWidget*>(w->Text1), static_cast<QWidget*>(w->Text2),
-                                static_cast<QWidget*>(w->Text3), static_cast<QWidget*>(w->ComWeb)})
+    for (QWidget* unlabelled : {static_cast<QWidget*>(ctl<QLineEdit>(w, "Text1")),
+                                static_cast<QWidget*>(ctl<QLineEdit>(w, "Text2")),
+                                static_cast<QWidget*>(ctl<QLineEdit>(w, "Text3")),
+                                static_cast<QWidget*>(ctl<QPushButton>(w, "ComWeb"))})
         QVERIFY2(!unlabelled->accessibleName().isEmpty(), qPrintable(unlabelled->objectName()));
 
-    w->ComOK->click();
+    ctl<QPushButton>(w, "ComOK")->click();
     QCOMPARE(stored(QStringLiteral("StandardBrowExe")), QString());
     QCOMPARE(stored(QStringLiteral("StandardBrowDir")), IE);
     QCOMPARE(stored(QStringLiteral("URLMyHomePage")), WebSettings::DefaultHomePage);
@@ -107,10 +114,10 @@ void TstOptions::storedValuesAreShown() {
                          QStringLiteral("http://h.example.org/"));
     env->settings().save(SettingsStore::Settings, QStringLiteral("URLMizuhoBank"), QString());
     OptionsDialog* w = open();
-    QCOMPARE(w->Text1->text(), QStringLiteral("/usr/bin/firefox"));
-    QCOMPARE(w->Text2->text(), QStringLiteral("http://h.example.org/"));
-    QCOMPARE(w->Text3->text(), QString()); // stored empty is not absent
-    w->ComCancel->click();
+    QCOMPARE(ctl<QLineEdit>(w, "Text1")->text(), QStringLiteral("/usr/bin/firefox"));
+    QCOMPARE(ctl<QLineEdit>(w, "Text2")->text(), QStringLiteral("http://h.example.org/"));
+    QCOMPARE(ctl<QLineEdit>(w, "Text3")->text(), QString()); // stored empty is not absent
+    ctl<QPushButton>(w, "ComCancel")->click();
 }
 
 void TstOptions::browse_data() {
@@ -138,18 +145,18 @@ void TstOptions::browse() {
     const bool refusal = !chosen.isEmpty() && !accepted;
     if (refusal)
         env->fakes.messageBox->expect(refused(chosen));
-    w->ComWeb->click();
+    ctl<QPushButton>(w, "ComWeb")->click();
 
     QCOMPARE(env->fakes.dialogs->fileCalls.size(), 1);
     QCOMPARE(env->fakes.dialogs->fileCalls[0].startPath, IE);
     QCOMPARE(env->fakes.dialogs->fileCalls[0].filter, QStringLiteral("すべてのファイル (*)"));
-    QCOMPARE(w->Text1->text(), accepted ? chosen : IE);
+    QCOMPARE(ctl<QLineEdit>(w, "Text1")->text(), accepted ? chosen : IE);
     if (refusal) {
         const ShownBox box = env->fakes.messageBox->shown.value(0);
         QCOMPARE(box.title, QStringLiteral("Kazuna"));
         QCOMPARE(box.icon, MsgIcon::Critical);
     }
-    w->ComOK->click();
+    ctl<QPushButton>(w, "ComOK")->click();
     QCOMPARE(stored(QStringLiteral("StandardBrowDir")), accepted ? chosen : IE);
     QCOMPARE(stored(QStringLiteral("StandardBrowExe")), accepted ? name : QString());
 }
@@ -159,53 +166,54 @@ void TstOptions::chosenNameOutlivesTheWindow() {
     const QString browser = makeFile(dir, QStringLiteral("NetBrowser"), true);
     OptionsDialog* w = open();
     env->fakes.dialogs->fileAnswer = browser;
-    w->ComWeb->click();
-    QCOMPARE(w->Text1->text(), browser);
-    w->ComCancel->click();
+    ctl<QPushButton>(w, "ComWeb")->click();
+    QCOMPARE(ctl<QLineEdit>(w, "Text1")->text(), browser);
+    ctl<QPushButton>(w, "ComCancel")->click();
     QTRY_VERIFY(!env->windows().isLoaded(QStringLiteral("frmSetOptions")));
     QCOMPARE(stored(QStringLiteral("StandardBrowDir")), Absent);
 
     // Reopened: the path was discarded with the window, the chosen name was not.
     w = open();
-    QCOMPARE(w->Text1->text(), IE);
-    w->ComOK->click();
+    QCOMPARE(ctl<QLineEdit>(w, "Text1")->text(), IE);
+    ctl<QPushButton>(w, "ComOK")->click();
     QCOMPARE(stored(QStringLiteral("StandardBrowExe")), QStringLiteral("NetBrowser"));
     QCOMPARE(stored(QStringLiteral("StandardBrowDir")), IE);
 
     // Only within one run of the program.
     env->restart();
-    open()->ComOK->click();
+    ctl<QPushButton>(open(), "ComOK")->click();
     QCOMPARE(stored(QStringLiteral("StandardBrowExe")), QString());
 }
 
 void TstOptions::unlockRestoreAndLock() {
     OptionsDialog* w = open();
-    w->Command3->click();
-    QVERIFY(!w->Text2->isReadOnly());
-    QVERIFY(!w->Text3->isReadOnly());
-    QVERIFY(w->ComRst->isEnabled());
-    QCOMPARE(w->Text2->palette().color(QPalette::Base), w->palette().color(QPalette::Base));
-    w->Text2->setText(QStringLiteral("http://mine.example.net/"));
-    w->Text3->setText(QStringLiteral("any text, not checked"));
+    ctl<QPushButton>(w, "Command3")->click();
+    QVERIFY(!ctl<QLineEdit>(w, "Text2")->isReadOnly());
+    QVERIFY(!ctl<QLineEdit>(w, "Text3")->isReadOnly());
+    QVERIFY(ctl<QPushButton>(w, "ComRst")->isEnabled());
+    QCOMPARE(ctl<QLineEdit>(w, "Text2")->palette().color(QPalette::Base),
+             w->palette().color(QPalette::Base));
+    ctl<QLineEdit>(w, "Text2")->setText(QStringLiteral("http://mine.example.net/"));
+    ctl<QLineEdit>(w, "Text3")->setText(QStringLiteral("any text, not checked"));
 
-    w->ComRst->click();
-    QCOMPARE(w->Text2->text(), WebSettings::DefaultHomePage);
-    QCOMPARE(w->Text3->text(), WebSettings::DefaultOfficialSite);
+    ctl<QPushButton>(w, "ComRst")->click();
+    QCOMPARE(ctl<QLineEdit>(w, "Text2")->text(), WebSettings::DefaultHomePage);
+    QCOMPARE(ctl<QLineEdit>(w, "Text3")->text(), WebSettings::DefaultOfficialSite);
     QVERIFY(locked(w));
 
     // Typed addresses are stored as they are.
-    w->Command3->click();
-    QTest::keyClicks(w->Text3, QStringLiteral("x"));
-    w->ComOK->click();
+    ctl<QPushButton>(w, "Command3")->click();
+    QTest::keyClicks(ctl<QLineEdit>(w, "Text3"), QStringLiteral("x"));
+    ctl<QPushButton>(w, "ComOK")->click();
     QCOMPARE(stored(QStringLiteral("URLMizuhoBank")), WebSettings::DefaultOfficialSite + u'x');
 }
 
 void TstOptions::cancelSavesNothing() {
     OptionsDialog* w = open();
-    w->Text1->setText(QStringLiteral("/usr/bin/b"));
-    w->Command3->click();
-    w->Text2->setText(QStringLiteral("http://other.example.net/"));
-    w->ComCancel->click();
+    ctl<QLineEdit>(w, "Text1")->setText(QStringLiteral("/usr/bin/b"));
+    ctl<QPushButton>(w, "Command3")->click();
+    ctl<QLineEdit>(w, "Text2")->setText(QStringLiteral("http://other.example.net/"));
+    ctl<QPushButton>(w, "ComCancel")->click();
     QVERIFY(!w->isVisible());
     for (const char* key : {"StandardBrowExe", "StandardBrowDir", "URLMyHomePage", "URLMizuhoBank"})
         QCOMPARE(stored(QString::fromLatin1(key)), Absent);
@@ -218,7 +226,7 @@ void TstOptions::unwritableStoreIsReported() {
     OptionsDialog* w = windows.get<OptionsDialog>();
     w->show();
     env->fakes.messageBox->expect(QStringLiteral("設定を保存できませんでした。"));
-    w->ComOK->click();
+    ctl<QPushButton>(w, "ComOK")->click();
     QVERIFY(w->isVisible()); // stays open, nothing typed is lost
     QCOMPARE(env->fakes.messageBox->shown.value(0).icon, MsgIcon::Critical);
 }

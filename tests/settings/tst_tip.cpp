@@ -1,3 +1,4 @@
+#include "findcontrol.h"
 #include "testenv.h"
 #include "tipdialog.h"
 #include "tipfile.h"
@@ -63,7 +64,7 @@ private:
         w->show();
         return w;
     }
-    QString shown(TipDialog* w) { return w->lblTipText->text(); }
+    QString shown(TipDialog* w) { return ctl<QLabel>(w, "lblTipText")->text(); }
 
     std::unique_ptr<TestEnv> env;
     std::unique_ptr<QTemporaryDir> programDir;
@@ -74,27 +75,27 @@ void TstTip::tipsInOrderThenBackToTheFirst() {
     writeTips("one\r\ntwo\r\nthree\r\n");
     TipDialog* w = open();
     QCOMPARE(w->windowTitle(), QStringLiteral("ﾜﾝﾎﾟｲﾝﾄ"));
-    QCOMPARE(w->Label1->text(), QStringLiteral("初めての人へ"));
+    QCOMPARE(ctl<QLabel>(w, "Label1")->text(), QStringLiteral("初めての人へ"));
     QCOMPARE(shown(w), QStringLiteral("one"));
-    w->cmdNextTip->click();
+    ctl<QPushButton>(w, "cmdNextTip")->click();
     QCOMPARE(shown(w), QStringLiteral("two"));
-    w->cmdNextTip->click();
+    ctl<QPushButton>(w, "cmdNextTip")->click();
     QCOMPARE(shown(w), QStringLiteral("three"));
     QVERIFY(env->fakes.messageBox->shown.isEmpty());
 
     env->fakes.messageBox->expect(Again, MsgAnswer::Yes);
-    w->cmdNextTip->click();
+    ctl<QPushButton>(w, "cmdNextTip")->click();
     const ShownBox box = env->fakes.messageBox->shown.value(0);
     QCOMPARE(box.title, QStringLiteral("Kazuna"));
     QCOMPARE(box.text, Again);
     QCOMPARE(box.icon, MsgIcon::Question);
     QCOMPARE(box.buttons, MsgButtons::YesNo);
     QCOMPARE(shown(w), QStringLiteral("one"));
-    w->cmdNextTip->click();
+    ctl<QPushButton>(w, "cmdNextTip")->click();
     QCOMPARE(shown(w), QStringLiteral("two"));
 
     // Closing unloads: the next opening reads the file again from its first tip.
-    w->cmdOK->click();
+    ctl<QPushButton>(w, "cmdOK")->click();
     QTRY_VERIFY(!windows->isLoaded(QStringLiteral("frmTip")));
     writeTips("changed\r\n");
     QCOMPARE(shown(open()), QStringLiteral("changed"));
@@ -103,21 +104,21 @@ void TstTip::tipsInOrderThenBackToTheFirst() {
 void TstTip::noKeepsTheLastTipAndNextShowsTheSecond() {
     writeTips("one\r\ntwo\r\nthree");
     TipDialog* w = open();
-    w->cmdNextTip->click();
-    w->cmdNextTip->click();
+    ctl<QPushButton>(w, "cmdNextTip")->click();
+    ctl<QPushButton>(w, "cmdNextTip")->click();
     env->fakes.messageBox->expect(Again, MsgAnswer::No);
-    w->cmdNextTip->click();
+    ctl<QPushButton>(w, "cmdNextTip")->click();
     QCOMPARE(shown(w), QStringLiteral("three"));
-    w->cmdNextTip->click();
+    ctl<QPushButton>(w, "cmdNextTip")->click();
     QCOMPARE(shown(w), QStringLiteral("two"));
 }
 
 void TstTip::emptyLineIsAnEmptyTip() {
     writeTips("one\r\n\r\nthree\r\n");
     TipDialog* w = open();
-    w->cmdNextTip->click();
+    ctl<QPushButton>(w, "cmdNextTip")->click();
     QCOMPARE(shown(w), QString());
-    w->cmdNextTip->click();
+    ctl<QPushButton>(w, "cmdNextTip")->click();
     QCOMPARE(shown(w), QStringLiteral("three"));
 }
 
@@ -134,7 +135,7 @@ void TstTip::missingFileShowsTheMessage() {
     TipDialog* w = open();
     QCOMPARE(shown(w), Missing);
     // No tips: the button has nothing to show and nothing to go back to.
-    w->cmdNextTip->click();
+    ctl<QPushButton>(w, "cmdNextTip")->click();
     QCOMPARE(shown(w), Missing);
     QVERIFY(env->fakes.messageBox->shown.isEmpty());
 }
@@ -145,7 +146,7 @@ void TstTip::readsShiftJis() {
     writeTips(QByteArray::fromHex("838d83678255") + "\r\n" + QByteArray::fromHex("dcddcedfb2ddc4"));
     TipDialog* w = open();
     QCOMPARE(shown(w), QStringLiteral("ロト６"));
-    w->cmdNextTip->click();
+    ctl<QPushButton>(w, "cmdNextTip")->click();
     QCOMPARE(shown(w), QStringLiteral("ﾜﾝﾎﾟｲﾝﾄ"));
 }
 
@@ -155,9 +156,10 @@ void TstTip::startupChoiceIsRemembered() {
     QVERIFY(!windows->isLoaded(QStringLiteral("frmTip"))); // unticked at first
 
     TipDialog* w = open();
-    QVERIFY(!w->chkLoadTipsAtStartup->isChecked());
-    QCOMPARE(w->chkLoadTipsAtStartup->text(), QStringLiteral("起動時にﾜﾝﾎﾟｲﾝﾄを表示する(&S)"));
-    w->chkLoadTipsAtStartup->click();
+    QVERIFY(!ctl<QCheckBox>(w, "chkLoadTipsAtStartup")->isChecked());
+    QCOMPARE(ctl<QCheckBox>(w, "chkLoadTipsAtStartup")->text(),
+             QStringLiteral("起動時にﾜﾝﾎﾟｲﾝﾄを表示する(&S)"));
+    ctl<QCheckBox>(w, "chkLoadTipsAtStartup")->click();
     QCOMPARE(env->settings().read(SettingsStore::CheckList, QStringLiteral("LoadTipsAtStartup")),
              QStringLiteral("1"));
 
@@ -165,9 +167,9 @@ void TstTip::startupChoiceIsRemembered() {
     TipDialog::showAtStartup(*windows);
     w = windows->loaded<TipDialog>();
     QVERIFY(w && w->isVisible());
-    QVERIFY(w->chkLoadTipsAtStartup->isChecked());
+    QVERIFY(ctl<QCheckBox>(w, "chkLoadTipsAtStartup")->isChecked());
     QCOMPARE(shown(w), QStringLiteral("one"));
-    w->chkLoadTipsAtStartup->click();
+    ctl<QCheckBox>(w, "chkLoadTipsAtStartup")->click();
     QCOMPARE(env->settings().read(SettingsStore::CheckList, QStringLiteral("LoadTipsAtStartup")),
              QStringLiteral("0"));
 }

@@ -173,11 +173,11 @@ void TstMainWindow::splashHidesCountFirstThenShowsIt() {
     env->settings().save(QStringLiteral("Settings"), QStringLiteral("TnuocNepo"),
                          QStringLiteral("AC1A"));
     SplashWindow* splash = env->windows().splash();
-    QCOMPARE(splash->lblProductName->text(), QStringLiteral("Kazuna"));
-    QCOMPARE(splash->lblVersion->text(), SplashWindow::versionText());
-    QVERIFY(splash->lblVersion->text().startsWith(QStringLiteral("ﾊﾞｰｼﾞｮﾝ ")));
-    QVERIFY(splash->lblOpen2->isHidden());
-    QCOMPARE(splash->lblOpen2->text(), QString());
+    QCOMPARE(ctl<QLabel>(splash, "lblProductName")->text(), QStringLiteral("Kazuna"));
+    QCOMPARE(ctl<QLabel>(splash, "lblVersion")->text(), SplashWindow::versionText());
+    QVERIFY(ctl<QLabel>(splash, "lblVersion")->text().startsWith(QStringLiteral("ﾊﾞｰｼﾞｮﾝ ")));
+    QVERIFY(ctl<QLabel>(splash, "lblOpen2")->isHidden());
+    QCOMPARE(ctl<QLabel>(splash, "lblOpen2")->text(), QString());
     splash->show();
     QTest::keyClick(splash, Qt::Key_Space); // a key closes it and shows the main window
     QVERIFY(env->windows().main()->isVisible());
@@ -187,19 +187,19 @@ void TstMainWindow::splashHidesCountFirstThenShowsIt() {
     env->windows().main()->action(QStringLiteral("version"))->trigger();
     splash = env->windows().splash();
     QVERIFY(splash->isVisible());
-    QVERIFY(!splash->lblOpen2->isHidden());
-    QCOMPARE(splash->lblOpen2->text(), QStringLiteral("27"));
+    QVERIFY(!ctl<QLabel>(splash, "lblOpen2")->isHidden());
+    QCOMPARE(ctl<QLabel>(splash, "lblOpen2")->text(), QStringLiteral("27"));
 }
 
 void TstMainWindow::splashClosesAfterTwentyFiveTicks() {
     SplashWindow* splash = env->windows().splash();
     splash->show();
-    QVERIFY(splash->Timer1->isActive());
-    QCOMPARE(splash->Timer1->interval(), 100);
+    QVERIFY(ctl<QTimer>(splash, "Timer1")->isActive());
+    QCOMPARE(ctl<QTimer>(splash, "Timer1")->interval(), 100);
     for (int i = 0; i < 24; ++i)
-        QMetaObject::invokeMethod(splash->Timer1, "timeout");
+        QMetaObject::invokeMethod(ctl<QTimer>(splash, "Timer1"), "timeout");
     QVERIFY(!env->windows().isLoaded(QStringLiteral("dedi6Main")));
-    QMetaObject::invokeMethod(splash->Timer1, "timeout");
+    QMetaObject::invokeMethod(ctl<QTimer>(splash, "Timer1"), "timeout");
     QVERIFY(env->windows().main()->isVisible());
     QCOMPARE(env->windows().splashTicks, 0);
     QTRY_VERIFY(!env->windows().isLoaded(QStringLiteral("frmSplash")));
@@ -209,13 +209,13 @@ void TstMainWindow::splashClosesAfterTwentyFiveTicks() {
     splash = env->windows().splash();
     splash->show();
     for (int i = 0; i < 10; ++i)
-        QMetaObject::invokeMethod(splash->Timer1, "timeout");
-    QTest::mouseClick(splash->Frame1, Qt::LeftButton);
+        QMetaObject::invokeMethod(ctl<QTimer>(splash, "Timer1"), "timeout");
+    QTest::mouseClick(ctl<QFrame>(splash, "Frame1"), Qt::LeftButton);
     QTRY_VERIFY(!env->windows().isLoaded(QStringLiteral("frmSplash")));
     QCOMPARE(env->windows().splashTicks, 10);
     splash = env->windows().splash();
     for (int i = 0; i < 15; ++i)
-        QMetaObject::invokeMethod(splash->Timer1, "timeout");
+        QMetaObject::invokeMethod(ctl<QTimer>(splash, "Timer1"), "timeout");
     QCOMPARE(env->windows().splashTicks, 0);
     QTRY_VERIFY(!env->windows().isLoaded(QStringLiteral("frmSplash")));
 }
@@ -286,8 +286,8 @@ void TstMainWindow::menuBarHoldsEveryItemInOrder() {
         {"slot", "スタート"},         {"PrintX", "ラッキーナンバー印刷"}};
     for (const auto& [name, tip] : buttons)
         QCOMPARE(main->findChild<QPushButton*>(name)->toolTip(), tip);
-    QCOMPARE(main->Oldwin->text(), QStringLiteral("過去データ倉庫"));
-    QCOMPARE(main->Mywin->text(), QStringLiteral("購入履歴カード"));
+    QCOMPARE(ctl<QPushButton>(main, "Oldwin")->text(), QStringLiteral("過去データ倉庫"));
+    QCOMPARE(ctl<QPushButton>(main, "Mywin")->text(), QStringLiteral("購入履歴カード"));
 }
 
 void TstMainWindow::commandsWithoutTheirWindowAreDisabled() {
@@ -308,10 +308,10 @@ void TstMainWindow::commandsWithoutTheirWindowAreDisabled() {
             enabled.contains(a->objectName()) || statistics.contains(a->objectName());
         QVERIFY2(a->isEnabled() == ready, qPrintable(a->objectName()));
     }
-    QVERIFY(main->Oldwin->isEnabled());
-    QVERIFY(main->SysEnd->isEnabled());
-    QVERIFY(main->HitData->isEnabled());
-    QVERIFY(main->Mywin->isEnabled());
+    QVERIFY(ctl<QPushButton>(main, "Oldwin")->isEnabled());
+    QVERIFY(ctl<QPushButton>(main, "SysEnd")->isEnabled());
+    QVERIFY(ctl<QPushButton>(main, "HitData")->isEnabled());
+    QVERIFY(ctl<QPushButton>(main, "Mywin")->isEnabled());
 
     // Items without an action do nothing, even when triggered from code.
     main->action(QStringLiteral("LukySend"))->trigger();
@@ -322,7 +322,7 @@ void TstMainWindow::commandsWithoutTheirWindowAreDisabled() {
 void TstMainWindow::drawResultsOpenOnceAndComeForward() {
     env->writeFile(QStringLiteral("OldData.dat"), Draw + Draw + Draw + Draw + Draw);
     MainWindow* main = env->windows().main();
-    main->Oldwin->click();
+    ctl<QPushButton>(main, "Oldwin")->click();
     DrawResultsWindow* old = env->windows().loaded<DrawResultsWindow>();
     QVERIFY(old);
     QVERIFY(old->isVisible());
@@ -372,7 +372,7 @@ void TstMainWindow::addPointsToTheAddDataBox() {
     QCOMPARE(box.buttons, MsgButtons::CancelTryContinue);
     DrawResultsWindow* old = env->windows().loaded<DrawResultsWindow>();
     QVERIFY(old && old->isVisible());
-    QVERIFY(!old->Check3->isChecked());
+    QVERIFY(!ctl<QCheckBox>(old, "Check3")->isChecked());
     QCOMPARE(env->fakes.messageBox->shown.size(), 1);
 }
 
@@ -396,12 +396,12 @@ void TstMainWindow::keyboardReachesMenusAndButtons() {
     // Tab visits every usable button, in the order they stand; the status line's offer to fetch
     // the missing draws (no history in this folder) comes last.
     QStringList chain;
-    QWidget* w = main->Oldwin;
+    QWidget* w = ctl<QPushButton>(main, "Oldwin");
     do {
         if (qobject_cast<QPushButton*>(w) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus))
             chain << w->objectName();
         w = w->nextInFocusChain();
-    } while (w != main->Oldwin);
+    } while (w != ctl<QPushButton>(main, "Oldwin"));
     QCOMPARE(chain, QStringList({"Oldwin", "SysEnd", "slot", "updateNow", "HitData", "Mywin"}));
 }
 
@@ -411,7 +411,7 @@ void TstMainWindow::controlsCarryAccessibleNames() {
     env->writeFile(QStringLiteral("OldData.dat"), Draw + Draw + Draw + Draw + Draw);
     MainWindow* main = env->windows().main();
     main->show();
-    main->Oldwin->click();
+    ctl<QPushButton>(main, "Oldwin")->click();
     auto* old = env->windows().loaded<DrawResultsWindow>();
     old->setWidthTwips(10550); // the registration form too
     main->Mywin_Click();

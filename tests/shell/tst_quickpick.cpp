@@ -71,13 +71,13 @@ private Q_SLOTS:
 private:
     MainWindow* mainWindow() {
         MainWindow* main = env->windows().main();
-        main->Timer1->setInterval(1);
+        ctl<QTimer>(main, "Timer1")->setInterval(1);
         return main;
     }
     QStringList labels(MainWindow* main) {
         QStringList out;
-        for (QLabel* l : main->Lucky1)
-            out << l->text();
+        for (int i = 0; i < 6; ++i)
+            out << ctl<QLabel>(main, "Lucky1", i)->text();
         return out;
     }
 
@@ -167,11 +167,11 @@ void TstQuickPick::sheetListsTheCollectedPatterns() {
 void TstQuickPick::pressDrawsOneNumberAtATime() {
     MainWindow* main = mainWindow();
     main->show();
-    QVERIFY(main->slot->isEnabled());
-    QVERIFY(!main->PrintX->isEnabled());
+    QVERIFY(ctl<QPushButton>(main, "slot")->isEnabled());
+    QVERIFY(!ctl<QPushButton>(main, "PrintX")->isEnabled());
     env->fakes.random->values = script({1, 2, 3, 4, 5, 6});
-    main->slot->click();
-    QVERIFY(main->PrintX->isEnabled());
+    ctl<QPushButton>(main, "slot")->click();
+    QVERIFY(ctl<QPushButton>(main, "PrintX")->isEnabled());
     env->fakes.random->values = script({5, 5, 43, 5, 43, 1, 20, 1, 7, 12});
 
     // What the window shows while the numbers come one by one.
@@ -180,27 +180,28 @@ void TstQuickPick::pressDrawsOneNumberAtATime() {
     QTimer watch;
     watch.setInterval(0);
     connect(&watch, &QTimer::timeout, this, [&] {
-        if (!main->Timer1->isActive())
+        if (!ctl<QTimer>(main, "Timer1")->isActive())
             return;
-        controlsLocked = controlsLocked && !main->slot->isEnabled() && !main->PrintX->isEnabled();
+        controlsLocked = controlsLocked && !ctl<QPushButton>(main, "slot")->isEnabled() &&
+                         !ctl<QPushButton>(main, "PrintX")->isEnabled();
         const QString shown = labels(main).join(' ').trimmed();
         if (seen.isEmpty() || seen.last() != shown)
             seen << shown;
     });
     watch.start();
-    main->slot->click();
+    ctl<QPushButton>(main, "slot")->click();
     watch.stop();
 
     QCOMPARE(seen, (QStringList{"", "05", "05 43", "05 43 01", "05 43 01 20", "05 43 01 20 07",
                                 "05 43 01 20 07 12"}));
     QVERIFY(controlsLocked);
     QCOMPARE(labels(main), (QStringList{"05", "43", "01", "20", "07", "12"}));
-    QCOMPARE(main->Label1->text(), QStringLiteral("【パターン 2 】"));
+    QCOMPARE(ctl<QLabel>(main, "Label1")->text(), QStringLiteral("【パターン 2 】"));
     QCOMPARE(main->quickPick().collection()[1],
              (QuickPick::Pattern{"1", "5", "7", "12", "20", "43"}));
-    QVERIFY(main->slot->isEnabled());
-    QVERIFY(main->PrintX->isEnabled());
-    QVERIFY(!main->Timer1->isActive());
+    QVERIFY(ctl<QPushButton>(main, "slot")->isEnabled());
+    QVERIFY(ctl<QPushButton>(main, "PrintX")->isEnabled());
+    QVERIFY(!ctl<QTimer>(main, "Timer1")->isActive());
     QCOMPARE(env->fakes.random->seeds.size(), 2);
 }
 
@@ -208,13 +209,14 @@ void TstQuickPick::sixthPressOverwritesTheFirstPattern() {
     MainWindow* main = mainWindow();
     for (int p = 1; p <= 6; ++p) {
         env->fakes.random->values = script({p, 11, 22, 33, 40, 41});
-        main->slot->click();
-        QCOMPARE(main->Label1->text(), QStringLiteral("【パターン %1 】").arg((p - 1) % 5 + 1));
+        ctl<QPushButton>(main, "slot")->click();
+        QCOMPARE(ctl<QLabel>(main, "Label1")->text(),
+                 QStringLiteral("【パターン %1 】").arg((p - 1) % 5 + 1));
         const QString first = main->quickPick().collection()[0][0];
         QCOMPARE(first, p == 6 ? QStringLiteral("6") : QStringLiteral("1"));
     }
     env->fakes.printing->copiesAnswer = 1;
-    main->PrintX->click();
+    ctl<QPushButton>(main, "PrintX")->click();
     const QStringList lines = env->fakes.printing->jobs.value(0).lines();
     QCOMPARE(lines[3], QStringLiteral("　　　　　〔パターン 1 〕"));
     QCOMPARE(lines[4], QStringLiteral("　　　　　　　06 , 11 , 22 , 33 , 40 , 41"));
@@ -246,7 +248,7 @@ void TstQuickPick::nothingDrawnYet() {
 void TstQuickPick::printingAfterOnePress() {
     MainWindow* main = mainWindow();
     env->fakes.random->values = script({12, 3, 43, 7, 25, 31});
-    main->slot->click();
+    ctl<QPushButton>(main, "slot")->click();
     env->fakes.printing->copiesAnswer = 3;
     main->action(QStringLiteral("lukyPrint"))->trigger();
     const QList<PrintDocument>& jobs = env->fakes.printing->jobs;
@@ -261,7 +263,7 @@ void TstQuickPick::printingAfterOnePress() {
 
     // Cancelling the printer dialog prints nothing.
     env->fakes.printing->copiesAnswer.reset();
-    main->PrintX->click();
+    ctl<QPushButton>(main, "PrintX")->click();
     QCOMPARE(env->fakes.printing->dialogsShown, 2);
     QCOMPARE(jobs.size(), 3);
 }
@@ -269,9 +271,9 @@ void TstQuickPick::printingAfterOnePress() {
 void TstQuickPick::textOutputSavesThePatterns() {
     MainWindow* main = mainWindow();
     env->fakes.random->values = script({12, 3, 43, 7, 25, 31});
-    main->slot->click();
+    ctl<QPushButton>(main, "slot")->click();
     env->fakes.random->values = script({2, 4, 6, 8, 10, 42});
-    main->slot->click();
+    ctl<QPushButton>(main, "slot")->click();
 
     main->action(QStringLiteral("lukyTxt"))->trigger(); // cancelled
     QCOMPARE(env->fakes.dialogs->saveCalls.size(), 1);
@@ -293,7 +295,7 @@ void TstQuickPick::endingTheProgramStopsADraw() {
     MainWindow* main = mainWindow();
     env->fakes.random->values = script({12, 3, 43, 7, 25, 31});
     QTimer::singleShot(0, this, [this] { env->windows().endProgram(); });
-    main->slot->click();
+    ctl<QPushButton>(main, "slot")->click();
     QCOMPARE(labels(main), QStringList(6, QString()));
     QVERIFY(main->quickPick().collected().isEmpty());
 }
@@ -313,16 +315,16 @@ void TstQuickPick::patternsGoOntoANewCard() {
     if (!cards.isEmpty())
         env->writeFile(QStringLiteral("MyData.txt"), cards);
     MainWindow* main = mainWindow();
-    QVERIFY(!main->ToCard->isEnabled());
+    QVERIFY(!ctl<QPushButton>(main, "ToCard")->isEnabled());
     env->fakes.random->values = script({12, 3, 43, 7, 25, 31});
-    main->slot->click();
+    ctl<QPushButton>(main, "slot")->click();
     env->fakes.random->values = script({42, 4, 6, 8, 10, 2});
-    main->slot->click();
-    QVERIFY(main->ToCard->isEnabled());
+    ctl<QPushButton>(main, "slot")->click();
+    QVERIFY(ctl<QPushButton>(main, "ToCard")->isEnabled());
 
     if (!problem.isEmpty())
         env->fakes.messageBox->expect(problem);
-    main->ToCard->click();
+    ctl<QPushButton>(main, "ToCard")->click();
     KAZUNA_VERIFY_BOXES(*env);
     auto* w = env->windows().loaded<PurchaseCardWindow>();
     QVERIFY(w && w->isVisible());

@@ -246,8 +246,8 @@ void TstFrmSpace2::doubleClickOpensThePrizes() {
         doubleClick(view->viewport(), top.center());
     PrizeAmountsWindow* prizes = env->windows().loaded<PrizeAmountsWindow>();
     QVERIFY(prizes && prizes->isVisible());
-    QTEST(prizes->Text1[0]->text(), "draw");
-    QCOMPARE(prizes->Text1[2]->text(), QStringLiteral("1,000"));
+    QTEST(part<QLineEdit>(prizes, "Text1(0)")->text(), "draw");
+    QCOMPARE(part<QLineEdit>(prizes, "Text1(2)")->text(), QStringLiteral("1,000"));
 }
 
 void TstFrmSpace2::doubleClickOutsideTheGridCloses() {

@@ -3,6 +3,7 @@
 #include "drawresultswindow.h"
 #include "drawstatistics.h"
 #include "filelines.h"
+#include "findcontrol.h"
 #include "intervalswindow.h"
 #include "mainwindow.h"
 #include "pastdatawindow.h"
@@ -107,7 +108,7 @@ private:
     // The appearance counts as the draw results window's button opens them.
     AppearanceCountsSecondPage* openCounts(int draws) {
         env->writeFile(QStringLiteral("OldData.dat"), countsFixture(draws));
-        env->windows().get<DrawResultsWindow>()->ALL_Data->click();
+        ctl<QPushButton>(env->windows().get<DrawResultsWindow>(), "ALL_Data")->click();
         return env->windows().loaded<AppearanceCountsSecondPage>();
     }
     void store(const char* key, const char* value) {
@@ -125,11 +126,13 @@ private:
     Row row(int n) {
         if (n <= 21) {
             AppearanceCountsWindow* a = env->windows().loaded<AppearanceCountsWindow>();
-            return {a->ShapeBox[n - 1], a->ShapeScale[n - 1], a->Label2[n - 1]};
+            return {ctl<QFrame>(a, "ShapeBox", n - 1), ctl<QFrame>(a, "ShapeScale", n - 1),
+                    ctl<QLabel>(a, "Label2", n - 1)};
         }
         AppearanceCountsSecondPage* b = env->windows().loaded<AppearanceCountsSecondPage>();
         const int e = AppearanceCountsSecondPage::rowOf(n);
-        return {b->ShapeBox[e], b->ShapeScale[e], b->Label2[e]};
+        return {ctl<QFrame>(b, "ShapeBox", e), ctl<QFrame>(b, "ShapeScale", e),
+                ctl<QLabel>(b, "Label2", e)};
     }
     // The bar's share of its box; within a pixel of `expected`.
     void verifyShare(int n, double expected) {
@@ -160,16 +163,16 @@ void TstStatsWindows::recentCountsFromTheStoredPosition() {
     QVERIFY(a && b && a->isVisible() && b->isVisible());
     QCOMPARE(a->windowTitle(), QStringLiteral("出現回数(1/2)"));
     QCOMPARE(b->windowTitle(), QStringLiteral("出現回数(2/2)"));
-    QCOMPARE(a->Label1[0]->text(), QStringLiteral("01："));
-    QCOMPARE(b->Label1[21]->text(), QStringLiteral("22："));
-    QCOMPARE(b->Label1[20]->text(), QStringLiteral("43："));
+    QCOMPARE(ctl<QLabel>(a, "Label1", 0)->text(), QStringLiteral("01："));
+    QCOMPARE(ctl<QLabel>(b, "Label1", 21)->text(), QStringLiteral("22："));
+    QCOMPARE(ctl<QLabel>(b, "Label1", 20)->text(), QStringLiteral("43："));
 
-    QCOMPARE(b->Combo1->count(), 19);
-    QCOMPARE(b->Combo1->currentIndex(), 5);
-    QCOMPARE(b->Combo1->currentText(), QStringLiteral(" 30"));
-    QCOMPARE(b->Check2->text(), QStringLiteral("最近３０回"));
-    QVERIFY(b->Check1->isChecked() && b->Check2->isChecked());
-    QCOMPARE(a->Label8->text(), RecentTitle30);
+    QCOMPARE(ctl<QComboBox>(b, "Combo1")->count(), 19);
+    QCOMPARE(ctl<QComboBox>(b, "Combo1")->currentIndex(), 5);
+    QCOMPARE(ctl<QComboBox>(b, "Combo1")->currentText(), QStringLiteral(" 30"));
+    QCOMPARE(ctl<QCheckBox>(b, "Check2")->text(), QStringLiteral("最近３０回"));
+    QVERIFY(ctl<QCheckBox>(b, "Check1")->isChecked() && ctl<QCheckBox>(b, "Check2")->isChecked());
+    QCOMPARE(ctl<QLabel>(a, "Label8")->text(), RecentTitle30);
     verifyCaptionsEndIn(QStringLiteral("/30回"));
     // The bonus counts: 19 is the bonus of every draw.
     QCOMPARE(row(19).caption->text(), QStringLiteral("30/30回"));
@@ -198,7 +201,8 @@ void TstStatsWindows::allDrawsBarsScaleToTheHighestCount() {
     store("SumCheck1", "0");
     store("SumCheck2", "0");
     const DrawStatistics counts = openCounts(100)->statistics();
-    QCOMPARE(env->windows().loaded<AppearanceCountsWindow>()->Label8->text(), AllDrawsTitle);
+    QCOMPARE(ctl<QLabel>(env->windows().loaded<AppearanceCountsWindow>(), "Label8")->text(),
+             AllDrawsTitle);
     verifyCaptionsEndIn(QStringLiteral("/100回"));
     const int highest =
         int(std::max_element(counts.appearances.begin() + 1, counts.appearances.end()) -
@@ -235,10 +239,10 @@ void TstStatsWindows::sizeListFollowsTheHistory() {
     store("ListNum", position.toLatin1());
     QFETCH(int, draws);
     AppearanceCountsSecondPage* b = openCounts(draws);
-    QTEST(b->Combo1->count(), "entries");
-    QTEST(b->Combo1->currentIndex(), "selected");
-    QTEST(b->Check2->text(), "caption");
-    QTEST(env->windows().loaded<AppearanceCountsWindow>()->Label8->text(), "title");
+    QTEST(ctl<QComboBox>(b, "Combo1")->count(), "entries");
+    QTEST(ctl<QComboBox>(b, "Combo1")->currentIndex(), "selected");
+    QTEST(ctl<QCheckBox>(b, "Check2")->text(), "caption");
+    QTEST(ctl<QLabel>(env->windows().loaded<AppearanceCountsWindow>(), "Label8")->text(), "title");
     QTEST(stored("ListNum"), "storedPosition");
     QFETCH(int, covered);
     verifyCaptionsEndIn(QLatin1Char('/') + QString::number(covered) + QStringLiteral("回"));
@@ -252,39 +256,41 @@ void TstStatsWindows::sizeListFollowsTheHistory() {
 void TstStatsWindows::choosingASize() {
     AppearanceCountsSecondPage* b = openCounts(100);
     AppearanceCountsWindow* a = env->windows().loaded<AppearanceCountsWindow>();
-    b->Combo1->setCurrentIndex(1);
+    ctl<QComboBox>(b, "Combo1")->setCurrentIndex(1);
     QCOMPARE(stored("ListNum"), QStringLiteral("1"));
-    QCOMPARE(b->Check2->text(), QStringLiteral("最近１０回"));
-    QCOMPARE(a->Label8->text(), QStringLiteral("　過去データ回数グラフ（最近１０回の当選番号）"));
+    QCOMPARE(ctl<QCheckBox>(b, "Check2")->text(), QStringLiteral("最近１０回"));
+    QCOMPARE(ctl<QLabel>(a, "Label8")->text(),
+             QStringLiteral("　過去データ回数グラフ（最近１０回の当選番号）"));
     QCOMPARE(row(1).caption->text(), QStringLiteral("10/10回"));
     QCOMPARE(row(2).caption->text(), QStringLiteral("0/10回"));
 
-    b->Check2->setChecked(false);
+    ctl<QCheckBox>(b, "Check2")->setChecked(false);
     QCOMPARE(stored("SumCheck2"), QStringLiteral("0"));
-    QCOMPARE(a->Label8->text(), AllDrawsTitle);
+    QCOMPARE(ctl<QLabel>(a, "Label8")->text(), AllDrawsTitle);
     verifyCaptionsEndIn(QStringLiteral("/100回"));
     // With all draws counted only the option's caption shows the new size.
-    b->Combo1->setCurrentIndex(2);
+    ctl<QComboBox>(b, "Combo1")->setCurrentIndex(2);
     QCOMPARE(stored("ListNum"), QStringLiteral("2"));
-    QCOMPARE(b->Check2->text(), QStringLiteral("最近１５回"));
-    QCOMPARE(a->Label8->text(), AllDrawsTitle);
+    QCOMPARE(ctl<QCheckBox>(b, "Check2")->text(), QStringLiteral("最近１５回"));
+    QCOMPARE(ctl<QLabel>(a, "Label8")->text(), AllDrawsTitle);
     verifyCaptionsEndIn(QStringLiteral("/100回"));
     QCOMPARE(row(1).caption->text(), QStringLiteral("10/100回"));
 }
 
 void TstStatsWindows::optionsPersist() {
     AppearanceCountsSecondPage* b = openCounts(100);
-    b->Check1->setChecked(false);
+    ctl<QCheckBox>(b, "Check1")->setChecked(false);
     QCOMPARE(stored("SumCheck1"), QStringLiteral("0"));
     QCOMPARE(row(19).caption->text(), QStringLiteral("0/30回"));
-    b->Check2->setChecked(false);
+    ctl<QCheckBox>(b, "Check2")->setChecked(false);
     QCOMPARE(stored("SumCheck2"), QStringLiteral("0"));
 
     env->restart();
     b = openCounts(100);
-    QVERIFY(!b->Check1->isChecked());
-    QVERIFY(!b->Check2->isChecked());
-    QCOMPARE(env->windows().loaded<AppearanceCountsWindow>()->Label8->text(), AllDrawsTitle);
+    QVERIFY(!ctl<QCheckBox>(b, "Check1")->isChecked());
+    QVERIFY(!ctl<QCheckBox>(b, "Check2")->isChecked());
+    QCOMPARE(ctl<QLabel>(env->windows().loaded<AppearanceCountsWindow>(), "Label8")->text(),
+             AllDrawsTitle);
     QCOMPARE(row(19).caption->text(), QStringLiteral("0/100回"));
     QCOMPARE(stored("SumCheck1"), QStringLiteral("0"));
     QCOMPARE(stored("SumCheck2"), QStringLiteral("0"));
@@ -346,21 +352,23 @@ void TstStatsWindows::registeredDrawIsCountedAtOnce() {
     store("SpaceCheck2", "0");
     env->writeFile(QStringLiteral("OldData.dat"), drawsWith(5, {}));
     DrawResultsWindow* old = env->windows().get<DrawResultsWindow>();
-    old->ALL_Data->click();
+    ctl<QPushButton>(old, "ALL_Data")->click();
     auto* intervals = qobject_cast<IntervalsWindow*>(env->windows().show("frmSpace"));
     QCOMPARE(row(2).caption->text(), QStringLiteral("0/5回"));
     QCOMPARE(box(intervals, "Text1", 1)->text(), QStringLiteral("出現なし"));
 
     env->fakes.messageBox->expect(QStringLiteral("ホームページよりダウンロードしますか？"),
                                   MsgAnswer::No);
-    old->Check3->setChecked(true);
-    const QList<QLineEdit*> fields{old->LuckyNumber1, old->LuckyNumber2, old->LuckyNumber3,
-                                   old->LuckyNumber4, old->LuckyNumber5, old->LuckyNumber6,
-                                   old->BonusNumber};
+    ctl<QCheckBox>(old, "Check3")->setChecked(true);
+    const QList<QLineEdit*> fields{
+        ctl<QLineEdit>(old, "LuckyNumber1"), ctl<QLineEdit>(old, "LuckyNumber2"),
+        ctl<QLineEdit>(old, "LuckyNumber3"), ctl<QLineEdit>(old, "LuckyNumber4"),
+        ctl<QLineEdit>(old, "LuckyNumber5"), ctl<QLineEdit>(old, "LuckyNumber6"),
+        ctl<QLineEdit>(old, "BonusNumber")};
     for (int i = 0; i < 7; ++i)
         fields[i]->setText(QString::number(i + 2));
     env->fakes.messageBox->expect(QStringLiteral("データを登録しますか？"), MsgAnswer::Yes);
-    old->CmdAdd->click();
+    ctl<QPushButton>(old, "CmdAdd")->click();
     QCOMPARE(old->drawCount(), 6);
 
     // The open chart and intervals show the new draw without being opened again.
