@@ -64,6 +64,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The buttons sit at fixed places under the card.
+    static constexpr int ButtonRowTop = 60;
+    static constexpr int ButtonHeight = 375;
     // Controls; arrays are indexed as their names, unused indexes are null.
     QLabel* Label8;
     QLabel* Card[2];
