@@ -16,7 +16,7 @@ struct CommandLine {
     QDate today;
     QString screenshot;
     QString show;
-    bool verify = false;  // --verify: check the data files, print the problems, exit
+    bool verify = false; // --verify: check the data files, print the problems, exit
     // Jobs for scripts and timers, run without a window.
     bool update = false;
     QString resultsUrl;

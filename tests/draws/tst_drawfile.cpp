@@ -112,9 +112,10 @@ void TstDrawFile::import_data() {
         << QByteArray("1,0,2,3,4\r\n5,6,7,8\r\n2,0,1,2,3,4,5,6,7\r\n")
         << QByteArray("1,0,2,3,4,5,6,7,8\r\n2,0,1,2,3,4,5,6,7\r\n");
     QTest::newRow("replaces a longer history") << drawLines(3) << drawLines(3);
-    QTest::newRow("BOM and full-width digits")
-        << QByteArray("\xEF\xBB\xBF" "1,0,\xEF\xBC\x92" ",3,4,5,6,7,8\r\n")
-        << QByteArray("1,0,2,3,4,5,6,7,8\r\n");
+    QTest::newRow("BOM and full-width digits") << QByteArray("\xEF\xBB\xBF"
+                                                             "1,0,\xEF\xBC\x92"
+                                                             ",3,4,5,6,7,8\r\n")
+                                               << QByteArray("1,0,2,3,4,5,6,7,8\r\n");
 }
 
 void TstDrawFile::import() {
@@ -155,7 +156,8 @@ void TstDrawFile::failedImportChangesNothing_data() {
     QTest::newRow("lines of 8 fields")
         << QByteArray("1,0,2,3,4,5,6,7\r\n2,0,2,3,4,5,6,7\r\n3,0,2,3,4,5,6,7\r\n") << false
         << QStringLiteral("2行目：");
-    QTest::newRow("semicolons") << QByteArray("1;0;2;8,10,13,27,30,39\r\n2;0;1;9,16,20,21,43,5\r\n") << false
+    QTest::newRow("semicolons") << QByteArray("1;0;2;8,10,13,27,30,39\r\n2;0;1;9,16,20,21,43,5\r\n")
+                                << false
                                 << QStringLiteral("1行目：「1;0;2;8」は数字ではありません。");
     QTest::newRow("number out of range")
         << drawLines(2) + "3,0,1,2,3,4,5,6,44\r\n"

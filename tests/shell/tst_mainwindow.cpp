@@ -293,11 +293,12 @@ void TstMainWindow::menuBarHoldsEveryItemInOrder() {
 void TstMainWindow::commandsWithoutTheirWindowAreDisabled() {
     MainWindow* main = env->windows().main();
     const QStringList enabled = {
-        "Main_menu",    "kako",       "kojin",      "lukyNum",   "url",       "Help_menu",
-        "Data",         "add",        "end",        "version",   "bar0",      "bar1",
-        "bar2",         "bar3",       "bar4",       "bar5",      "kojinData", "kojinMoney",
-        "Yen",          "SetOptions", "SetBrowser", "Yoruka",    "download",  "dkb",
-        "OnHelp",       "roto",       "syougou",    "lukyPrint", "lukyTxt",   "kojinDataAll",
+        "Main_menu",     "kako",       "kojin",         "lukyNum",       "url",
+        "Help_menu",     "Data",       "add",           "end",           "version",
+        "bar0",          "bar1",       "bar2",          "bar3",          "bar4",
+        "bar5",          "kojinData",  "kojinMoney",    "Yen",           "SetOptions",
+        "SetBrowser",    "Yoruka",     "download",      "dkb",           "OnHelp",
+        "roto",          "syougou",    "lukyPrint",     "lukyTxt",       "kojinDataAll",
         "kojinCheckAll", "barResults", "importResults", "exportHistory", "exportStatistics",
         "exportCards"};
     const QStringList statistics = {"sum", "space", "DataAll"};
