@@ -3,6 +3,7 @@
 #include "drawcalendar.h"
 #include "drawtable.h"
 #include "prizetable.h"
+#include "safesave.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -14,8 +15,6 @@
 namespace kazuna {
 
 namespace {
-
-constexpr int BackupGenerations = 5;
 
 QString readRecordsInto(const QString& path, int fields, QList<Record>* records) {
     const RecordRead read = readRecords(path, fields);
@@ -29,28 +28,6 @@ QString readRecordsInto(const QString& path, int fields, QList<Record>* records)
             return QStringLiteral("「%1」の%2件目が第%2回ではありません。").arg(name).arg(i + 1);
     *records = read.records;
     return {};
-}
-
-// Keeps the current file as backup/<name>.<stamp>, dropping the oldest beyond a few generations.
-bool backUp(const QString& folder, const QString& name, const QString& stamp, QString* error) {
-    const QString path = QDir(folder).filePath(name);
-    if (!QFileInfo::exists(path))
-        return true;
-    QDir backups(QDir(folder).filePath(QStringLiteral("backup")));
-    if (!backups.exists() && !QDir(folder).mkdir(QStringLiteral("backup"))) {
-        *error = QStringLiteral("バックアップ用のフォルダーを作れません。");
-        return false;
-    }
-    const QString target = backups.filePath(name + u'.' + stamp);
-    QFile::remove(target);
-    if (!QFile::copy(path, target)) {
-        *error = QStringLiteral("「%1」のバックアップを作れません。").arg(name);
-        return false;
-    }
-    QStringList old = backups.entryList({name + QStringLiteral(".*")}, QDir::Files, QDir::Name);
-    while (old.size() > BackupGenerations)
-        backups.remove(old.takeFirst());
-    return true;
 }
 
 qint64 prizeField(const Record* prize, int f) {
@@ -92,20 +69,32 @@ int installShippedHistory(const QString& folder, const QString& shareFolder) {
     return int(shipped.draws.size());
 }
 
+// Draws and prizes go to disk as one unit (a kill leaves the old pair or the new one), with the
+// files as they were kept in backup/.
 bool saveMergedHistory(const QString& folder, const ResultsMerge& merge, QString* error) {
-    const QString stamp =
-        QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
-    if (merge.prizesChanged && !backUp(folder, PrizeFileName, stamp, error))
-        return false;
-    if (merge.drawsChanged && !backUp(folder, DrawFileName, stamp, error))
-        return false;
-    if (merge.prizesChanged &&
-        !writeRecords(QDir(folder).filePath(PrizeFileName), merge.prizes, error))
-        return false;
-    if (merge.drawsChanged &&
-        !writeRecords(QDir(folder).filePath(DrawFileName), merge.draws, error))
-        return false;
-    return true;
+    const auto text = [](const QList<Record>& records) {
+        std::vector<qint64> values;
+        int fields = 0;
+        for (const Record& r : records) {
+            fields = int(r.size());
+            for (const QString& f : r)
+                values.push_back(f.trimmed().toLongLong());
+        }
+        return numberRecordsText(values, fields);
+    };
+    std::vector<FileChange> changes;
+    if (merge.prizesChanged)
+        changes.push_back({QDir(folder).filePath(PrizeFileName), text(merge.prizes), {}});
+    if (merge.drawsChanged)
+        changes.push_back({QDir(folder).filePath(DrawFileName), text(merge.draws), {}});
+    if (changes.empty())
+        return true;
+    const SaveOutcome saved = saveTogether(changes);
+    if (saved.result == SaveResult::Saved || saved.result == SaveResult::Unchanged)
+        return true;
+    if (error)
+        *error = saved.error;
+    return false;
 }
 
 ResultsImport importResults(const QString& folder, const ResultsFile& file, bool replaceDiffering) {

@@ -6,6 +6,7 @@
 #include "testenv.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QStringEncoder>
 #include <QTemporaryDir>
@@ -251,12 +252,14 @@ void TstResults::mergesIntoFolder() {
     QCOMPARE(readAll(drawPath), drawsAfter.isEmpty() ? QByteArray("<missing>") : drawsAfter);
     QCOMPARE(readAll(prizePath), prizesAfter.isEmpty() ? QByteArray("<missing>") : prizesAfter);
     // The files as they were before a change are kept.
-    const QStringList backups = QDir(dir.filePath(QStringLiteral("backup"))).entryList(QDir::Files);
+    QStringList backups;
+    for (QDirIterator it(dir.filePath(QStringLiteral("backup")), QDir::Files,
+                         QDirIterator::Subdirectories);
+         it.hasNext();)
+        backups << it.next();
     if (drawsAfter != draws && !draws.isEmpty()) {
-        QCOMPARE(backups.filter(QStringLiteral("OldData.dat.")).size(), 1);
-        QCOMPARE(readAll(dir.filePath(QStringLiteral("backup/")) +
-                         backups.filter(QStringLiteral("OldData.dat.")).first()),
-                 draws);
+        QCOMPARE(backups.filter(QStringLiteral("/OldData.dat")).size(), 1);
+        QCOMPARE(readAll(backups.filter(QStringLiteral("/OldData.dat")).first()), draws);
     }
     if (drawsAfter == draws && prizesAfter == prizes)
         QVERIFY(backups.isEmpty());

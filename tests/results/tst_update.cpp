@@ -2,6 +2,7 @@
 #include "resultsupdate.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -141,14 +142,22 @@ void TstUpdate::sameFileTwiceChangesNothing() {
     const QByteArray draws = readAll(dir.filePath(QStringLiteral("OldData.dat")));
     const QByteArray prizes = readAll(dir.filePath(QStringLiteral("HitData2.dat")));
     QCOMPARE(draws, Draws2);
-    const QStringList backups = QDir(dir.filePath(QStringLiteral("backup"))).entryList(QDir::Files);
+    const auto backupFiles = [&] {
+        QStringList files;
+        for (QDirIterator it(dir.filePath(QStringLiteral("backup")), QDir::Files,
+                             QDirIterator::Subdirectories);
+             it.hasNext();)
+            files << it.next();
+        return files;
+    };
+    const QStringList backups = backupFiles();
     const ResultsImport again = updateResults(dir.path(), url);
     QCOMPARE(int(again.kind), int(ResultsImport::UpToDate));
     QCOMPARE(again.message,
              QStringLiteral("新しい当選番号はありません（第2回まで登録済みです）。"));
     QCOMPARE(readAll(dir.filePath(QStringLiteral("OldData.dat"))), draws);
     QCOMPARE(readAll(dir.filePath(QStringLiteral("HitData2.dat"))), prizes);
-    QCOMPARE(QDir(dir.filePath(QStringLiteral("backup"))).entryList(QDir::Files), backups);
+    QCOMPARE(backupFiles(), backups);
     QCOMPARE(server.requests(), 2);
 }
 
