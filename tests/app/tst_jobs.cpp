@@ -1,4 +1,5 @@
 #include "localhttpserver.h"
+#include "testfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,13 +10,11 @@
 
 #include <memory>
 
-using kazuna::test::LocalHttpServer;
+using namespace kazuna::test;
 
 namespace {
 
-const QByteArray Header = "開催回,日付,第1数字,第2数字,第3数字,第4数字,第5数字,第6数字,BONUS数字,"
-                          "1等口数,2等口数,3等口数,4等口数,5等口数,1等賞金,2等賞金,3等賞金,4等賞金,"
-                          "5等賞金,キャリーオーバー\r\n";
+const QByteArray Header = ResultsHeader + "\r\n";
 const QByteArray Draw1 = "1,0,2,8,10,13,27,30,39\r\n";
 const QByteArray Draw2 = "2,0,1,9,16,20,21,43,5\r\n";
 
@@ -24,17 +23,6 @@ struct Run {
     QString out;
     QString err;
 };
-
-QByteArray readAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-void writeAll(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
 
 } // namespace
 
