@@ -106,8 +106,9 @@ private:
     QTimer* Timer1;
 
     void buildControls();
-    void buildMenus();
     void buildStatusLine();
+    // The menus and the command table live in mainmenus.cpp.
+    void buildMenus();
     void connectCommands();
     QAction* addItem(QMenu* menu, const QString& name, const QString& caption);
     QMenu* addSubmenu(QMenu* menu, const QString& name, const QString& caption);
