@@ -98,6 +98,24 @@ void TstJobs::importResults() {
     QCOMPARE(readAll(path(QStringLiteral("data/OldData.dat"))),
              Draw1 + Draw2 + "3,0,1,5,15,31,36,38,13\r\n");
 
+    // Dates the calendar disagrees with are taken; a script's log names every one of them.
+    writeAll(path(QStringLiteral("dates.csv")),
+             Header + "4,2000/10/27,1,2,3,4,5,6,7\r\n5,2000/11/03,1,2,3,4,5,6,7\r\n"
+                      "6,2000/11/10,1,2,3,4,5,6,7\r\n7,2000/11/17,1,2,3,4,5,6,7\r\n");
+    r = run({QStringLiteral("--import-results"), path(QStringLiteral("dates.csv"))});
+    QCOMPARE(r.exitCode, 0);
+    const QString off =
+        QStringLiteral("第%1回の日付 2000/%2 は抽選日の予定（2000/%3）と違います。");
+    const QString offDates[4] = {off.arg(4).arg(QStringLiteral("10/27"), QStringLiteral("10/26")),
+                                 off.arg(5).arg(QStringLiteral("11/03"), QStringLiteral("11/02")),
+                                 off.arg(6).arg(QStringLiteral("11/10"), QStringLiteral("11/09")),
+                                 off.arg(7).arg(QStringLiteral("11/17"), QStringLiteral("11/16"))};
+    QCOMPARE(r.out, QString("kazuna: 第4回～第7回（4回分）を追加しました。 " + offDates[0] + ' ' +
+                            offDates[1] + ' ' + offDates[2] +
+                            " ほか1回の日付も抽選日の予定と違います。\nkazuna: " + offDates[0] +
+                            "\nkazuna: " + offDates[1] + "\nkazuna: " + offDates[2] +
+                            "\nkazuna: " + offDates[3] + '\n'));
+
     r = run({QStringLiteral("--import-results"), path(QStringLiteral("missing.csv"))});
     QCOMPARE(r.exitCode, 1);
     QCOMPARE(r.err, QStringLiteral("kazuna: 「missing.csv」がありません。\n"));
