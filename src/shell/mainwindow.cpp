@@ -1,5 +1,6 @@
 #include "mainwindow.h"
 
+#include "datadialogs.h"
 #include "drawcalendar.h"
 #include "drawhistory.h"
 #include "drawtable.h"
@@ -356,6 +357,14 @@ void MainWindow::exportStatistics_Click() {
 
 void MainWindow::exportCards_Click() {
     m_windows.results().exportCards(this);
+}
+
+void MainWindow::dataCheck_Click() {
+    showDataCheck(m_windows, this);
+}
+
+void MainWindow::restoreBackup_Click() {
+    showBackupRestore(m_windows, this);
 }
 
 void MainWindow::showHistoryState() {
