@@ -245,8 +245,11 @@ TextRead readDataText(const QString& path, qint64 maxBytes) {
         result.detail = file.errorString();
         return result;
     }
-    // Read no more than the bound even if the file grows meanwhile.
-    const QByteArray bytes = file.read(maxBytes + 1);
+    // Read no more than the bound even if the file grows meanwhile. A read of n bytes takes a
+    // buffer of n bytes first: sized by what the file holds, a small file costs a small buffer.
+    QByteArray bytes = file.read(info.size() + 1);
+    while (bytes.size() <= maxBytes && !file.atEnd() && file.error() == QFileDevice::NoError)
+        bytes += file.read(std::min<qint64>(1 << 20, maxBytes + 1 - bytes.size()));
     if (file.error() != QFileDevice::NoError) {
         result.status = ReadStatus::Unreadable;
         result.detail = file.errorString();
