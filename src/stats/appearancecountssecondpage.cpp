@@ -91,7 +91,17 @@ void AppearanceCountsSecondPage::load() {
     Check1_Click();
     Check2_Click();
     // A draw registered or merged while the chart is open shows at once.
-    connect(&history, &DrawHistory::changed, this, &AppearanceCountsSecondPage::recompute);
+    connect(&history, &DrawHistory::changed, this, &AppearanceCountsSecondPage::followHistory);
+}
+
+void AppearanceCountsSecondPage::followHistory() {
+    // The sizes on offer grow with the history; the choice stays at its stored position, which
+    // recomputes through the list's own handler.
+    Combo1_SetUp();
+    if (Combo1->currentIndex() < 0) {
+        m_sizeText.clear();
+        recompute();
+    }
 }
 
 void AppearanceCountsSecondPage::Combo1_SetUp() {

@@ -48,6 +48,8 @@ protected:
 private:
     // What both option handlers do once their box is stored.
     void recompute();
+    // The history changed: the list of sizes and the counts follow it.
+    void followHistory();
 
     // Label1(0..20) are the numbers 23..43, Label1(21) the number 22.
     QLabel* Label1[22];
