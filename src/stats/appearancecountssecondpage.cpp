@@ -176,11 +176,9 @@ void AppearanceCountsSecondPage::Sum_ShowB() {
     }
 }
 
-void AppearanceCountsSecondPage::closeBoth(Windows& windows) {
-    if (AppearanceCountsWindow* a = windows.loaded<AppearanceCountsWindow>())
-        a->close();
-    if (AppearanceCountsSecondPage* b = windows.loaded<AppearanceCountsSecondPage>())
-        b->close();
+void AppearanceCountsSecondPage::closeBoth() {
+    m_windows.close(QStringLiteral("frmsumA"));
+    m_windows.close(QStringLiteral("frmsumB"));
 }
 
 void AppearanceCountsSecondPage::mouseDoubleClickEvent(QMouseEvent* event) {
@@ -189,7 +187,7 @@ void AppearanceCountsSecondPage::mouseDoubleClickEvent(QMouseEvent* event) {
         QWidget::mouseDoubleClickEvent(event);
         return;
     }
-    closeBoth(m_windows);
+    closeBoth();
 }
 
 } // namespace kazuna
