@@ -59,6 +59,8 @@ void MainWindow::buildMenus() {
     addItem(luky, QStringLiteral("LukySend"), QStringLiteral("ﾒｰﾙで送信"));
     addSeparator(mainMenu, QStringLiteral("bar4"));
     addItem(mainMenu, QStringLiteral("SetOptions"), QStringLiteral("ｵﾌﾟｼｮﾝ"));
+    addItem(mainMenu, QStringLiteral("dataCheck"), QStringLiteral("データの検査"));
+    addItem(mainMenu, QStringLiteral("restoreBackup"), QStringLiteral("バックアップから復元…"));
     addSeparator(mainMenu, QStringLiteral("bar3"));
     addItem(mainMenu, QStringLiteral("end"), QStringLiteral("終了"));
 
@@ -124,6 +126,9 @@ const Command Commands[] = {
     {"exportHistory", &MainWindow::exportHistory_Click, Ready},
     {"exportStatistics", &MainWindow::exportStatistics_Click, Ready},
     {"exportCards", &MainWindow::exportCards_Click, Ready},
+    // The data folder's check and backups.
+    {"dataCheck", &MainWindow::dataCheck_Click, Ready},
+    {"restoreBackup", &MainWindow::restoreBackup_Click, Ready},
 };
 const char* const WithoutAction[] = {"LukySend"};
 } // namespace

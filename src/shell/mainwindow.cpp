@@ -3,6 +3,7 @@
 #include "cardview.h"
 #include "checkeverycard.h"
 #include "checkviews.h"
+#include "datadialogs.h"
 #include "drawcalendar.h"
 #include "drawhistory.h"
 #include "drawtable.h"
@@ -355,6 +356,14 @@ void MainWindow::exportStatistics_Click() {
 
 void MainWindow::exportCards_Click() {
     m_windows.results().exportCards(this);
+}
+
+void MainWindow::dataCheck_Click() {
+    showDataCheck(m_windows, this);
+}
+
+void MainWindow::restoreBackup_Click() {
+    showBackupRestore(m_windows, this);
 }
 
 void MainWindow::showHistoryState() {

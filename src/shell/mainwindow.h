@@ -64,6 +64,9 @@ public:
     void exportHistory_Click();
     void exportStatistics_Click();
     void exportCards_Click();
+    // The folder's data check, and putting a backup back.
+    void dataCheck_Click();
+    void restoreBackup_Click();
     // Says on the status line whether draws held by today are missing from the history.
     void showHistoryState();
     void dkb_Click();

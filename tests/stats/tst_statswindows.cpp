@@ -233,6 +233,13 @@ void TstStatsWindows::sizeListFollowsTheHistory_data() {
     QTest::newRow("unreadable position") << 100 << "x" << 19 << 0 << "最近５回"
                                          << "　過去データ回数グラフ（最近５回の当選番号）"
                                          << "0" << 5;
+    // Hand-edited settings: the list shows what it has, never an empty chart.
+    QTest::newRow("negative position") << 100 << "-5" << 19 << 0 << "最近５回"
+                                       << "　過去データ回数グラフ（最近５回の当選番号）"
+                                       << "0" << 5;
+    QTest::newRow("huge position") << 100 << "99999999999999999999" << 19 << 18 << "最近９５回"
+                                   << "　過去データ回数グラフ（最近９５回の当選番号）"
+                                   << "18" << 95;
 }
 
 void TstStatsWindows::sizeListFollowsTheHistory() {
