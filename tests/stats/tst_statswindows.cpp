@@ -1,3 +1,4 @@
+#include "accessiblenames.h"
 #include "appearancecountssecondpage.h"
 #include "appearancecountswindow.h"
 #include "drawresultswindow.h"
@@ -7,6 +8,7 @@
 #include "intervalswindow.h"
 #include "mainwindow.h"
 #include "pastdatawindow.h"
+#include "printoptionsdialog.h"
 #include "testenv.h"
 
 #include <QAction>
@@ -104,6 +106,7 @@ private Q_SLOTS:
 
     void intervalCells();
     void intervalsDoubleClickCloses();
+    void controlsCarryAccessibleNames();
 
 private:
     // The appearance counts as the draw results window's button opens them.
@@ -509,6 +512,30 @@ void TstStatsWindows::intervalsDoubleClickCloses() {
     QVERIFY(env->windows().isLoaded(QStringLiteral("frmSpace")));
     QTest::mouseDClick(w, Qt::LeftButton, {}, QPoint(w->width() - 3, w->height() - 3));
     QTRY_VERIFY(!env->windows().isLoaded(QStringLiteral("frmSpace")));
+}
+
+// A screen reader needs a name for every control a player can reach in the statistics windows
+// and the print options.
+void TstStatsWindows::controlsCarryAccessibleNames() {
+    openCounts(40);
+    auto* draws = env->windows().get<DrawResultsWindow>();
+    draws->show();
+    ctl<QPushButton>(draws, "PrintOld")->click();
+    QList<QWidget*> windows{env->windows().loaded<AppearanceCountsSecondPage>(),
+                            env->windows().show(QStringLiteral("frmSpace")),
+                            env->windows().show(QStringLiteral("frmSpace2")),
+                            env->windows().loaded<PrintOptionsDialog>()};
+    for (QWidget* window : windows) {
+        QVERIFY(window);
+        const ControlNames names = controlNames(window);
+        QVERIFY2(names.reachable > 0, qPrintable(window->objectName()));
+        QVERIFY2(names.unnamed.isEmpty(),
+                 qPrintable(window->objectName() + ": " + names.unnamed.join(u' ')));
+    }
+    // The first page is a chart only; it has nothing to reach, and so nothing unnamed.
+    QVERIFY(controlNames(env->windows().loaded<AppearanceCountsWindow>()).unnamed.isEmpty());
+    QCOMPARE(ctl<QLineEdit>(env->windows().loaded<IntervalsWindow>(), "Text2", 6)->accessibleName(),
+             QStringLiteral("07 前々回"));
 }
 
 QTEST_MAIN(TstStatsWindows)
