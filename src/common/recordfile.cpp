@@ -205,7 +205,8 @@ TextRead decodeDataText(QByteArray bytes) {
     // Any editor may save a data file as UTF-8 and a Japanese input method types full-width
     // digits: both still read as the numbers they show. Other bytes stay as they are, for the
     // readers to find as damage.
-    QStringDecoder utf8(QStringDecoder::Utf8);
+    // Stateless: a sequence cut off at the end is an error too, not bytes quietly dropped.
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = utf8(bytes);
     if (utf8.hasError()) {
         result.text = QString::fromLatin1(bytes);

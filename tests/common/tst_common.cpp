@@ -197,6 +197,9 @@ void TstCommon::decode_data() {
         << QByteArray("\xEF\xBC\x91\xEF\xBC\x99,2") << ok << QStringLiteral("19,2") << 0;
     QTest::newRow("other bytes kept for the reader to find")
         << QByteArray("1,\xB3") << ok << QString::fromLatin1("1,\xB3") << 0;
+    // A dropped byte would make "2\xE3" the number 2.
+    QTest::newRow("a character cut off at the end kept")
+        << QByteArray("1,2\xE3") << ok << QString::fromLatin1("1,2\xE3") << 0;
     QTest::newRow("control bytes")
         << QByteArray("1,\x01") << int(ReadStatus::NotText) << QString() << 0;
     QTest::newRow("a line far longer than any record")
