@@ -8,13 +8,60 @@ namespace {
 
 constexpr int LastDrawNumber = 32767;
 
-// The draw file is compared as text, the way a typed line is; a chosen number is its plain
-// decimal text, no choice an empty text.
-SixNumbers lineTexts(const CardLine& line) {
-    SixNumbers texts;
-    for (int i = 0; i < LineNumberCount; ++i)
-        texts[i] = line.numbers[i] < 0 ? QString() : QString::number(line.numbers[i]);
-    return texts;
+// A draw's numbers as a chosen number compares with them. The draw file is compared as text,
+// the way a typed line is, and a chosen number is its plain decimal text: so a field equals a
+// chosen number only when its text (blanks aside) is that plain decimal. Such a field is kept
+// as its value, any other (a padded "05", a sign, a letter) as -1, which no chosen number is.
+// Numbers rather than texts: checking every card makes millions of these comparisons.
+struct DrawNumbers {
+    std::array<qint64, 6> main{};
+    qint64 bonus = -1;
+};
+
+qint64 comparable(const QString& field) {
+    const QStringView text = QStringView(field).trimmed();
+    if (text.isEmpty() || text[0] == u'0')
+        return -1;
+    if (text.size() > 18) {
+        bool ok = false;
+        const qint64 value = text.toLongLong(&ok);
+        return ok && value > 0 && QString::number(value) == text ? value : -1;
+    }
+    qint64 value = 0;
+    for (const QChar c : text) {
+        if (c < u'0' || c > u'9')
+            return -1;
+        value = value * 10 + (c.unicode() - u'0');
+    }
+    return value;
+}
+
+DrawNumbers drawNumbers(const DrawRecord& record) {
+    DrawNumbers numbers;
+    for (int j = 0; j < 6; ++j)
+        numbers.main[std::size_t(j)] = comparable(record.field(3 + j));
+    numbers.bonus = comparable(record.field(9));
+    return numbers;
+}
+
+// The rank of a line whose numbers are all chosen (1 or more); NotChecked when one is not.
+int lineRank(const CardLine& line, const DrawNumbers& draw) {
+    int matches = 0;
+    bool bonus = false;
+    for (int i = 0; i < LineNumberCount; ++i) {
+        const qint64 n = line.numbers[i];
+        if (n < 0)
+            return NotChecked;
+        bonus = bonus || n == draw.bonus;
+        // Each distinct chosen number counts once: a line repeating a drawn number must not
+        // reach six matches.
+        bool repeated = false;
+        for (int j = 0; j < i && !repeated; ++j)
+            repeated = line.numbers[j] == n;
+        if (!repeated && std::find(draw.main.begin(), draw.main.end(), n) != draw.main.end())
+            ++matches;
+    }
+    return prizeRank(matches, bonus);
 }
 
 bool hasEmptyPlace(const CardLine& line) {
@@ -56,11 +103,7 @@ CardCheck checkCard(const PurchaseCard& card, const CardResult& stored, const Dr
             check.missingDraw = draw;
             return check;
         }
-        const DrawRecord& record = draws[draw];
-        SixNumbers main;
-        for (int j = 0; j < 6; ++j)
-            main[j] = record.field(3 + j).trimmed();
-        const QString bonus = record.field(9).trimmed();
+        const DrawNumbers numbers = drawNumbers(draws[draw]);
 
         CheckedDraw& judged = check.draws.emplace_back();
         judged.draw = draw;
@@ -69,7 +112,7 @@ CardCheck checkCard(const PurchaseCard& card, const CardResult& stored, const Dr
             const CardLine line = card.line(k);
             if (hasEmptyPlace(line))
                 break;
-            const int rank = checkLine(lineTexts(line), main, bonus).rank;
+            const int rank = lineRank(line, numbers);
             if (rank != NotChecked) {
                 if (!continuous) {
                     check.codes[k - 1] = rank;

@@ -14,6 +14,7 @@
 #include <climits>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace kazuna {
 
@@ -111,10 +112,35 @@ int lineOf(QStringView text, qsizetype at) {
     return int(std::min<qsizetype>(text.first(at).count(QLatin1Char('\n')) + 1, INT_MAX));
 }
 
+namespace {
+// The lines our own saves write: exactly `count` fields of plain digits between single commas.
+// They are split here without the general field reader, which a file of 32,766 cards would
+// otherwise spend most of its reading time in; any other line goes the general way.
+bool plainDigitFields(QStringView line, int count, std::vector<QStringView>& fields) {
+    fields.clear();
+    qsizetype start = 0;
+    const qsizetype size = line.size();
+    for (qsizetype i = 0; i <= size; ++i) {
+        const char16_t c = i < size ? line[i].unicode() : u',';
+        if (c >= u'0' && c <= u'9')
+            continue;
+        if (c != u',' || i == start || static_cast<int>(fields.size()) == count)
+            return false;
+        fields.push_back(line.sliced(start, i - start));
+        start = i + 1;
+    }
+    return static_cast<int>(fields.size()) == count;
+}
+} // namespace
+
 LineScan scanLines(QStringView text, int fieldsPerRecord, const RecordSink& take) {
     LineScan scan;
     std::vector<QStringView> record;
     record.reserve(std::size_t(std::max(fieldsPerRecord, 1)));
+    // Ctrl-Z closes the text in files written by old DOS-era tools.
+    const qsizetype eof = text.indexOf(QChar(0x1A));
+    if (eof >= 0)
+        text = text.first(eof);
     qsizetype pos = 0;
     int lineNumber = 0;
     while (pos < text.size()) {
@@ -126,12 +152,9 @@ LineScan scanLines(QStringView text, int fieldsPerRecord, const RecordSink& take
         ++lineNumber;
         if (line.endsWith(QLatin1Char('\r')))
             line.chop(1);
-        // Ctrl-Z closes the text in files written by old DOS-era tools.
-        const qsizetype eof = line.indexOf(QChar(0x1A));
-        const bool last = eof >= 0;
-        if (last)
-            line = line.first(eof);
-        if (!line.trimmed().isEmpty()) {
+        if (plainDigitFields(line, fieldsPerRecord, record)) {
+            take(record);
+        } else if (!line.trimmed().isEmpty()) {
             FieldReader reader(line);
             record.clear();
             QStringView field;
@@ -148,8 +171,6 @@ LineScan scanLines(QStringView text, int fieldsPerRecord, const RecordSink& take
             }
             take(record);
         }
-        if (last)
-            break;
     }
     return scan;
 }
@@ -192,13 +213,11 @@ TextRead decodeDataText(QByteArray bytes) {
         ++lineNumber;
     }
     result.status = ReadStatus::Ok;
-    bool ascii = true;
-    for (char c : bytes)
-        if (static_cast<unsigned char>(c) >= 0x80) {
-            ascii = false;
-            break;
-        }
-    if (ascii) {
+    // Without an early exit the loop is vectorised: most files are plain ASCII to the end.
+    unsigned char high = 0;
+    for (const char c : std::as_const(bytes))
+        high |= static_cast<unsigned char>(c);
+    if (high < 0x80) {
         result.text = QString::fromLatin1(bytes);
         return result;
     }
@@ -256,7 +275,10 @@ TextRead readDataText(const QString& path, qint64 maxBytes) {
         result.status = ReadStatus::TooLarge;
         return result;
     }
-    return decodeDataText(bytes);
+    const FileStamp stamp = stampOf(path, bytes);
+    result = decodeDataText(bytes);
+    result.stamp = stamp;
+    return result;
 }
 
 RecordRead readRecords(const QString& path, int fieldsPerRecord) {
