@@ -13,11 +13,6 @@ constexpr int LastDrawNumber = 32767;
 // chosen number only when its text (blanks aside) is that plain decimal. Such a field is kept
 // as its value, any other (a padded "05", a sign, a letter) as -1, which no chosen number is.
 // Numbers rather than texts: checking every card makes millions of these comparisons.
-struct DrawNumbers {
-    std::array<qint64, 6> main{};
-    qint64 bonus = -1;
-};
-
 qint64 comparable(const QString& field) {
     const QStringView text = QStringView(field).trimmed();
     if (text.isEmpty() || text[0] == u'0')
@@ -81,8 +76,18 @@ CardDraws cardDraws(const PurchaseCard& card) {
     return range;
 }
 
-CardCheck checkCard(const PurchaseCard& card, const CardResult& stored, const DrawTable& draws,
-                    int drawCount) {
+PreparedDraws::PreparedDraws(const DrawTable& draws, int drawCount) {
+    const int count = std::clamp(drawCount, 0, std::max(draws.slotCount(), 0));
+    m_numbers.reserve(std::size_t(count));
+    for (int d = 1; d <= count; ++d)
+        m_numbers.push_back(drawNumbers(draws[d]));
+}
+
+namespace {
+
+// `numbersOf(draw)` gives the numbers of a draw held and counted, nothing for any other.
+template <class NumbersOf>
+CardCheck checkCardWith(const PurchaseCard& card, const CardResult& stored, NumbersOf numbersOf) {
     CardCheck check;
     for (int s = 1; s <= ResultSlotCount; ++s)
         check.codes[s - 1] = stored.code(s);
@@ -98,12 +103,12 @@ CardCheck checkCard(const PurchaseCard& card, const CardResult& stored, const Dr
             check.stop = CardCheck::Stop::NoDraw;
             return check;
         }
-        if (draw > drawCount || !draws.has(draw)) {
+        const std::optional<DrawNumbers> numbers = numbersOf(draw);
+        if (!numbers) {
             check.stop = CardCheck::Stop::MissingDraw;
             check.missingDraw = draw;
             return check;
         }
-        const DrawNumbers numbers = drawNumbers(draws[draw]);
 
         CheckedDraw& judged = check.draws.emplace_back();
         judged.draw = draw;
@@ -112,7 +117,7 @@ CardCheck checkCard(const PurchaseCard& card, const CardResult& stored, const Dr
             const CardLine line = card.line(k);
             if (hasEmptyPlace(line))
                 break;
-            const int rank = lineRank(line, numbers);
+            const int rank = lineRank(line, *numbers);
             if (rank != NotChecked) {
                 if (!continuous) {
                     check.codes[k - 1] = rank;
@@ -127,6 +132,26 @@ CardCheck checkCard(const PurchaseCard& card, const CardResult& stored, const Dr
         }
     }
     return check;
+}
+
+} // namespace
+
+CardCheck checkCard(const PurchaseCard& card, const CardResult& stored, const DrawTable& draws,
+                    int drawCount) {
+    return checkCardWith(card, stored, [&](int draw) -> std::optional<DrawNumbers> {
+        if (draw > drawCount || !draws.has(draw))
+            return std::nullopt;
+        return drawNumbers(draws[draw]);
+    });
+}
+
+CardCheck checkCard(const PurchaseCard& card, const CardResult& stored,
+                    const PreparedDraws& draws) {
+    return checkCardWith(card, stored, [&](int draw) -> std::optional<DrawNumbers> {
+        if (draw < 1 || draw > draws.count())
+            return std::nullopt;
+        return draws.numbers(draw);
+    });
 }
 
 } // namespace kazuna

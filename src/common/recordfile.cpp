@@ -19,13 +19,39 @@
 namespace kazuna {
 
 namespace {
-bool looksLikeText(const QByteArray& bytes) {
-    for (char ch : bytes) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (c < 0x20 && c != '\t' && c != '\r' && c != '\n' && c != 0x1A)
-            return false;
+// What one pass over a file's bytes finds: a control character no text file holds, any byte
+// above ASCII, and the first line far longer than any record.
+struct ByteSurvey {
+    bool text = true;
+    bool ascii = true;
+    int overlongLine = 0; // 1-based; 0 when none
+};
+
+ByteSurvey surveyBytes(const QByteArray& bytes) {
+    ByteSurvey survey;
+    unsigned char high = 0;
+    qsizetype lineStart = 0;
+    int lineNumber = 1;
+    const char* const data = bytes.constData();
+    const qsizetype size = bytes.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const auto c = static_cast<unsigned char>(data[i]);
+        high |= c;
+        if (c >= 0x20)
+            continue;
+        if (c == '\n') {
+            if (i - lineStart > MaxLineLength && survey.overlongLine == 0)
+                survey.overlongLine = lineNumber;
+            lineStart = i + 1;
+            ++lineNumber;
+        } else if (c != '\t' && c != '\r' && c != 0x1A) {
+            survey.text = false;
+        }
     }
-    return true;
+    if (size - lineStart > MaxLineLength && survey.overlongLine == 0)
+        survey.overlongLine = lineNumber;
+    survey.ascii = high < 0x80;
+    return survey;
 }
 } // namespace
 
@@ -40,8 +66,11 @@ ReadStatus scanRecords(QStringView text, int fieldsPerRecord, const RecordSink& 
     QStringView field;
     while (!reader.atEnd()) {
         record.clear();
-        while (static_cast<int>(record.size()) < fieldsPerRecord && reader.next(field))
-            record.emplace_back(field.data(), field.size());
+        if (!reader.nextPlainLine(fieldsPerRecord, record)) {
+            record.clear();
+            while (static_cast<int>(record.size()) < fieldsPerRecord && reader.next(field))
+                record.emplace_back(field.data(), field.size());
+        }
         if (static_cast<int>(record.size()) < fieldsPerRecord) {
             status = ReadStatus::Truncated;
             break;
@@ -112,27 +141,6 @@ int lineOf(QStringView text, qsizetype at) {
     return int(std::min<qsizetype>(text.first(at).count(QLatin1Char('\n')) + 1, INT_MAX));
 }
 
-namespace {
-// The lines our own saves write: exactly `count` fields of plain digits between single commas.
-// They are split here without the general field reader, which a file of 32,766 cards would
-// otherwise spend most of its reading time in; any other line goes the general way.
-bool plainDigitFields(QStringView line, int count, std::vector<QStringView>& fields) {
-    fields.clear();
-    qsizetype start = 0;
-    const qsizetype size = line.size();
-    for (qsizetype i = 0; i <= size; ++i) {
-        const char16_t c = i < size ? line[i].unicode() : u',';
-        if (c >= u'0' && c <= u'9')
-            continue;
-        if (c != u',' || i == start || static_cast<int>(fields.size()) == count)
-            return false;
-        fields.push_back(line.sliced(start, i - start));
-        start = i + 1;
-    }
-    return static_cast<int>(fields.size()) == count;
-}
-} // namespace
-
 LineScan scanLines(QStringView text, int fieldsPerRecord, const RecordSink& take) {
     LineScan scan;
     std::vector<QStringView> record;
@@ -152,7 +160,7 @@ LineScan scanLines(QStringView text, int fieldsPerRecord, const RecordSink& take
         ++lineNumber;
         if (line.endsWith(QLatin1Char('\r')))
             line.chop(1);
-        if (plainDigitFields(line, fieldsPerRecord, record)) {
+        if (splitPlainDigits(line, fieldsPerRecord, record)) {
             take(record);
         } else if (!line.trimmed().isEmpty()) {
             FieldReader reader(line);
@@ -193,31 +201,19 @@ TextRead decodeDataText(QByteArray bytes) {
     TextRead result;
     if (bytes.startsWith("\xEF\xBB\xBF"))
         bytes.remove(0, 3);
-    if (!looksLikeText(bytes)) {
+    const ByteSurvey survey = surveyBytes(bytes);
+    if (!survey.text) {
         result.status = ReadStatus::NotText;
         return result;
     }
     // A line far longer than any record is not one of our files; its text is not kept.
-    qsizetype lineStart = 0;
-    int lineNumber = 1;
-    for (qsizetype at = bytes.indexOf('\n');; at = bytes.indexOf('\n', lineStart)) {
-        const qsizetype end = at < 0 ? bytes.size() : at;
-        if (end - lineStart > MaxLineLength) {
-            result.status = ReadStatus::TooLarge;
-            result.line = lineNumber;
-            return result;
-        }
-        if (at < 0)
-            break;
-        lineStart = at + 1;
-        ++lineNumber;
+    if (survey.overlongLine > 0) {
+        result.status = ReadStatus::TooLarge;
+        result.line = survey.overlongLine;
+        return result;
     }
     result.status = ReadStatus::Ok;
-    // Without an early exit the loop is vectorised: most files are plain ASCII to the end.
-    unsigned char high = 0;
-    for (const char c : std::as_const(bytes))
-        high |= static_cast<unsigned char>(c);
-    if (high < 0x80) {
+    if (survey.ascii) {
         result.text = QString::fromLatin1(bytes);
         return result;
     }
