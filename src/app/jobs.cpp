@@ -21,6 +21,10 @@ int report(const ResultsImport& r) {
     if (r.kind == ResultsImport::Differs)
         for (const ResultDifference& d : r.merge.differences)
             std::fprintf(stderr, "kazuna: %s\n", qPrintable(d.text()));
+    // The summary names only the first few; a script's log gets every one.
+    if (r.merge.offCalendar.size() > ResultsMerge::DatesListed)
+        for (const DateDisagreement& d : r.merge.offCalendar)
+            std::fprintf(good ? stdout : stderr, "kazuna: %s\n", qPrintable(d.text()));
     return good ? 0 : 1;
 }
 

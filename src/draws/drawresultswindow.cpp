@@ -26,12 +26,16 @@ namespace kazuna {
 namespace {
 constexpr int NarrowWidth = 5750; // the list only
 constexpr int WideWidth = 10550;  // the list and the registration form
-constexpr int WindowHeight = 4400;
+constexpr int WindowHeight = 4880;
 
-// List rows: the first row's top inside the frames, and the distance between rows.
+// List rows: the first row's top inside the frames, and the distance between rows. A row is its
+// number cells beside "第 n 回", with the draw's date under it.
 constexpr int RowTop = 300;
-constexpr int RowStep = 400;
+constexpr int RowStep = 520;
 constexpr int RowHeight = 300;
+constexpr int DateHeight = 200;
+constexpr int ListHeight = RowTop + 4 * RowStep + RowHeight + DateHeight; // the frames' height
+constexpr int BelowList = 900 + ListHeight + 140;                         // the buttons' top
 
 // A number cell: sunken, white, centred, like a filled-in box on a lottery slip.
 QLabel* makeCell(QWidget* parent, const QString& name) {
@@ -83,16 +87,16 @@ DrawResultsWindow::DrawResultsWindow(Windows& windows) : m_windows(windows) {
     Next5 = makeButton(this, QStringLiteral("Next5"), QStringLiteral("次へ>>"));
     PrintOld = makeButton(this, QStringLiteral("PrintOld"), QStringLiteral("データ印刷"));
     Close = makeButton(this, QStringLiteral("Close"), QStringLiteral("閉じる"));
-    place(Rew5, 120, 3420, 1000, 420);
-    place(Next5, 1160, 3420, 1000, 420);
-    place(PrintOld, 2880, 3420, 1300, 420);
-    place(Close, 4340, 3420, 1300, 420);
+    place(Rew5, 120, BelowList, 1000, 420);
+    place(Next5, 1160, BelowList, 1000, 420);
+    place(PrintOld, 2880, BelowList, 1300, 420);
+    place(Close, 4340, BelowList, 1300, 420);
 
     // Draws held by today that the history lacks, with the way to fetch them.
     m_behind = makeLabel(this, QStringLiteral("historyBehind"), QString());
     m_updateNow = makeButton(this, QStringLiteral("updateNow"), QStringLiteral("最新を取得"));
-    place(m_behind, 120, 3920, 4100, 300);
-    place(m_updateNow, 4340, 3880, 1300, 380);
+    place(m_behind, 120, BelowList + 500, 4100, 300);
+    place(m_updateNow, 4340, BelowList + 460, 1300, 380);
     m_behind->hide();
     m_updateNow->hide();
     connect(m_updateNow, &QPushButton::clicked, this, &DrawResultsWindow::requestUpdate);
@@ -107,8 +111,8 @@ DrawResultsWindow::DrawResultsWindow(Windows& windows) : m_windows(windows) {
 void DrawResultsWindow::buildList() {
     Frame1 = named(new QGroupBox(QStringLiteral("本数字"), this), QStringLiteral("Frame1"));
     Frame2 = named(new QGroupBox(QStringLiteral("ボーナス"), this), QStringLiteral("Frame2"));
-    place(Frame1, 1140, 900, 3120, 2380);
-    place(Frame2, 4340, 900, 1300, 2380);
+    place(Frame1, 1620, 900, 2920, ListHeight);
+    place(Frame2, 4620, 900, 1020, ListHeight);
     QLabel** columns[6] = {Label13, Label14, Label15, Label16, Label17, Label18};
     const char* columnNames[6] = {"Label13", "Label14", "Label15", "Label16", "Label17", "Label18"};
     for (int r = 0; r < 5; ++r) {
@@ -117,15 +121,21 @@ void DrawResultsWindow::buildList() {
         Label11[r] = makeLabel(this, arrayName("Label11", r));
         Label11[r]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         Label7[r] = makeLabel(this, arrayName("Label7", r), QStringLiteral("回"));
-        place(Label6[r], 160, 900 + top, 240, RowHeight);
-        place(Label11[r], 380, 900 + top, 500, RowHeight);
-        place(Label7[r], 900, 900 + top, 240, RowHeight);
+        place(Label6[r], 360, 900 + top, 240, RowHeight);
+        place(Label11[r], 580, 900 + top, 500, RowHeight);
+        place(Label7[r], 1100, 900 + top, 240, RowHeight);
+        m_drawDate[r] = makeLabel(this, arrayName("drawDate", r));
+        m_drawDate[r]->setAlignment(Qt::AlignCenter);
+        QFont small = m_drawDate[r]->font();
+        small.setPointSizeF(small.pointSizeF() * 0.85);
+        m_drawDate[r]->setFont(small);
+        place(m_drawDate[r], 60, 900 + top + RowHeight, 1520, DateHeight);
         for (int c = 0; c < 6; ++c) {
             columns[c][r] = makeCell(Frame1, arrayName(columnNames[c], r));
-            place(columns[c][r], 130 + c * 490, top, 420, RowHeight);
+            place(columns[c][r], 100 + c * 460, top, 420, RowHeight);
         }
         Label19[r] = makeCell(Frame2, arrayName("Label19", r));
-        place(Label19[r], 440, top, 420, RowHeight);
+        place(Label19[r], 300, top, 420, RowHeight);
     }
     place(DataSpace2, 120, 400, 1000, 380);
     place(Haitou, 1160, 400, 1000, 380);
@@ -342,6 +352,7 @@ void DrawResultsWindow::GetData5() {
         for (int c = 0; c < 6; ++c)
             mainLabel(c, 0)->clear();
         Label19[0]->clear();
+        m_drawDate[0]->clear();
         return;
     }
     for (int r = 0; r < 5; ++r) {
@@ -351,10 +362,7 @@ void DrawResultsWindow::GetData5() {
         for (int c = 0; c < 6; ++c)
             mainLabel(c, r)->setText(twoDigit(d.field(3 + c)));
         Label19[r]->setText(twoDigit(d.field(9)));
-        // The row is too narrow for a date column; pointing at the draw tells its day.
-        const QString day = DrawCalendar::dateText(number);
-        for (QLabel* l : {Label6[r], Label11[r], Label7[r]})
-            l->setToolTip(day);
+        m_drawDate[r]->setText(DrawCalendar::dateText(number));
     }
 }
 

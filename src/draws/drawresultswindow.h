@@ -70,6 +70,7 @@ private:
     QLabel* Label6[5];
     QLabel* Label11[5];
     QLabel* Label7[5];
+    QLabel* m_drawDate[5]; // the row's draw date, under its number
     QGroupBox* Frame1;
     QLabel* Label13[5];
     QLabel* Label14[5];

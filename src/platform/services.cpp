@@ -149,6 +149,7 @@ public:
             set = QMessageBox::Ok | QMessageBox::Cancel;
             break;
         case MsgButtons::YesNo:
+        case MsgButtons::YesNoDefaultNo:
             set = QMessageBox::Yes | QMessageBox::No;
             break;
         case MsgButtons::YesNoCancel:
@@ -165,6 +166,8 @@ public:
             break;
         }
         box.setStandardButtons(set);
+        if (buttons == MsgButtons::YesNoDefaultNo)
+            box.setDefaultButton(QMessageBox::No);
         QAbstractButton* tryAgain = nullptr;
         QAbstractButton* continueButton = nullptr;
         if (buttons == MsgButtons::CancelTryContinue) {
@@ -195,6 +198,7 @@ public:
             case MsgButtons::Ok:
                 return MsgAnswer::Ok;
             case MsgButtons::YesNo:
+            case MsgButtons::YesNoDefaultNo:
                 return MsgAnswer::No;
             case MsgButtons::AbortRetryIgnore:
                 return MsgAnswer::Abort;
@@ -314,6 +318,8 @@ MsgAnswer defaultAnswer(MsgButtons buttons) {
     case MsgButtons::YesNo:
     case MsgButtons::YesNoCancel:
         return MsgAnswer::Yes;
+    case MsgButtons::YesNoDefaultNo:
+        return MsgAnswer::No;
     case MsgButtons::RetryCancel:
         return MsgAnswer::Retry;
     case MsgButtons::AbortRetryIgnore:

@@ -22,6 +22,7 @@ enum class MsgButtons {
     Ok,
     OkCancel,
     YesNo,
+    YesNoDefaultNo, // for a step that is hard to take back: Enter and nobody there answer No
     YesNoCancel,
     RetryCancel,
     AbortRetryIgnore,

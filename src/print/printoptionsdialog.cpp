@@ -103,21 +103,24 @@ PrintOptionsDialog::PrintOptionsDialog(Windows& windows) : m_windows(windows) {
     }
     for (int i = 0; i < 2; ++i) {
         Text1[i] = named(new QLineEdit(Frame1), arrayName("Text1", i));
+        Text1[i]->setAccessibleName(i == 0 ? QStringLiteral("印刷する最初の回")
+                                           : QStringLiteral("印刷する最後の回"));
         place(Text1[i], BoxLeft[i], BoxTop, 600, BoxHeight);
     }
 
     Label2 = named(new QLabel(this), QStringLiteral("Label2"));
     place(Label2, 120, 1770, 1300, 255);
     HScroll1 = named(new QScrollBar(Qt::Horizontal, this), QStringLiteral("HScroll1"));
+    HScroll1->setAccessibleName(QStringLiteral("左の余白"));
     HScroll1->setRange(0, 30);
     HScroll1->setValue(5);
     place(HScroll1, 1440, 1770, 1560, 255);
     connect(HScroll1, &QScrollBar::valueChanged, this, &PrintOptionsDialog::HScroll1_Change);
 
-    Setup = named(new QPushButton(QStringLiteral("ﾌｫﾝﾄ"), this), QStringLiteral("Setup"));
-    OK = named(new QPushButton(QStringLiteral("OK"), this), QStringLiteral("OK"));
-    preview = named(new QPushButton(QStringLiteral("ﾌﾟﾚﾋﾞｭｰ"), this), QStringLiteral("preview"));
-    cancel = named(new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this), QStringLiteral("cancel"));
+    Setup = makeButton(this, QStringLiteral("Setup"), QStringLiteral("ﾌｫﾝﾄ"));
+    OK = makeButton(this, QStringLiteral("OK"), QStringLiteral("OK"));
+    preview = makeButton(this, QStringLiteral("preview"), QStringLiteral("ﾌﾟﾚﾋﾞｭｰ"));
+    cancel = makeButton(this, QStringLiteral("cancel"), QStringLiteral("ｷｬﾝｾﾙ"));
     int left = 3120;
     for (QPushButton* b : {Setup, OK, preview, cancel}) {
         place(b, left, 1720, 810, 360);
@@ -129,6 +132,7 @@ PrintOptionsDialog::PrintOptionsDialog(Windows& windows) : m_windows(windows) {
     connect(cancel, &QPushButton::clicked, this, &PrintOptionsDialog::cancel_Click);
 
     Text2 = named(new QPlainTextEdit(this), QStringLiteral("Text2"));
+    Text2->setAccessibleName(QStringLiteral("印刷プレビュー"));
     Text2->setLineWrapMode(QPlainTextEdit::NoWrap);
     place(Text2, 120, 2160, WindowWidth - 360, 0);
 

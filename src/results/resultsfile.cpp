@@ -1,7 +1,5 @@
 #include "resultsfile.h"
 
-#include "drawcalendar.h"
-
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
@@ -122,7 +120,9 @@ QString lineError(int line, const QString& what) {
     return QStringLiteral("%1行目：%2").arg(line).arg(what);
 }
 
-// The numbers of one draw: in range, different from each other, the date the calendar's.
+// The numbers of one draw: in range and different from each other. The date is not checked here:
+// the published results are the facts, and a date the calendar disagrees with (a holiday shift it
+// does not know) is reported when the draw is merged, never a reason to refuse it.
 QString checkDraw(const ResultDraw& d) {
     if (d.draw < 1 || d.draw > MaxDraw)
         return QStringLiteral("開催回 %1 は 1～%2 ではありません。").arg(d.draw).arg(MaxDraw);
@@ -146,14 +146,6 @@ QString checkDraw(const ResultDraw& d) {
         return QStringLiteral("第%1回のボーナス数字 %2 が本数字と同じです。")
             .arg(d.draw)
             .arg(d.bonus);
-    if (d.date.isValid()) {
-        const QDate expected = DrawCalendar::dateOf(d.draw);
-        if (d.date != expected)
-            return QStringLiteral("第%1回の日付 %2 は抽選日（%3）と合いません。")
-                .arg(d.draw)
-                .arg(d.date.toString(QStringLiteral("yyyy/MM/dd")),
-                     expected.toString(QStringLiteral("yyyy/MM/dd")));
-    }
     return {};
 }
 

@@ -41,8 +41,8 @@ QString resultsHeader();
 // Reads a results file: the public layout (a header row starting with 開催回, then draw, date,
 // six numbers, bonus and optionally winners, prizes and carry-over) or our own draw layout (draw,
 // 0, six numbers, bonus). UTF-8 or Shift_JIS, with or without a byte order mark, CR LF or LF.
-// Every draw is checked: six different numbers and a bonus in 1..43, the date the calendar's
-// date for that draw. The first problem makes the whole file unusable.
+// Every draw is checked: six different numbers and a bonus in 1..43, not among them. The first
+// problem makes the whole file unusable.
 ResultsFile parseResults(const QByteArray& bytes);
 
 // The largest results file read; far more than every draw there will ever be with their prizes.

@@ -1,5 +1,6 @@
 #include "resultsmerge.h"
 
+#include "drawcalendar.h"
 #include "prizetable.h"
 
 namespace kazuna {
@@ -41,6 +42,14 @@ QString prizeText(const Record& r) {
     return parts.join(u' ');
 }
 
+void noteDate(const ResultDraw& d, QList<DateDisagreement>* notes) {
+    if (!d.date.isValid())
+        return;
+    const QDate expected = DrawCalendar::dateOf(d.draw);
+    if (d.date != expected)
+        notes->append({d.draw, d.date, expected});
+}
+
 QString drawRange(int first, int count) {
     return count == 1 ? QStringLiteral("第%1回").arg(first)
                       : QStringLiteral("第%1回～第%2回").arg(first).arg(first + count - 1);
@@ -52,6 +61,13 @@ QString ResultDifference::text() const {
     return QStringLiteral("第%1回%2：登録済み %3／ファイル %4")
         .arg(draw)
         .arg(prizes ? QStringLiteral("の当選金額") : QString(), stored, incoming);
+}
+
+QString DateDisagreement::text() const {
+    return QStringLiteral("第%1回の日付 %2 は抽選日の予定（%3）と違います。")
+        .arg(draw)
+        .arg(date.toString(QStringLiteral("yyyy/MM/dd")),
+             expected.toString(QStringLiteral("yyyy/MM/dd")));
 }
 
 ResultDraw drawFromRecord(const Record& draw, const Record* prize) {
@@ -89,6 +105,7 @@ ResultsMerge mergeResults(const QList<Record>& draws, const QList<Record>& prize
                 if (replaceDiffering) {
                     m.draws[d.draw - 1] = drawRecord(d);
                     m.drawsChanged = true;
+                    noteDate(d, &m.offCalendar);
                 }
             }
             continue;
@@ -105,6 +122,7 @@ ResultsMerge mergeResults(const QList<Record>& draws, const QList<Record>& prize
         ++m.addedCount;
         m.draws.append(drawRecord(d));
         m.drawsChanged = true;
+        noteDate(d, &m.offCalendar);
     }
     // Prize line i belongs to draw i, so prize amounts are taken only where they continue the
     // prize file, and only for draws the history holds.
@@ -157,6 +175,17 @@ QString ResultsMerge::summary() const {
                     ? QStringLiteral("%1をファイルの内容に差し替えました。").arg(which.join(u'、'))
                     : QStringLiteral("%1は登録済みと違います（登録済みのままです）。")
                           .arg(which.join(u'、'));
+    }
+    if (!offCalendar.isEmpty()) {
+        QStringList notes;
+        for (const DateDisagreement& d : offCalendar.mid(0, DatesListed))
+            notes << d.text();
+        if (offCalendar.size() > DatesListed)
+            notes << QStringLiteral("ほか%1回の日付も抽選日の予定と違います。")
+                         .arg(offCalendar.size() - DatesListed);
+        if (!text.isEmpty())
+            text += u' ';
+        text += notes.join(u' ');
     }
     if (text.isEmpty())
         text = QStringLiteral("新しい当選番号はありません（第%1回まで登録済みです）。")

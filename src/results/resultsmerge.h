@@ -3,6 +3,7 @@
 #include "recordfile.h"
 #include "resultsfile.h"
 
+#include <QDate>
 #include <QList>
 #include <QString>
 
@@ -15,6 +16,15 @@ struct ResultDifference {
     QString stored;
     QString incoming;
     // "第2100回：登録済み 1,2,3,4,5,6 + 7／ファイル 1,2,3,4,5,8 + 7"
+    QString text() const;
+};
+
+// A draw taken into the history whose date in the file is not the calendar's date for it.
+struct DateDisagreement {
+    int draw = 0;
+    QDate date;
+    QDate expected;
+    // "第2140回の日付 2026/09/25 は抽選日の予定（2026/09/24）と違います。"
     QString text() const;
 };
 
@@ -33,6 +43,10 @@ struct ResultsMerge {
     int prizesNotTaken = 0; // prize lines that would leave a gap in the prize file
     QList<ResultDifference> differences;
     bool differencesReplaced = false;
+    // Draws added or replaced whose date the calendar disagrees with. They are merged all the same:
+    // the published results are the facts, the calendar may not know a shifted draw day.
+    QList<DateDisagreement> offCalendar;
+    static constexpr int DatesListed = 3; // the summary names this many, then counts the rest
 
     bool changed() const { return drawsChanged || prizesChanged; }
     // One line for the user: what was added, replaced or kept.

@@ -64,6 +64,9 @@ public:
     void exportHistory_Click();
     void exportStatistics_Click();
     void exportCards_Click();
+    // The folder's data check, and putting a backup back.
+    void dataCheck_Click();
+    void restoreBackup_Click();
     // Says on the status line whether draws held by today are missing from the history.
     void showHistoryState();
     void dkb_Click();
@@ -106,8 +109,9 @@ private:
     QTimer* Timer1;
 
     void buildControls();
-    void buildMenus();
     void buildStatusLine();
+    // The menus and the command table live in mainmenus.cpp.
+    void buildMenus();
     void connectCommands();
     QAction* addItem(QMenu* menu, const QString& name, const QString& caption);
     QMenu* addSubmenu(QMenu* menu, const QString& name, const QString& caption);

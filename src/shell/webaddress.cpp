@@ -7,27 +7,6 @@
 
 namespace kazuna {
 
-QString underHomePage(const QString& homePage, const QString& path) {
-    if (homePage.isEmpty() || homePage.endsWith(QLatin1Char('/')))
-        return homePage + path;
-    return homePage + QLatin1Char('/') + path;
-}
-
-QString dataArchiveName(QDate latestDraw) {
-    if (!latestDraw.isValid())
-        return {};
-    const auto two = [](int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); };
-    return QStringLiteral("Data_") + two(latestDraw.year() % 100) + two(latestDraw.month()) +
-           two(latestDraw.day()) + QStringLiteral(".lzh");
-}
-
-QString dataArchiveAddress(const QString& homePage, QDate latestDraw) {
-    const QString name = dataArchiveName(latestDraw);
-    if (name.isEmpty())
-        return {};
-    return underHomePage(homePage, QStringLiteral("dedi6data/") + name);
-}
-
 bool isOpenableAddress(const QString& address) {
     if (address.isEmpty() || address.front().isSpace() || address.front() == QLatin1Char('-'))
         return false;

@@ -1,6 +1,5 @@
 #include "weblinks.h"
 
-#include "drawcalendar.h"
 #include "settingsstore.h"
 #include "webaddress.h"
 #include "webdefaults.h"
@@ -48,22 +47,6 @@ void WebLinks::OnHelp_Click() {
         openShippedHelp();
     else
         open(help, WebSettings::HelpKey);
-}
-
-void WebLinks::download_Click() {
-    const QString home = addressSetting(WebSettings::HomePageKey, WebSettings::DefaultHomePage);
-    if (home.isEmpty()) {
-        Address.clear();
-        m_windows.ask(m_parent,
-                      QStringLiteral("最新データのダウンロード先が設定されていません。\n"
-                                     "「ｵﾌﾟｼｮﾝ」の「作者 Home Page」（%1）にアドレスを設定して"
-                                     "ください。")
-                          .arg(WebSettings::HomePageKey),
-                      MsgIcon::Information);
-        return;
-    }
-    const QDate latest = DrawCalendar::latestHeld(m_windows.services().clock->today()).date;
-    open(dataArchiveAddress(home, latest), WebSettings::HomePageKey);
 }
 
 void WebLinks::GetBrow() {

@@ -23,9 +23,6 @@ public:
     void dkb_Click();
     // The help page ("URLHelp"); while none is set, the one shipped with the program.
     void OnHelp_Click();
-    // The archive of the draw data up to the latest draw before the coming one, below the home
-    // page; without a home page there is nothing to download and the box says where to set one.
-    void download_Click();
 
     // Reads the browser setting into BrowserPath; empty means the desktop's default browser.
     void GetBrow();

@@ -57,6 +57,7 @@ AppearanceCountsSecondPage::AppearanceCountsSecondPage(Windows& windows) : m_win
     Check2->setObjectName(QStringLiteral("Check2"));
     Combo1 = new QComboBox(this);
     Combo1->setObjectName(QStringLiteral("Combo1"));
+    Combo1->setAccessibleName(QStringLiteral("最近の回数"));
     // A long history lists thousands of sizes: a plain list model takes them at once, where the
     // combo box's own model would make an item object of each.
     Combo1->setModel(new QStringListModel(Combo1));

@@ -20,9 +20,9 @@ QStringList recentSizeEntries(int allRec) {
 }
 
 int selectablePosition(qint64 stored, int entries) {
-    if (stored < 0 || entries <= 0)
+    if (entries <= 0)
         return -1;
-    return static_cast<int>(std::min<qint64>(stored, entries - 1));
+    return static_cast<int>(std::clamp<qint64>(stored, 0, entries - 1));
 }
 
 double barWidth(int count, double boxWidth, int maxData, double factor) {

@@ -12,8 +12,8 @@ QString fullWidthDigits(const QString& text);
 // `allRec`, each written with one leading blank (" 5").
 QStringList recentSizeEntries(int allRec);
 
-// The list position to select for a stored position: the last entry when the stored one is
-// beyond the list, none (-1) for an empty list or a negative position.
+// The list position to select for a stored position, kept to what the list can show: the first
+// entry for a negative one, the last when it is beyond the list; none (-1) for an empty list.
 int selectablePosition(qint64 stored, int entries);
 
 // The width of a bar, in the units of `boxWidth`: the highest count fills `factor` tenths of the

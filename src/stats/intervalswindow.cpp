@@ -114,6 +114,8 @@ IntervalsWindow::IntervalsWindow(Windows& windows) : m_windows(windows) {
                                    twoDigit(n) + QStringLiteral("："));
             Text1[i] = makeCell(this, QStringLiteral("Text1(%1)").arg(i));
             Text2[i] = makeCell(this, QStringLiteral("Text2(%1)").arg(i));
+            Text1[i]->setAccessibleName(twoDigit(n) + QStringLiteral(" 前回"));
+            Text2[i]->setAccessibleName(twoDigit(n) + QStringLiteral(" 前々回"));
             // The label's text sits a little below the box's top, level with the box's text.
             place(Label1[i], left, rowTop(n) + LabelDrop, Text1Offset, BoxHeight - LabelDrop);
             place(Text1[i], left + Text1Offset, rowTop(n), BoxWidth, BoxHeight);

@@ -79,6 +79,7 @@ PastDataWindow::PastDataWindow(Windows& windows)
 
     MSFlexGrid1 = new QTableView(this);
     MSFlexGrid1->setObjectName(QStringLiteral("MSFlexGrid1"));
+    MSFlexGrid1->setAccessibleName(QStringLiteral("過去データ一覧"));
     MSFlexGrid1->setModel(m_model);
     MSFlexGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     MSFlexGrid1->setSelectionMode(QAbstractItemView::SingleSelection);

@@ -1,4 +1,5 @@
 #include "localhttpserver.h"
+#include "testfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,13 +10,11 @@
 
 #include <memory>
 
-using kazuna::test::LocalHttpServer;
+using namespace kazuna::test;
 
 namespace {
 
-const QByteArray Header = "開催回,日付,第1数字,第2数字,第3数字,第4数字,第5数字,第6数字,BONUS数字,"
-                          "1等口数,2等口数,3等口数,4等口数,5等口数,1等賞金,2等賞金,3等賞金,4等賞金,"
-                          "5等賞金,キャリーオーバー\r\n";
+const QByteArray Header = ResultsHeader + "\r\n";
 const QByteArray Draw1 = "1,0,2,8,10,13,27,30,39\r\n";
 const QByteArray Draw2 = "2,0,1,9,16,20,21,43,5\r\n";
 
@@ -24,17 +23,6 @@ struct Run {
     QString out;
     QString err;
 };
-
-QByteArray readAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-void writeAll(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
 
 } // namespace
 
@@ -109,6 +97,24 @@ void TstJobs::importResults() {
                             "1,9,16,20,21,43 + 5／ファイル 1,9,16,20,21,42 + 5\n"));
     QCOMPARE(readAll(path(QStringLiteral("data/OldData.dat"))),
              Draw1 + Draw2 + "3,0,1,5,15,31,36,38,13\r\n");
+
+    // Dates the calendar disagrees with are taken; a script's log names every one of them.
+    writeAll(path(QStringLiteral("dates.csv")),
+             Header + "4,2000/10/27,1,2,3,4,5,6,7\r\n5,2000/11/03,1,2,3,4,5,6,7\r\n"
+                      "6,2000/11/10,1,2,3,4,5,6,7\r\n7,2000/11/17,1,2,3,4,5,6,7\r\n");
+    r = run({QStringLiteral("--import-results"), path(QStringLiteral("dates.csv"))});
+    QCOMPARE(r.exitCode, 0);
+    const QString off =
+        QStringLiteral("第%1回の日付 2000/%2 は抽選日の予定（2000/%3）と違います。");
+    const QString offDates[4] = {off.arg(4).arg(QStringLiteral("10/27"), QStringLiteral("10/26")),
+                                 off.arg(5).arg(QStringLiteral("11/03"), QStringLiteral("11/02")),
+                                 off.arg(6).arg(QStringLiteral("11/10"), QStringLiteral("11/09")),
+                                 off.arg(7).arg(QStringLiteral("11/17"), QStringLiteral("11/16"))};
+    QCOMPARE(r.out, QString("kazuna: 第4回～第7回（4回分）を追加しました。 " + offDates[0] + ' ' +
+                            offDates[1] + ' ' + offDates[2] +
+                            " ほか1回の日付も抽選日の予定と違います。\nkazuna: " + offDates[0] +
+                            "\nkazuna: " + offDates[1] + "\nkazuna: " + offDates[2] +
+                            "\nkazuna: " + offDates[3] + '\n'));
 
     r = run({QStringLiteral("--import-results"), path(QStringLiteral("missing.csv"))});
     QCOMPARE(r.exitCode, 1);

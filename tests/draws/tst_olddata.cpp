@@ -126,7 +126,7 @@ void TstOldData::loadShowsNewestDrawsAndEntry() {
     QCOMPARE(w->windowTitle(), QStringLiteral("過去データ倉庫"));
     QCOMPARE(w->drawCount(), 66);
     QCOMPARE(w->width(), twipsToPixelsX(5750));
-    QCOMPARE(w->height(), twipsToPixelsY(4400));
+    QCOMPARE(w->height(), twipsToPixelsY(4880));
     QVERIFY(ctl<QGroupBox>(w, "Frame3")->isHidden());
     QCOMPARE(listedDraws(w), drawRange(62, 66));
     // 66 % 43 + 1 = 24; the bonus 8 is padded, 11 and above are not.
@@ -159,12 +159,20 @@ void TstOldData::listMovesOneDrawAndStopsAtEnds() {
 
 void TstOldData::listedDrawsTellTheirDate() {
     DrawResultsWindow* w = open(66);
-    QCOMPARE(ctl<QLabel>(w, "Label11", 4)->toolTip(), QStringLiteral("2002/01/10(木)"));
+    QCOMPARE(ctl<QLabel>(w, "drawDate", 4)->text(), QStringLiteral("2002/01/10(木)"));
+    QCOMPARE(ctl<QLabel>(w, "drawDate", 0)->text(), QStringLiteral("2001/12/06(木)"));
     for (int i = 0; i < 70; ++i)
         ctl<QPushButton>(w, "Rew5")->click();
-    for (const char* part : {"Label6", "Label11", "Label7"})
-        QCOMPARE(ctl<QLabel>(w, part, 0)->toolTip(), QStringLiteral("2000/10/05(木)"));
-    QCOMPARE(ctl<QLabel>(w, "Label11", 4)->toolTip(), QStringLiteral("2000/11/02(木)"));
+    QCOMPARE(ctl<QLabel>(w, "drawDate", 0)->text(), QStringLiteral("2000/10/05(木)"));
+    QCOMPARE(ctl<QLabel>(w, "drawDate", 4)->text(), QStringLiteral("2000/11/02(木)"));
+    // Each date sits under its own draw's number.
+    for (int r = 0; r < 5; ++r) {
+        const QRect number = ctl<QLabel>(w, "Label11", r)->geometry();
+        const QRect date = ctl<QLabel>(w, "drawDate", r)->geometry();
+        QVERIFY(date.top() >= number.bottom());
+        QVERIFY(date.bottom() < (r < 4 ? ctl<QLabel>(w, "Label11", r + 1)->geometry().top()
+                                       : ctl<QPushButton>(w, "Rew5")->geometry().top()));
+    }
 }
 
 void TstOldData::addDataOpensBlankEntryForNextDraw() {

@@ -4,6 +4,7 @@
 #include "resultsfile.h"
 #include "resultsmerge.h"
 #include "testenv.h"
+#include "testfiles.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -13,12 +14,11 @@
 #include <QTest>
 
 using namespace kazuna;
+using namespace kazuna::test;
 
 namespace {
 
-const QByteArray Header = "開催回,日付,第1数字,第2数字,第3数字,第4数字,第5数字,第6数字,BONUS数字,"
-                          "1等口数,2等口数,3等口数,4等口数,5等口数,1等賞金,2等賞金,3等賞金,4等賞金,"
-                          "5等賞金,キャリーオーバー";
+const QByteArray Header = ResultsHeader;
 // The first three real draws, in the public layout and in our own files.
 const QByteArray Public[] = {
     "1,2000/10/05,2,8,10,13,27,30,39,2,2,262,12413,174452,45513600,40961900,375200,6900,1000,0",
@@ -43,17 +43,6 @@ QByteArray join(const QByteArray* lines, int from, int to) {
     for (int i = from; i <= to; ++i)
         out += lines[i - 1];
     return out;
-}
-
-QByteArray readAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-void writeAll(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(f.write(bytes), bytes.size());
 }
 
 QByteArray sjis(const QByteArray& utf8) {
@@ -139,9 +128,6 @@ void TstResults::refusesBadFiles_data() {
                               << "3行目：第2回のボーナス数字 44 は 1～43 ではありません。";
     QTest::newRow("not a number") << row("2,2000/10/12,1,9,16,20,21,4x,5")
                                   << "3行目：第2回の第6数字「4x」が数字ではありません。";
-    QTest::newRow("date off the calendar")
-        << row("2,2000/10/13,1,9,16,20,21,43,5")
-        << "3行目：第2回の日付 2000/10/13 は抽選日（2000/10/12）と合いません。";
     QTest::newRow("no date") << row("2,,1,9,16,20,21,43,5")
                              << "3行目：日付「」が読めません（YYYY/MM/DD）。";
     QTest::newRow("too few columns") << row("2,2000/10/12,1,9,16,20,21,43")
@@ -225,6 +211,29 @@ void TstResults::mergesIntoFolder_data() {
         << publicFile({1}) << int(ResultsImport::Differs)
         << "第1回の当選金額は登録済みと違います（登録済みのままです）。" << all
         << QByteArray("1,0,2,45513600,2,40961900,262,375200,12413,6900,174452,999,0,0\r\n");
+    // The published results are the facts: a date the calendar disagrees with is taken and named.
+    QByteArray offDate = Header + "\r\n" + Public[1];
+    offDate.replace("2000/10/12", "2000/10/13");
+    QTest::newRow("date off the calendar merged and reported")
+        << join(Draws, 1, 1) << join(Prizes, 1, 1) << offDate << int(ResultsImport::Changed)
+        << "第2回（1回分）を追加しました。当選金額：1回分 "
+           "第2回の日付 2000/10/13 は抽選日の予定（2000/10/12）と違います。"
+        << join(Draws, 1, 2) << join(Prizes, 1, 2);
+    QTest::newRow("date off the calendar on a stored draw is not news")
+        << all << allPrizes << offDate << int(ResultsImport::UpToDate)
+        << "新しい当選番号はありません（第3回まで登録済みです）。" << all << allPrizes;
+    QTest::newRow("many dates off: the first named, the rest counted")
+        << QByteArray() << QByteArray()
+        << Header + "\n1,2000/10/06,2,8,10,13,27,30,39\n2,2000/10/13,1,9,16,20,21,43,5\n"
+                    "3,2000/10/20,1,5,15,31,36,38,13\n4,2000/10/27,1,2,3,4,5,6,7\n"
+        << int(ResultsImport::Changed)
+        << "第1回～第4回（4回分）を追加しました。"
+           " 第1回の日付 2000/10/06 は抽選日の予定（2000/10/05）と違います。"
+           " 第2回の日付 2000/10/13 は抽選日の予定（2000/10/12）と違います。"
+           " 第3回の日付 2000/10/20 は抽選日の予定（2000/10/19）と違います。"
+           " ほか1回の日付も抽選日の予定と違います。"
+        << join(Draws, 1, 3) + "4,0,1,2,3,4,5,6,7\r\n"
+        << QByteArray();
     QTest::newRow("stored order of numbers does not matter")
         << QByteArray("1,0,30,8,10,13,27,2,39\r\n") << QByteArray() << join(Draws, 1, 1)
         << int(ResultsImport::UpToDate) << "新しい当選番号はありません（第1回まで登録済みです）。"

@@ -6,6 +6,7 @@
 #include "mainwindow.h"
 #include "resultsupdater.h"
 #include "testenv.h"
+#include "testfiles.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -26,9 +27,7 @@ using namespace kazuna::test;
 
 namespace {
 
-const QByteArray Header = "開催回,日付,第1数字,第2数字,第3数字,第4数字,第5数字,第6数字,BONUS数字,"
-                          "1等口数,2等口数,3等口数,4等口数,5等口数,1等賞金,2等賞金,3等賞金,4等賞金,"
-                          "5等賞金,キャリーオーバー\r\n";
+const QByteArray Header = ResultsHeader + "\r\n";
 const QByteArray Public2 =
     "2,2000/10/12,1,9,16,20,21,43,5,0,7,195,8426,144860,0,13188800,568100,11500,1000,102580607\r\n";
 const QByteArray Public3 =

@@ -1,5 +1,6 @@
 #include "localhttpserver.h"
 #include "resultsupdate.h"
+#include "testfiles.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -8,13 +9,11 @@
 #include <QTest>
 
 using namespace kazuna;
-using kazuna::test::LocalHttpServer;
+using namespace kazuna::test;
 
 namespace {
 
-const QByteArray Header = "開催回,日付,第1数字,第2数字,第3数字,第4数字,第5数字,第6数字,BONUS数字,"
-                          "1等口数,2等口数,3等口数,4等口数,5等口数,1等賞金,2等賞金,3等賞金,4等賞金,"
-                          "5等賞金,キャリーオーバー\r\n";
+const QByteArray Header = ResultsHeader + "\r\n";
 const QByteArray Draw1 = "1,0,2,8,10,13,27,30,39\r\n";
 const QByteArray Prize1 = "1,0,2,45513600,2,40961900,262,375200,12413,6900,174452,1000,0,0\r\n";
 const QByteArray Good =
@@ -24,17 +23,6 @@ const QByteArray Good =
 const QByteArray Draws2 = Draw1 + "2,0,1,9,16,20,21,43,5\r\n";
 const QByteArray Prizes2 =
     Prize1 + "2,0,0,0,7,13188800,195,568100,8426,11500,144860,1000,102580607,0\r\n";
-
-QByteArray readAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-void writeAll(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
 
 } // namespace
 

@@ -263,6 +263,8 @@ void TstMainWindow::menuBarHoldsEveryItemInOrder() {
         "2 LukySend ﾒｰﾙで送信",
         "1 bar4 -",
         "1 SetOptions ｵﾌﾟｼｮﾝ",
+        "1 dataCheck データの検査",
+        "1 restoreBackup バックアップから復元…",
         "1 bar3 -",
         "1 end 終了",
         "0 url Web ﾍﾟｰｼﾞ",
@@ -300,7 +302,7 @@ void TstMainWindow::commandsWithoutTheirWindowAreDisabled() {
         "SetBrowser",    "Yoruka",     "download",      "dkb",           "OnHelp",
         "roto",          "syougou",    "lukyPrint",     "lukyTxt",       "kojinDataAll",
         "kojinCheckAll", "barResults", "importResults", "exportHistory", "exportStatistics",
-        "exportCards"};
+        "exportCards",   "dataCheck",  "restoreBackup"};
     const QStringList statistics = {"sum", "space", "DataAll"};
     for (QAction* a : main->findChildren<QAction*>()) {
         if (a->objectName().isEmpty())

@@ -27,10 +27,8 @@ void run(WebLinks& links, const QString& command) {
         links.Yoruka_Click();
     else if (command == QLatin1String("dkb"))
         links.dkb_Click();
-    else if (command == QLatin1String("OnHelp"))
-        links.OnHelp_Click();
     else
-        links.download_Click();
+        links.OnHelp_Click();
 }
 } // namespace
 
@@ -44,15 +42,8 @@ private Q_SLOTS:
         env.reset();
     }
 
-    void archiveName_data();
-    void archiveName();
-    void homePageJoin_data();
-    void homePageJoin();
     void pages_data();
     void pages();
-    void download_data();
-    void download();
-    void downloadWithoutHomePageSaysWhere();
     void noBrowserOpensWithTheDesktop_data();
     void noBrowserOpensWithTheDesktop();
     void failedStartIsReported_data();
@@ -83,36 +74,6 @@ private:
     }
     std::unique_ptr<TestEnv> env;
 };
-
-void TstWebLinks::archiveName_data() {
-    QTest::addColumn<QDate>("latest");
-    QTest::addColumn<QString>("name");
-    QTest::newRow("2002-08-22") << QDate(2002, 8, 22) << "Data_020822.lzh";
-    QTest::newRow("first draw") << QDate(2000, 10, 5) << "Data_001005.lzh";
-    QTest::newRow("two-digit month and day") << QDate(2010, 12, 30) << "Data_101230.lzh";
-    QTest::newRow("invalid") << QDate() << "";
-}
-
-void TstWebLinks::archiveName() {
-    QFETCH(QDate, latest);
-    QFETCH(QString, name);
-    QCOMPARE(dataArchiveName(latest), name);
-}
-
-void TstWebLinks::homePageJoin_data() {
-    QTest::addColumn<QString>("home");
-    QTest::addColumn<QString>("address");
-    QTest::newRow("ends with /") << "http://h.example.org/k/"
-                                 << "http://h.example.org/k/dedi6data/Data_020815.lzh";
-    QTest::newRow("typed without /") << "http://h.example.org/k"
-                                     << "http://h.example.org/k/dedi6data/Data_020815.lzh";
-}
-
-void TstWebLinks::homePageJoin() {
-    QFETCH(QString, home);
-    QFETCH(QString, address);
-    QCOMPARE(dataArchiveAddress(home, QDate(2002, 8, 15)), address);
-}
 
 void TstWebLinks::pages_data() {
     QTest::addColumn<QString>("command");
@@ -174,39 +135,6 @@ void TstWebLinks::pages() {
     QVERIFY(env->fakes.launcher->opened.isEmpty());
 }
 
-void TstWebLinks::download_data() {
-    QTest::addColumn<QDate>("today");
-    QTest::addColumn<QString>("archive");
-    QTest::newRow("Thursday 2002-08-22") << QDate(2002, 8, 22) << "Data_020815.lzh";
-    QTest::newRow("Friday 2002-08-23") << QDate(2002, 8, 23) << "Data_020822.lzh";
-    QTest::newRow("Wednesday 2002-01-09") << QDate(2002, 1, 9) << "Data_011227.lzh";
-}
-
-void TstWebLinks::download() {
-    QFETCH(QDate, today);
-    QFETCH(QString, archive);
-    env->fakes.clock->date = today;
-    setBrowser(Browser);
-    // The home page setting is the base.
-    env->settings().save(SettingsStore::Settings, QStringLiteral("URLMyHomePage"),
-                         QStringLiteral("http://h.example.org/k/"));
-    WebLinks links(env->windows(), env->windows().main());
-    links.download_Click();
-    QCOMPARE(env->fakes.launcher->calls.size(), 1);
-    QCOMPARE(env->fakes.launcher->calls[0].arguments,
-             QStringList{"http://h.example.org/k/dedi6data/" + archive});
-}
-
-void TstWebLinks::downloadWithoutHomePageSaysWhere() {
-    WebLinks links(env->windows(), env->windows().main());
-    env->fakes.messageBox->expect(
-        QStringLiteral("最新データのダウンロード先が設定されていません。"
-                       "\n「ｵﾌﾟｼｮﾝ」の「作者 Home Page」（URLMyHomePage）"));
-    links.download_Click();
-    QVERIFY(env->fakes.launcher->calls.isEmpty());
-    QVERIFY(env->fakes.launcher->opened.isEmpty());
-}
-
 void TstWebLinks::noBrowserOpensWithTheDesktop_data() {
     QTest::addColumn<QString>("command");
     QTest::addColumn<QString>("address"); // "<help>": the shipped help page
@@ -215,8 +143,6 @@ void TstWebLinks::noBrowserOpensWithTheDesktop_data() {
                             << "<help>";
     QTest::newRow("Yoruka") << "Yoruka"
                             << "<help>";
-    QTest::newRow("download") << "download"
-                              << "http://h.example.org/dedi6data/Data_020815.lzh";
 }
 
 void TstWebLinks::noBrowserOpensWithTheDesktop() {
@@ -226,9 +152,7 @@ void TstWebLinks::noBrowserOpensWithTheDesktop() {
     std::unique_ptr<Windows> windows = withShippedHelp(share);
     if (address == QLatin1String("<help>"))
         address = QUrl::fromLocalFile(share.path() + "/help/index.html").toString();
-    env->settings().save(
-        SettingsStore::Settings, QStringLiteral("URLMyHomePage"),
-        command == QLatin1String("download") ? QStringLiteral("http://h.example.org/") : QString());
+    env->settings().save(SettingsStore::Settings, QStringLiteral("URLMyHomePage"), QString());
     WebLinks links(*windows, windows->main());
     run(links, command);
     // The desktop's opener gets the address; no program is started and no box comes up.

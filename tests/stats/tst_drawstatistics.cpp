@@ -158,7 +158,7 @@ void TstDrawStatistics::sizeListAndStoredPosition() {
     QCOMPARE(selectablePosition(5, 19), 5);
     QCOMPARE(selectablePosition(5, 3), 2);
     QCOMPARE(selectablePosition(5, 0), -1);
-    QCOMPARE(selectablePosition(-1, 3), -1);
+    QCOMPARE(selectablePosition(-1, 3), 0);
     QCOMPARE(fullWidthDigits(QStringLiteral("30")), QStringLiteral("３０"));
 }
 

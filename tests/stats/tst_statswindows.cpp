@@ -1,3 +1,4 @@
+#include "accessiblenames.h"
 #include "appearancecountssecondpage.h"
 #include "appearancecountswindow.h"
 #include "drawresultswindow.h"
@@ -7,6 +8,7 @@
 #include "intervalswindow.h"
 #include "mainwindow.h"
 #include "pastdatawindow.h"
+#include "printoptionsdialog.h"
 #include "testenv.h"
 
 #include <QAction>
@@ -103,6 +105,7 @@ private Q_SLOTS:
 
     void intervalCells();
     void intervalsDoubleClickCloses();
+    void controlsCarryAccessibleNames();
 
 private:
     // The appearance counts as the draw results window's button opens them.
@@ -232,6 +235,13 @@ void TstStatsWindows::sizeListFollowsTheHistory_data() {
     QTest::newRow("unreadable position") << 100 << "x" << 19 << 0 << "最近５回"
                                          << "　過去データ回数グラフ（最近５回の当選番号）"
                                          << "0" << 5;
+    // Hand-edited settings: the list shows what it has, never an empty chart.
+    QTest::newRow("negative position") << 100 << "-5" << 19 << 0 << "最近５回"
+                                       << "　過去データ回数グラフ（最近５回の当選番号）"
+                                       << "0" << 5;
+    QTest::newRow("huge position") << 100 << "99999999999999999999" << 19 << 18 << "最近９５回"
+                                   << "　過去データ回数グラフ（最近９５回の当選番号）"
+                                   << "18" << 95;
 }
 
 void TstStatsWindows::sizeListFollowsTheHistory() {
@@ -475,6 +485,30 @@ void TstStatsWindows::intervalsDoubleClickCloses() {
     QVERIFY(env->windows().isLoaded(QStringLiteral("frmSpace")));
     QTest::mouseDClick(w, Qt::LeftButton, {}, QPoint(w->width() - 3, w->height() - 3));
     QTRY_VERIFY(!env->windows().isLoaded(QStringLiteral("frmSpace")));
+}
+
+// A screen reader needs a name for every control a player can reach in the statistics windows
+// and the print options.
+void TstStatsWindows::controlsCarryAccessibleNames() {
+    openCounts(40);
+    auto* draws = env->windows().get<DrawResultsWindow>();
+    draws->show();
+    ctl<QPushButton>(draws, "PrintOld")->click();
+    QList<QWidget*> windows{env->windows().loaded<AppearanceCountsSecondPage>(),
+                            env->windows().show(QStringLiteral("frmSpace")),
+                            env->windows().show(QStringLiteral("frmSpace2")),
+                            env->windows().loaded<PrintOptionsDialog>()};
+    for (QWidget* window : windows) {
+        QVERIFY(window);
+        const ControlNames names = controlNames(window);
+        QVERIFY2(names.reachable > 0, qPrintable(window->objectName()));
+        QVERIFY2(names.unnamed.isEmpty(),
+                 qPrintable(window->objectName() + ": " + names.unnamed.join(u' ')));
+    }
+    // The first page is a chart only; it has nothing to reach, and so nothing unnamed.
+    QVERIFY(controlNames(env->windows().loaded<AppearanceCountsWindow>()).unnamed.isEmpty());
+    QCOMPARE(ctl<QLineEdit>(env->windows().loaded<IntervalsWindow>(), "Text2", 6)->accessibleName(),
+             QStringLiteral("07 前々回"));
 }
 
 QTEST_MAIN(TstStatsWindows)

@@ -8,6 +8,7 @@ MsgAnswer harmlessAnswer(MsgButtons buttons) {
     case MsgButtons::Ok:
         return MsgAnswer::Ok;
     case MsgButtons::YesNo:
+    case MsgButtons::YesNoDefaultNo:
         return MsgAnswer::No;
     case MsgButtons::AbortRetryIgnore:
         return MsgAnswer::Abort;
