@@ -49,10 +49,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The same bytes as a file: what was read is written and reads back field for field.
     const QString path = scratchPath(QStringLiteral("records.txt"));
     writeBytes(path, bytes);
+    // A file is its bytes decoded: a byte order mark skipped, UTF-8 and full-width digits read.
     const RecordRead read = readRecords(path, fieldsPerRecord);
-    if (read.status == ReadStatus::NotText)
+    const TextRead decoded = decodeDataText(bytes.toByteArray());
+    if (decoded.status != ReadStatus::Ok) {
+        require(read.status == decoded.status, "a file that is not our text is refused as such");
         return 0;
-    require(read.status == parsed.status && read.records.size() == parsed.records.size(),
+    }
+    const RecordRead expected = parseRecords(decoded.text, fieldsPerRecord);
+    require(read.status == expected.status && read.records.size() == expected.records.size(),
             "a file reads as its text");
     const QString copy = scratchPath(QStringLiteral("copy.txt"));
     require(writeRecords(copy, read.records), "records are written");
