@@ -99,7 +99,7 @@ void BenchWindows::load() {
     QStringList before;
     const auto prepare = [&] {
         if (fresh) {
-            m_env->restart();
+            m_env->stop();
             if (imports) {
                 m_env->writeFile(QStringLiteral("kazuna_Data.txt"), m_drawImport);
                 m_env->writeFile(QStringLiteral("kazuna_MyData.txt"), m_cardImport);
@@ -109,10 +109,13 @@ void BenchWindows::load() {
             for (const QString& name : openedFrom)
                 showAndPaint(m_env->windows().window(name));
         }
-        before = loadedWindows();
+        before = fresh ? QStringList() : loadedWindows();
         m_env->boxes().problems.clear();
     };
     const auto open = [&] {
+        // A start reads the draw history before the main window shows: it counts.
+        if (fresh)
+            m_env->restart();
         QWidget* w = m_env->windows().window(window);
         showAndPaint(w);
         // The appearance counts come as two pages.

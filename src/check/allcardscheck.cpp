@@ -12,6 +12,7 @@ AllCardsCheck checkAllCards(const CardStore& cards, const DrawTable& draws, int 
                             int latestHeld, const PrizeTable& prizes) {
     AllCardsCheck all;
     AllCardsSummary& summary = all.summary;
+    const PreparedDraws prepared(draws, drawCount);
     for (int c = 1; c <= cards.cardCount(); ++c) {
         const PurchaseCard& card = cards.card(c);
         const CardDraws range = cardDraws(card);
@@ -19,7 +20,7 @@ AllCardsCheck checkAllCards(const CardStore& cards, const DrawTable& draws, int 
             ++summary.withoutDraw;
             continue;
         }
-        const CardCheck check = checkCard(card, cards.result(c), draws, drawCount);
+        const CardCheck check = checkCard(card, cards.result(c), prepared);
         bool judged = false;
         for (const CheckedDraw& draw : check.draws) {
             for (const CheckedLine& line : draw.lines) {

@@ -8,13 +8,55 @@ namespace {
 
 constexpr int LastDrawNumber = 32767;
 
-// The draw file is compared as text, the way a typed line is; a chosen number is its plain
-// decimal text, no choice an empty text.
-SixNumbers lineTexts(const CardLine& line) {
-    SixNumbers texts;
-    for (int i = 0; i < LineNumberCount; ++i)
-        texts[i] = line.numbers[i] < 0 ? QString() : QString::number(line.numbers[i]);
-    return texts;
+// A draw's numbers as a chosen number compares with them. The draw file is compared as text,
+// the way a typed line is, and a chosen number is its plain decimal text: so a field equals a
+// chosen number only when its text (blanks aside) is that plain decimal. Such a field is kept
+// as its value, any other (a padded "05", a sign, a letter) as -1, which no chosen number is.
+// Numbers rather than texts: checking every card makes millions of these comparisons.
+qint64 comparable(const QString& field) {
+    const QStringView text = QStringView(field).trimmed();
+    if (text.isEmpty() || text[0] == u'0')
+        return -1;
+    if (text.size() > 18) {
+        bool ok = false;
+        const qint64 value = text.toLongLong(&ok);
+        return ok && value > 0 && QString::number(value) == text ? value : -1;
+    }
+    qint64 value = 0;
+    for (const QChar c : text) {
+        if (c < u'0' || c > u'9')
+            return -1;
+        value = value * 10 + (c.unicode() - u'0');
+    }
+    return value;
+}
+
+DrawNumbers drawNumbers(const DrawRecord& record) {
+    DrawNumbers numbers;
+    for (int j = 0; j < 6; ++j)
+        numbers.main[std::size_t(j)] = comparable(record.field(3 + j));
+    numbers.bonus = comparable(record.field(9));
+    return numbers;
+}
+
+// The rank of a line whose numbers are all chosen (1 or more); NotChecked when one is not.
+int lineRank(const CardLine& line, const DrawNumbers& draw) {
+    int matches = 0;
+    bool bonus = false;
+    for (int i = 0; i < LineNumberCount; ++i) {
+        const qint64 n = line.numbers[i];
+        if (n < 0)
+            return NotChecked;
+        bonus = bonus || n == draw.bonus;
+        // Each distinct chosen number counts once: a line repeating a drawn number must not
+        // reach six matches.
+        bool repeated = false;
+        for (int j = 0; j < i && !repeated; ++j)
+            repeated = line.numbers[j] == n;
+        if (!repeated && std::find(draw.main.begin(), draw.main.end(), n) != draw.main.end())
+            ++matches;
+    }
+    return prizeRank(matches, bonus);
 }
 
 bool hasEmptyPlace(const CardLine& line) {
@@ -34,8 +76,18 @@ CardDraws cardDraws(const PurchaseCard& card) {
     return range;
 }
 
-CardCheck checkCard(const PurchaseCard& card, const CardResult& stored, const DrawTable& draws,
-                    int drawCount) {
+PreparedDraws::PreparedDraws(const DrawTable& draws, int drawCount) {
+    const int count = std::clamp(drawCount, 0, std::max(draws.slotCount(), 0));
+    m_numbers.reserve(std::size_t(count));
+    for (int d = 1; d <= count; ++d)
+        m_numbers.push_back(drawNumbers(draws[d]));
+}
+
+namespace {
+
+// `numbersOf(draw)` gives the numbers of a draw held and counted, nothing for any other.
+template <class NumbersOf>
+CardCheck checkCardWith(const PurchaseCard& card, const CardResult& stored, NumbersOf numbersOf) {
     CardCheck check;
     for (int s = 1; s <= ResultSlotCount; ++s)
         check.codes[s - 1] = stored.code(s);
@@ -51,16 +103,12 @@ CardCheck checkCard(const PurchaseCard& card, const CardResult& stored, const Dr
             check.stop = CardCheck::Stop::NoDraw;
             return check;
         }
-        if (draw > drawCount || !draws.has(draw)) {
+        const std::optional<DrawNumbers> numbers = numbersOf(draw);
+        if (!numbers) {
             check.stop = CardCheck::Stop::MissingDraw;
             check.missingDraw = draw;
             return check;
         }
-        const DrawRecord& record = draws[draw];
-        SixNumbers main;
-        for (int j = 0; j < 6; ++j)
-            main[j] = record.field(3 + j).trimmed();
-        const QString bonus = record.field(9).trimmed();
 
         CheckedDraw& judged = check.draws.emplace_back();
         judged.draw = draw;
@@ -69,7 +117,7 @@ CardCheck checkCard(const PurchaseCard& card, const CardResult& stored, const Dr
             const CardLine line = card.line(k);
             if (hasEmptyPlace(line))
                 break;
-            const int rank = checkLine(lineTexts(line), main, bonus).rank;
+            const int rank = lineRank(line, *numbers);
             if (rank != NotChecked) {
                 if (!continuous) {
                     check.codes[k - 1] = rank;
@@ -84,6 +132,26 @@ CardCheck checkCard(const PurchaseCard& card, const CardResult& stored, const Dr
         }
     }
     return check;
+}
+
+} // namespace
+
+CardCheck checkCard(const PurchaseCard& card, const CardResult& stored, const DrawTable& draws,
+                    int drawCount) {
+    return checkCardWith(card, stored, [&](int draw) -> std::optional<DrawNumbers> {
+        if (draw > drawCount || !draws.has(draw))
+            return std::nullopt;
+        return drawNumbers(draws[draw]);
+    });
+}
+
+CardCheck checkCard(const PurchaseCard& card, const CardResult& stored,
+                    const PreparedDraws& draws) {
+    return checkCardWith(card, stored, [&](int draw) -> std::optional<DrawNumbers> {
+        if (draw < 1 || draw > draws.count())
+            return std::nullopt;
+        return draws.numbers(draw);
+    });
 }
 
 } // namespace kazuna

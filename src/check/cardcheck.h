@@ -5,6 +5,7 @@
 #include "purchasecard.h"
 
 #include <array>
+#include <optional>
 #include <vector>
 
 namespace kazuna {
@@ -57,5 +58,25 @@ struct CardCheck {
 // holding the best rank among its lines for that draw.
 CardCheck checkCard(const PurchaseCard& card, const CardResult& stored, const DrawTable& draws,
                     int drawCount);
+
+// A draw's numbers as a chosen number compares with them (see checkCard).
+struct DrawNumbers {
+    std::array<qint64, 6> main{};
+    qint64 bonus = -1;
+};
+
+// The draws 1..drawCount read once, for checking many cards against them.
+class PreparedDraws {
+public:
+    PreparedDraws(const DrawTable& draws, int drawCount);
+    int count() const { return static_cast<int>(m_numbers.size()); }
+    const DrawNumbers& numbers(int draw) const { return m_numbers[std::size_t(draw - 1)]; }
+
+private:
+    std::vector<DrawNumbers> m_numbers;
+};
+
+// The same check against prepared draws.
+CardCheck checkCard(const PurchaseCard& card, const CardResult& stored, const PreparedDraws& draws);
 
 } // namespace kazuna

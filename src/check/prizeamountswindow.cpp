@@ -3,7 +3,6 @@
 #include "controls.h"
 #include "drawcalendar.h"
 #include "drawhistory.h"
-#include "prizelistwindow.h"
 #include "textrules.h"
 #include "twips.h"
 #include "typednumber.h"
@@ -121,11 +120,8 @@ PrizeAmountsWindow::PrizeAmountsWindow(Windows& windows) : m_windows(windows) {
     connect(ComRew, &QPushButton::clicked, this, &PrizeAmountsWindow::ComRew_Click);
     connect(ComNext, &QPushButton::clicked, this, &PrizeAmountsWindow::ComNext_Click);
     connect(CmdClose, &QPushButton::clicked, this, &QWidget::close);
-    connect(ComHaitouTable, &QPushButton::clicked, this, [this] {
-        PrizeListWindow* list = m_windows.get<PrizeListWindow>();
-        list->show();
-        list->raise();
-    });
+    connect(ComHaitouTable, &QPushButton::clicked, this,
+            [this] { m_windows.show(QStringLiteral("frmHaitouTable")); });
 }
 
 void PrizeAmountsWindow::load() {
@@ -137,13 +133,9 @@ void PrizeAmountsWindow::load() {
     Label_VisF();
 }
 
-PrizeAmountsWindow* PrizeAmountsWindow::showDraw(Windows& windows, const QString& draw) {
-    PrizeAmountsWindow* w = windows.get<PrizeAmountsWindow>();
-    w->show();
-    w->raise();
-    w->Text1[0]->setText(draw);
-    w->Sub_YEN();
-    return w;
+void PrizeAmountsWindow::showDraw(const QString& draw) {
+    Text1[0]->setText(draw);
+    Sub_YEN();
 }
 
 void PrizeAmountsWindow::FileOpen() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "checkviews.h"
 #include "prizetable.h"
 
 #include <QWidget>
@@ -16,16 +17,16 @@ class Windows;
 // The prize amounts window: winners and prize per winner of the five ranks and the carry-over
 // of one draw, read from "HitData2.dat". Small with an instruction until a draw is shown, then
 // enlarged with the value rows.
-class PrizeAmountsWindow : public QWidget {
+class PrizeAmountsWindow : public QWidget, public PrizeAmountsView {
     Q_OBJECT
     Q_CLASSINFO("FormName", "frmHaitou")
 public:
     explicit PrizeAmountsWindow(Windows& windows);
     void load();
 
-    // Shows the window on the given draw, enlarged, as the winning check and the list window
-    // do: the number goes into Text1(0) and is shown as if "表　示" had been pressed.
-    static PrizeAmountsWindow* showDraw(Windows& windows, const QString& draw);
+    // Shows the given draw, enlarged, as the winning check and the list windows ask: the number
+    // goes into Text1(0) and is shown as if "表　示" had been pressed.
+    void showDraw(const QString& draw) override;
 
     // Checks the draw number in Text1(0) and shows that draw.
     void Sub_YEN();

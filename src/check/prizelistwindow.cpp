@@ -1,8 +1,8 @@
 #include "prizelistwindow.h"
 
+#include "checkviews.h"
 #include "controls.h"
 #include "drawhistory.h"
-#include "prizeamountswindow.h"
 #include "twips.h"
 #include "windows.h"
 
@@ -107,7 +107,8 @@ void PrizeListWindow::refresh() {
 void PrizeListWindow::showDrawAt(const QModelIndex& index) {
     if (!index.isValid())
         return;
-    PrizeAmountsWindow::showDraw(m_windows, QString::number(m_model.drawAt(index.row())));
+    if (auto* prizes = m_windows.showAs<PrizeAmountsView>(QStringLiteral("frmHaitou")))
+        prizes->showDraw(QString::number(m_model.drawAt(index.row())));
 }
 
 } // namespace kazuna

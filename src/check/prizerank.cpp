@@ -31,24 +31,23 @@ LineCheck checkLine(const SixNumbers& chosen, const SixNumbers& main, const QStr
             ++result.matches;
     }
 
-    switch (result.matches) {
-    case 6:
-        result.rank = 1;
-        break;
-    case 5:
-        result.rank = result.bonus ? 2 : 3;
-        break;
-    case 4:
-        result.rank = 4;
-        break;
-    case 3:
-        result.rank = 5;
-        break;
-    default:
-        result.rank = NoPrize;
-        break;
-    }
+    result.rank = prizeRank(result.matches, result.bonus);
     return result;
+}
+
+int prizeRank(int matches, bool bonus) {
+    switch (matches) {
+    case 6:
+        return 1;
+    case 5:
+        return bonus ? 2 : 3;
+    case 4:
+        return 4;
+    case 3:
+        return 5;
+    default:
+        return NoPrize;
+    }
 }
 
 RankMessage rankMessage(int code) {

@@ -27,6 +27,8 @@ struct LineCheck {
 // leading-zero rule; the draw's numbers as the file holds them. A line with an empty number
 // cannot be judged and keeps the rank NotChecked.
 LineCheck checkLine(const SixNumbers& chosen, const SixNumbers& main, const QString& bonus);
+// The rank of a line with `matches` main numbers, `bonus` telling whether it holds the bonus.
+int prizeRank(int matches, bool bonus);
 
 // The prize rank code (1..6) of a line, or NotChecked when a chosen number is empty.
 inline int PrizeRank(const SixNumbers& chosen, const SixNumbers& main, const QString& bonus) {

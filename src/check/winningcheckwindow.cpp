@@ -1,14 +1,13 @@
 #include "winningcheckwindow.h"
 
 #include "cardcheck.h"
+#include "cardview.h"
 #include "controls.h"
 #include "drawcalendar.h"
 #include "drawhistory.h"
-#include "drawresultswindow.h"
-#include "prizeamountswindow.h"
+#include "drawlistview.h"
 #include "prizemoney.h"
 #include "purchasebook.h"
-#include "purchasecardwindow.h"
 #include "settingsstore.h"
 #include "textrules.h"
 #include "twips.h"
@@ -203,11 +202,7 @@ void WinningCheckWindow::Check1_Click() {
     Label3[1]->clear();
     if (history) {
         setTextColour(Check1, QColor(0xFF, 0x00, 0x00));
-        if (!m_windows.ending()) {
-            PurchaseCardWindow* card = m_windows.get<PurchaseCardWindow>();
-            card->show();
-            card->raise();
-        }
+        m_windows.show(PurchaseWindowName);
         Text1->setVisible(false);
         Label7->setVisible(true);
         for (QLineEdit* box : Text2) {
@@ -261,7 +256,10 @@ void WinningCheckWindow::checkTypedLine() {
 }
 
 void WinningCheckWindow::checkShownCard() {
-    QPointer<PurchaseCardWindow> card = m_windows.get<PurchaseCardWindow>();
+    CardView* card = m_windows.as<CardView>(PurchaseWindowName);
+    if (!card)
+        return;
+    const QPointer<QWidget> cardWindow = m_windows.loadedWindow(PurchaseWindowName);
     PurchaseBook& book = m_windows.purchases();
     const int cardIndex = book.currentIndex();
     const PurchaseCard shown = card->shownCard();
@@ -292,7 +290,8 @@ void WinningCheckWindow::checkShownCard() {
             }
             // The purchase window was closed, or moved to another card, while the box was up:
             // the results of the lines before stay handed over, this line's go nowhere.
-            if (m_windows.loaded<PurchaseCardWindow>() != card || book.currentIndex() != cardIndex)
+            if (!cardWindow || m_windows.loadedWindow(PurchaseWindowName) != cardWindow ||
+                book.currentIndex() != cardIndex)
                 return;
             card->highlightLine(0);
             if (line.rank != NotChecked)
@@ -336,12 +335,10 @@ void WinningCheckWindow::reportMissingDraw(int draw) {
                       MsgIcon::Information);
         return;
     }
-    DrawResultsWindow* old = m_windows.get<DrawResultsWindow>();
     // Loading the draw results window may have started the data download and ended the program.
-    if (m_windows.ending())
+    DrawListView* old = m_windows.showAs<DrawListView>(QStringLiteral("OldData"));
+    if (!old)
         return;
-    old->show();
-    old->raise();
     old->setWidthTwips(OldDataWidth);
     m_windows.ask(this, QStringLiteral("第%1回以降のデータはありません。").arg(count()),
                   MsgIcon::Critical);
@@ -379,11 +376,12 @@ bool WinningCheckWindow::announce(int rank) {
 void WinningCheckWindow::Haitou_Click() {
     QString draw = Text1->text();
     if (Check1->isChecked()) {
-        const qint64 first =
-            m_windows.get<PurchaseCardWindow>()->shownCard().field(PurchaseCard::Draw);
+        const CardView* card = m_windows.as<CardView>(PurchaseWindowName);
+        const qint64 first = card ? card->shownCard().field(PurchaseCard::Draw) : 0;
         draw = first > 0 ? QString::number(first) : QString();
     }
-    PrizeAmountsWindow::showDraw(m_windows, draw);
+    if (auto* prizes = m_windows.showAs<PrizeAmountsView>(QStringLiteral("frmHaitou")))
+        prizes->showDraw(draw);
 }
 
 void WinningCheckWindow::refuseNonNumber(QLineEdit* box) {

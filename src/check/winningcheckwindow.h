@@ -1,5 +1,6 @@
 #pragma once
 
+#include "checkviews.h"
 #include "drawtable.h"
 #include "prizerank.h"
 
@@ -18,7 +19,7 @@ class Windows;
 // The winning-number check: one typed line against one draw (manual mode), or the card shown in
 // the purchase window against its draw or draws (history mode), with every result handed back
 // to the purchase history.
-class WinningCheckWindow : public QWidget {
+class WinningCheckWindow : public QWidget, public WinningCheckView {
     Q_OBJECT
     Q_CLASSINFO("FormName", "frmHit")
 public:
@@ -31,7 +32,7 @@ public:
     int count() const;
 
     // Compares the purchase window's card (true) or a typed line, as ticking the box does.
-    void setHistoryMode(bool history);
+    void setHistoryMode(bool history) override;
 
     void Check1_Click();
     void Hit_Click();

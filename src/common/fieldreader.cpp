@@ -16,6 +16,39 @@ bool endsField(QChar c) {
 }
 } // namespace
 
+bool splitPlainDigits(QStringView line, int count, std::vector<QStringView>& fields) {
+    fields.clear();
+    qsizetype start = 0;
+    const qsizetype size = line.size();
+    for (qsizetype i = 0; i <= size; ++i) {
+        const char16_t c = i < size ? line[i].unicode() : u',';
+        if (c >= u'0' && c <= u'9')
+            continue;
+        if (c != u',' || i == start || static_cast<int>(fields.size()) == count)
+            return false;
+        fields.push_back(line.sliced(start, i - start));
+        start = i + 1;
+    }
+    return static_cast<int>(fields.size()) == count;
+}
+
+bool FieldReader::nextPlainLine(int count, std::vector<QStringView>& fields) {
+    // Only where a line starts: right after a comma, a line end closes an empty field.
+    if (m_afterComma || (m_pos > 0 && m_text[m_pos - 1] != QLatin1Char('\n') &&
+                         m_text[m_pos - 1] != QLatin1Char('\r')))
+        return false;
+    const qsizetype n = m_text.size();
+    qsizetype end = m_pos;
+    while (end < n && m_text[end] != QLatin1Char('\r') && m_text[end] != QLatin1Char('\n') &&
+           !isEof(m_text[end]))
+        ++end;
+    if (!splitPlainDigits(m_text.sliced(m_pos, end - m_pos), count, fields))
+        return false;
+    m_pos = end;
+    skipLineEnd();
+    return true;
+}
+
 bool FieldReader::atLineEnd() const {
     return m_pos < m_text.size() &&
            (m_text[m_pos] == QLatin1Char('\r') || m_text[m_pos] == QLatin1Char('\n'));

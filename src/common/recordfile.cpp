@@ -14,17 +14,44 @@
 #include <climits>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace kazuna {
 
 namespace {
-bool looksLikeText(const QByteArray& bytes) {
-    for (char ch : bytes) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (c < 0x20 && c != '\t' && c != '\r' && c != '\n' && c != 0x1A)
-            return false;
+// What one pass over a file's bytes finds: a control character no text file holds, any byte
+// above ASCII, and the first line far longer than any record.
+struct ByteSurvey {
+    bool text = true;
+    bool ascii = true;
+    int overlongLine = 0; // 1-based; 0 when none
+};
+
+ByteSurvey surveyBytes(const QByteArray& bytes) {
+    ByteSurvey survey;
+    unsigned char high = 0;
+    qsizetype lineStart = 0;
+    int lineNumber = 1;
+    const char* const data = bytes.constData();
+    const qsizetype size = bytes.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const auto c = static_cast<unsigned char>(data[i]);
+        high |= c;
+        if (c >= 0x20)
+            continue;
+        if (c == '\n') {
+            if (i - lineStart > MaxLineLength && survey.overlongLine == 0)
+                survey.overlongLine = lineNumber;
+            lineStart = i + 1;
+            ++lineNumber;
+        } else if (c != '\t' && c != '\r' && c != 0x1A) {
+            survey.text = false;
+        }
     }
-    return true;
+    if (size - lineStart > MaxLineLength && survey.overlongLine == 0)
+        survey.overlongLine = lineNumber;
+    survey.ascii = high < 0x80;
+    return survey;
 }
 } // namespace
 
@@ -39,8 +66,11 @@ ReadStatus scanRecords(QStringView text, int fieldsPerRecord, const RecordSink& 
     QStringView field;
     while (!reader.atEnd()) {
         record.clear();
-        while (static_cast<int>(record.size()) < fieldsPerRecord && reader.next(field))
-            record.emplace_back(field.data(), field.size());
+        if (!reader.nextPlainLine(fieldsPerRecord, record)) {
+            record.clear();
+            while (static_cast<int>(record.size()) < fieldsPerRecord && reader.next(field))
+                record.emplace_back(field.data(), field.size());
+        }
         if (static_cast<int>(record.size()) < fieldsPerRecord) {
             status = ReadStatus::Truncated;
             break;
@@ -115,6 +145,10 @@ LineScan scanLines(QStringView text, int fieldsPerRecord, const RecordSink& take
     LineScan scan;
     std::vector<QStringView> record;
     record.reserve(std::size_t(std::max(fieldsPerRecord, 1)));
+    // Ctrl-Z closes the text in files written by old DOS-era tools.
+    const qsizetype eof = text.indexOf(QChar(0x1A));
+    if (eof >= 0)
+        text = text.first(eof);
     qsizetype pos = 0;
     int lineNumber = 0;
     while (pos < text.size()) {
@@ -126,12 +160,9 @@ LineScan scanLines(QStringView text, int fieldsPerRecord, const RecordSink& take
         ++lineNumber;
         if (line.endsWith(QLatin1Char('\r')))
             line.chop(1);
-        // Ctrl-Z closes the text in files written by old DOS-era tools.
-        const qsizetype eof = line.indexOf(QChar(0x1A));
-        const bool last = eof >= 0;
-        if (last)
-            line = line.first(eof);
-        if (!line.trimmed().isEmpty()) {
+        if (splitPlainDigits(line, fieldsPerRecord, record)) {
+            take(record);
+        } else if (!line.trimmed().isEmpty()) {
             FieldReader reader(line);
             record.clear();
             QStringView field;
@@ -148,8 +179,6 @@ LineScan scanLines(QStringView text, int fieldsPerRecord, const RecordSink& take
             }
             take(record);
         }
-        if (last)
-            break;
     }
     return scan;
 }
@@ -172,33 +201,19 @@ TextRead decodeDataText(QByteArray bytes) {
     TextRead result;
     if (bytes.startsWith("\xEF\xBB\xBF"))
         bytes.remove(0, 3);
-    if (!looksLikeText(bytes)) {
+    const ByteSurvey survey = surveyBytes(bytes);
+    if (!survey.text) {
         result.status = ReadStatus::NotText;
         return result;
     }
     // A line far longer than any record is not one of our files; its text is not kept.
-    qsizetype lineStart = 0;
-    int lineNumber = 1;
-    for (qsizetype at = bytes.indexOf('\n');; at = bytes.indexOf('\n', lineStart)) {
-        const qsizetype end = at < 0 ? bytes.size() : at;
-        if (end - lineStart > MaxLineLength) {
-            result.status = ReadStatus::TooLarge;
-            result.line = lineNumber;
-            return result;
-        }
-        if (at < 0)
-            break;
-        lineStart = at + 1;
-        ++lineNumber;
+    if (survey.overlongLine > 0) {
+        result.status = ReadStatus::TooLarge;
+        result.line = survey.overlongLine;
+        return result;
     }
     result.status = ReadStatus::Ok;
-    bool ascii = true;
-    for (char c : bytes)
-        if (static_cast<unsigned char>(c) >= 0x80) {
-            ascii = false;
-            break;
-        }
-    if (ascii) {
+    if (survey.ascii) {
         result.text = QString::fromLatin1(bytes);
         return result;
     }
@@ -245,8 +260,11 @@ TextRead readDataText(const QString& path, qint64 maxBytes) {
         result.detail = file.errorString();
         return result;
     }
-    // Read no more than the bound even if the file grows meanwhile.
-    const QByteArray bytes = file.read(maxBytes + 1);
+    // Read no more than the bound even if the file grows meanwhile. A read of n bytes takes a
+    // buffer of n bytes first: sized by what the file holds, a small file costs a small buffer.
+    QByteArray bytes = file.read(info.size() + 1);
+    while (bytes.size() <= maxBytes && !file.atEnd() && file.error() == QFileDevice::NoError)
+        bytes += file.read(std::min<qint64>(1 << 20, maxBytes + 1 - bytes.size()));
     if (file.error() != QFileDevice::NoError) {
         result.status = ReadStatus::Unreadable;
         result.detail = file.errorString();
@@ -256,7 +274,10 @@ TextRead readDataText(const QString& path, qint64 maxBytes) {
         result.status = ReadStatus::TooLarge;
         return result;
     }
-    return decodeDataText(bytes);
+    const FileStamp stamp = stampOf(path, bytes);
+    result = decodeDataText(bytes);
+    result.stamp = stamp;
+    return result;
 }
 
 RecordRead readRecords(const QString& path, int fieldsPerRecord) {

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "safesave.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -75,6 +78,8 @@ struct TextRead {
     QString text;
     QString detail;
     int line = 0; // the overlong line for TooLarge
+    // The stamp of the bytes read, when the file could be read at all.
+    std::optional<FileStamp> stamp;
 };
 TextRead readDataText(const QString& path, qint64 maxBytes = MaxDataFileBytes);
 // The same checks and decoding for bytes already read.

@@ -1,9 +1,9 @@
 #include "safesave.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 
 #include <cstdio>
@@ -18,6 +18,8 @@ const QString JournalName = QStringLiteral("kazuna-save.journal");
 const QString NewSuffix = QStringLiteral(".kazuna-new");
 const QByteArray JournalHead = "kazuna save 1\n";
 const QByteArray JournalEnd = "end\n";
+// Fixed, so that a stamp taken earlier in the run compares with one taken now.
+constexpr std::size_t StampSeed = 0x4b617a756e61;
 
 std::function<void(SaveStep, int)>& stepHook() {
     static std::function<void(SaveStep, int)> hook;
@@ -181,7 +183,8 @@ FileStamp stampOf(const QString& path, const QByteArray& bytes) {
     stamp.exists = info.exists();
     stamp.size = info.size();
     stamp.modified = info.lastModified().toMSecsSinceEpoch();
-    stamp.digest = QCryptographicHash::hash(bytes, QCryptographicHash::Sha1);
+    // A cryptographic hash of a full cards file cost more than the rest of a save together.
+    stamp.digest = quint64(qHashBits(bytes.constData(), std::size_t(bytes.size()), StampSeed));
     return stamp;
 }
 
@@ -204,40 +207,54 @@ SaveOutcome saveTogether(const std::vector<FileChange>& changes) {
     }
     const QString folder = QFileInfo(changes.front().path).absolutePath();
 
-    // A file that changed since it was read is not written over: the whole save stops.
-    for (const FileChange& c : changes) {
-        if (c.expected && stampFile(c.path) != *c.expected) {
-            outcome.result = SaveResult::ChangedOnDisk;
-            outcome.changedFile = QFileInfo(c.path).fileName();
-            return outcome;
-        }
-    }
-
+    // Each file is read once: to see whether it changed since it was read (then the whole save
+    // stops) and whether the save changes it at all.
     std::vector<Entry> entries;
     bool anyChange = false;
+    bool notRegular = false;
     for (const FileChange& c : changes) {
         Entry e;
         e.path = realPath(c.path);
         e.temporary = e.path + NewSuffix;
         e.remove = !c.content;
-        QFile current(e.path);
         const QFileInfo info(e.path);
         const bool exists = info.isFile();
         // Only a plain file is ever replaced: a folder or a device in its place stays.
-        if (info.exists() && !exists) {
-            outcome.error = QStringLiteral("not a regular file");
-            return outcome;
+        if (info.exists() && !exists)
+            notRegular = true;
+        QByteArray current;
+        bool readable = false;
+        if (exists) {
+            QFile file(e.path);
+            readable = file.open(QIODevice::ReadOnly);
+            if (readable)
+                current = file.readAll();
+        }
+        if (c.expected) {
+            const FileStamp now = !QFileInfo::exists(c.path) ? FileStamp{}
+                                  : readable                 ? stampOf(c.path, current)
+                                                             : stampOf(c.path, {});
+            if (now != *c.expected) {
+                outcome.result = SaveResult::ChangedOnDisk;
+                outcome.changedFile = QFileInfo(c.path).fileName();
+                return outcome;
+            }
         }
         if (e.remove)
             anyChange = anyChange || exists;
-        else if (!exists || !current.open(QIODevice::ReadOnly) || current.readAll() != *c.content)
+        else if (!readable || current != *c.content)
             anyChange = true;
         entries.push_back(e);
     }
+    if (notRegular) {
+        outcome.error = QStringLiteral("not a regular file");
+        return outcome;
+    }
     if (!anyChange) {
         outcome.result = SaveResult::Unchanged;
+        // Every file already holds its content (or is absent where it is to go).
         for (const FileChange& c : changes)
-            outcome.written.push_back(stampFile(c.path));
+            outcome.written.push_back(c.content ? stampOf(c.path, *c.content) : FileStamp{});
         return outcome;
     }
 

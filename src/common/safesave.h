@@ -17,7 +17,8 @@ struct FileStamp {
     bool exists = false;
     qint64 size = 0;
     qint64 modified = 0; // milliseconds since the epoch
-    QByteArray digest;
+    // A fast 64-bit hash of the content: it tells a change apart, it guards against no attacker.
+    quint64 digest = 0;
 
     bool operator==(const FileStamp&) const = default;
 };

@@ -4,7 +4,7 @@
 #include "drawcalendar.h"
 #include "drawentry.h"
 #include "drawhistory.h"
-#include "printoptionsdialog.h"
+#include "printoptionsview.h"
 #include "resultsupdater.h"
 #include "textrules.h"
 #include "twips.h"
@@ -529,9 +529,8 @@ void DrawResultsWindow::Haitou_Click() {
 
 void DrawResultsWindow::PrintOld_Click() {
     m_windows.show(QStringLiteral("frmHaitou"));
-    m_windows.show(QStringLiteral("frmPrintOption"));
-    if (PrintOptionsDialog* options = m_windows.loaded<PrintOptionsDialog>())
-        options->configureFor(PrintOptionsDialog::Source::Draws);
+    if (auto* options = m_windows.showAs<PrintOptionsView>(QStringLiteral("frmPrintOption")))
+        options->configureFor(PrintOptionsView::Source::Draws);
 }
 
 void DrawResultsWindow::Close_Click() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "drawentry.h"
+#include "drawlistview.h"
 
 #include <array>
 
@@ -20,7 +21,7 @@ class Windows;
 // The draw results window: five consecutive draws on the left, and on the right the registration
 // form where draws are stepped through one at a time and new results are typed in. The draws are
 // the history's; a registered draw goes to the history, which stores it.
-class DrawResultsWindow : public QWidget {
+class DrawResultsWindow : public QWidget, public DrawListView {
     Q_OBJECT
     Q_CLASSINFO("FormName", "OldData")
 public:
@@ -32,11 +33,11 @@ public:
 
     // Sets the window's width (5750 twips shows the list only, 10550 the registration form too);
     // the window cannot be resized otherwise.
-    void setWidthTwips(int twips);
+    void setWidthTwips(int twips) override;
     // The draw shown in the registration form (drawCount() + 1 while a new draw is typed).
     int entryCursor() const { return m_entryCursor; }
     // The newest of the five draws in the list.
-    int listEnd() const { return m_listEnd; }
+    int listEnd() const override { return m_listEnd; }
 
     // Draw `entry cursor` into the entry fields, and the blank entry.
     void GetData();

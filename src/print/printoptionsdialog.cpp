@@ -2,9 +2,8 @@
 
 #include "controls.h"
 #include "drawhistory.h"
-#include "drawresultswindow.h"
+#include "drawlistview.h"
 #include "printjobs.h"
-#include "prizeamountswindow.h"
 #include "purchasebook.h"
 #include "services.h"
 #include "textrules.h"
@@ -25,6 +24,7 @@
 namespace kazuna {
 
 namespace {
+const QString PrizeAmountsName = QStringLiteral("frmHaitou");
 constexpr int WindowWidth = 6600;
 constexpr int WindowHeight = 2565;
 constexpr int PreviewHeight = 7500;
@@ -326,11 +326,9 @@ void PrintOptionsDialog::OK_Click() {
     if (PrintCheck1->isChecked()) {
         if (printPurchases(m_windows, this, [this] { return choice(); }))
             close();
-    } else if (printDraws(m_windows, this, m_windows.get<DrawResultsWindow>()->listEnd(),
-                          [this] { return choice(); })) {
+    } else if (printDraws(m_windows, this, drawListEnd(), [this] { return choice(); })) {
         // The prize amounts were opened with this window for the printout.
-        if (PrizeAmountsWindow* prizes = m_windows.loaded<PrizeAmountsWindow>())
-            prizes->close();
+        m_windows.close(PrizeAmountsName);
         close();
     }
     Label2->setEnabled(false);
@@ -349,8 +347,7 @@ void PrintOptionsDialog::PreView_Refresh() {
     if (PrintCheck1->isChecked())
         showPreview(purchasePreview(m_windows, choice()));
     else
-        showPreview(
-            drawPreview(m_windows, m_windows.get<DrawResultsWindow>()->listEnd(), choice()));
+        showPreview(drawPreview(m_windows, drawListEnd(), choice()));
     Label2->setEnabled(true);
     HScroll1->setEnabled(true);
 }
@@ -397,10 +394,16 @@ void PrintOptionsDialog::cancel_Click() {
 
 void PrintOptionsDialog::closeEvent(QCloseEvent* event) {
     // The prize amounts window was opened for the printout and goes with it.
-    if (PrizeAmountsWindow* prizes = m_windows.loaded<PrizeAmountsWindow>())
-        prizes->close();
+    m_windows.close(PrizeAmountsName);
     remember();
     event->accept();
+}
+
+int PrintOptionsDialog::drawListEnd() {
+    // The draw results window opened this one; asking it loads it again if it was closed since,
+    // listing the latest draws.
+    const DrawListView* list = m_windows.as<DrawListView>(QStringLiteral("OldData"));
+    return list ? list->listEnd() : 0;
 }
 
 void PrintOptionsDialog::resizeEvent(QResizeEvent* event) {

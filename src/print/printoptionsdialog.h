@@ -1,5 +1,6 @@
 #pragma once
 
+#include "printoptionsview.h"
 #include "printout.h"
 
 #include <QObject>
@@ -23,7 +24,7 @@ class Windows;
 // or of the purchase history, with a preview box in its lower part. The window opened from the
 // draw results window prints through it, the one opened from the purchase card window through
 // that; the hidden PrintCheck1 tells which.
-class PrintOptionsDialog : public QWidget {
+class PrintOptionsDialog : public QWidget, public PrintOptionsView {
     Q_OBJECT
     Q_CLASSINFO("FormName", "frmPrintOption")
 public:
@@ -31,10 +32,8 @@ public:
     ~PrintOptionsDialog() override;
     void load();
 
-    enum class Source { Draws, Purchases };
-    // What the opener sets after showing the window: the source flag, the title, the captions of
-    // the range choices and boxes, the targets offered and the one selected.
-    void configureFor(Source source);
+    // What the opener sets after showing the window (see PrintOptionsView).
+    void configureFor(Source source) override;
 
     // Public fields the printouts read. The range, the font and the choices last made outlive the
     // window: they come back when it is opened again within the same run.
@@ -94,6 +93,8 @@ private:
     void Text1_EF();
     void FrmPResize();
     void applyPreviewFont();
+    // The newest of the five draws the draw results window lists.
+    int drawListEnd();
 
     Windows& m_windows;
     int m_rangeChoice = 0;

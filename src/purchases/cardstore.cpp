@@ -22,8 +22,8 @@ bool mustKeep(ReadStatus status) {
 // into the table: a full card file holds more than a million of them.
 template <class R>
 ReadStatus readTable(const QString& path, std::vector<R>& table, int& line, FileStamp& stamp) {
-    stamp = stampFile(path);
     const TextRead file = readDataText(path);
+    stamp = file.stamp ? *file.stamp : stampFile(path);
     line = file.line;
     if (file.status != ReadStatus::Ok)
         return file.status;

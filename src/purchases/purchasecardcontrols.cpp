@@ -4,7 +4,6 @@
 
 #include "controls.h"
 #include "lockablecombobox.h"
-#include "purchaseledgerwindow.h"
 #include "twips.h"
 #include "windows.h"
 
@@ -178,11 +177,8 @@ void PurchaseCardWindow::buildControls() {
     connect(Close, &QPushButton::clicked, this, &PurchaseCardWindow::Close_Click);
     connect(Check1, &QCheckBox::toggled, this, &PurchaseCardWindow::Check1_Click);
     connect(Text1[0], &QLineEdit::textChanged, this, &PurchaseCardWindow::Text1_Change);
-    connect(ComMyTable, &QPushButton::clicked, this, [this] {
-        PurchaseLedgerWindow* ledger = m_windows.get<PurchaseLedgerWindow>();
-        ledger->show();
-        ledger->raise();
-    });
+    connect(ComMyTable, &QPushButton::clicked, this,
+            [this] { m_windows.show(QStringLiteral("frmMyTable")); });
 }
 
 LockableComboBox* const* PurchaseCardWindow::lineLists(int k) const {

@@ -2,7 +2,7 @@
 
 #include "controls.h"
 #include "lockablecombobox.h"
-#include "printoptionsdialog.h"
+#include "printoptionsview.h"
 #include "registration.h"
 #include "textrules.h"
 #include "twips.h"
@@ -483,13 +483,8 @@ void PurchaseCardWindow::ComMoney_Click() {
 }
 
 void PurchaseCardWindow::PrintMyData_Click() {
-    if (m_windows.ending())
-        return;
-    PrintOptionsDialog* options = m_windows.get<PrintOptionsDialog>();
-    options->show();
-    options->raise();
-    options->activateWindow();
-    options->configureFor(PrintOptionsDialog::Source::Purchases);
+    if (auto* options = m_windows.showAs<PrintOptionsView>(QStringLiteral("frmPrintOption")))
+        options->configureFor(PrintOptionsView::Source::Purchases);
 }
 
 void PurchaseCardWindow::Close_Click() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cardview.h"
 #include "purchasebook.h"
 
 #include <QWidget>
@@ -20,7 +21,7 @@ class Windows;
 
 // The purchase card window: one card at a time like a paper ticket, with paging, registering,
 // correcting and deleting. The cards live in the purchase book; the window shows its current card.
-class PurchaseCardWindow : public QWidget {
+class PurchaseCardWindow : public QWidget, public CardView {
     Q_OBJECT
     Q_CLASSINFO("FormName", "MyData")
 public:
@@ -28,16 +29,10 @@ public:
     ~PurchaseCardWindow() override;
     void load();
 
-    // The card as shown, edits not yet registered included. List positions are as chosen, -1 for
-    // a list without a choice; line numbers are list positions too (position n is number n).
-    PurchaseCard shownCard() const;
-    // Frames line k (1..5 for A..E) for the winning check; any other k takes the frame away.
-    void highlightLine(int k);
-    // Numbers of lines A..E, 1..43 each, 0 where a line has no number.
-    using CardLines = std::array<std::array<int, LineNumberCount>, CardLineCount>;
-    // Turns to a new, unregistered card holding `lines`; registering stays the player's step.
-    // False while a registration is running.
-    bool startNewCard(const CardLines& lines);
+    // What the other windows ask of it (see CardView).
+    PurchaseCard shownCard() const override;
+    void highlightLine(int k) override;
+    bool startNewCard(const CardLines& lines) override;
 
     void Keizoku();
 

@@ -1,8 +1,7 @@
 #include "purchaseledgerwindow.h"
 
-#include "allcardscheck.h"
+#include "checkeverycard.h"
 #include "controls.h"
-#include "drawcalendar.h"
 #include "drawhistory.h"
 #include "prizemoney.h"
 #include "purchasebook.h"
@@ -140,33 +139,7 @@ QString PurchaseLedgerWindow::totalsText() const {
 }
 
 void PurchaseLedgerWindow::CmdCheckAll_Click() {
-    checkAll(m_windows, this);
-}
-
-void PurchaseLedgerWindow::checkAll(Windows& windows, QWidget* parent) {
-    PurchaseBook& book = bookOf(windows);
-    if (book.cardCount() < 1) {
-        windows.ask(parent, QStringLiteral("照合する購入カードがありません。"),
-                    MsgIcon::Information);
-        return;
-    }
-    DrawHistory& history = windows.draws();
-    // A draw registered or imported since the history was read is checked too.
-    history.refresh();
-    // The latest draw already held, as the winning check reckons it.
-    const int latestHeld =
-        std::min(DrawCalendar::latestHeld(windows.services().clock->today()).number, 32767);
-    const AllCardsCheck check = checkAllCards(book.store(), history.table(), history.drawCount(),
-                                              latestHeld, history.prizes());
-    // Stored as the single check stores a card's results; the windows showing them follow.
-    if (!check.results.empty()) {
-        book.setResults(check.results);
-        if (!book.saveResults())
-            windows.ask(parent, writeFailureText(book.resultPath()), MsgIcon::Critical);
-    }
-    windows.services().messageBox->ask(parent, QStringLiteral(" 全データ照合  "),
-                                       allCardsSummaryText(check.summary), MsgIcon::None,
-                                       MsgButtons::Ok);
+    checkEveryCard(m_windows, this);
 }
 
 void PurchaseLedgerWindow::CmdCsv_Click() {

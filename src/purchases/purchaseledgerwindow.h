@@ -27,10 +27,6 @@ public:
     const LedgerModel& model() const { return m_model; }
     QString totalsText() const;
 
-    // Checks every card against the draws it covers, stores the results and shows one summary.
-    // Runs from the menu as well, without this window.
-    static void checkAll(Windows& windows, QWidget* parent);
-
     void CmdCheckAll_Click();
     void CmdCsv_Click();
 

@@ -21,7 +21,7 @@ struct ResultDraw {
     std::array<qint64, PrizeCount> prizes{};
     int line = 0; // where the draw starts in the file, for messages
 
-    int winners(int rank) const { return int(prizes[rank - 1]); }
+    qint64 winners(int rank) const { return prizes[rank - 1]; }
     qint64 prizePerWinner(int rank) const { return prizes[5 + rank - 1]; }
     qint64 carryOver() const { return prizes[10]; }
     bool sameNumbers(const ResultDraw& other) const;

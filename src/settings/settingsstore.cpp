@@ -33,6 +33,12 @@ QString SettingsStore::read(const QString& section, const QString& key,
 }
 
 bool SettingsStore::save(const QString& section, const QString& key, const QString& value) {
+    // Windows store their choices as they load and on every click; a value already there needs
+    // no rewrite of the whole file (and its sync to disk).
+    const QVariant stored = m_settings->value(path(section, key));
+    if (stored.typeId() == QMetaType::QString && stored.toString() == value &&
+        m_settings->status() == QSettings::NoError)
+        return true;
     m_settings->setValue(path(section, key), value);
     m_settings->sync();
     return m_settings->status() == QSettings::NoError;

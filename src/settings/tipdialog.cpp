@@ -67,15 +67,14 @@ TipDialog::TipDialog(Windows& windows) : m_windows(windows) {
     connect(cmdNextTip, &QPushButton::clicked, this, &TipDialog::nextTip);
     connect(cmdOK, &QPushButton::clicked, this, &QWidget::close);
     connect(chkLoadTipsAtStartup, &QCheckBox::toggled, this, [this](bool on) {
-        m_windows.settings().save(SettingsStore::CheckList, StartupKey,
+        m_windows.settings().save(SettingsStore::CheckList, TipAtStartupKey,
                                   on ? QStringLiteral("1") : QStringLiteral("0"));
     });
 }
 
 void TipDialog::load() {
     resize(twipsToPixelsX(6000), twipsToPixelsY(3600));
-    chkLoadTipsAtStartup->setChecked(
-        m_windows.settings().read(SettingsStore::CheckList, StartupKey) == QLatin1String("1"));
+    chkLoadTipsAtStartup->setChecked(tipAtStartup(m_windows.settings()));
     const QString folder = m_windows.config().shareFolder;
     const QString path = folder.isEmpty() ? QString() : QDir(folder).filePath(FileName);
     if (!LoadTips(path)) {
@@ -117,15 +116,6 @@ void TipDialog::nextTip() {
 void TipDialog::DisplayCurrentTip() {
     if (!m_tips.isEmpty())
         lblTipText->setText(m_tips.value(m_currentTip - 1));
-}
-
-void TipDialog::showAtStartup(Windows& windows) {
-    if (windows.settings().read(SettingsStore::CheckList, StartupKey) != QLatin1String("1"))
-        return;
-    TipDialog* tip = windows.get<TipDialog>();
-    tip->show();
-    tip->raise();
-    tip->activateWindow();
 }
 
 } // namespace kazuna

@@ -24,12 +24,6 @@ public:
     bool LoadTips(const QString& path);
     void DisplayCurrentTip();
 
-    // Shows the window after the main window at start-up when the user ticked
-    // chkLoadTipsAtStartup.
-    static void showAtStartup(Windows& windows);
-    // Where chkLoadTipsAtStartup is remembered (section "CheckList"), as "1" or "0".
-    static inline const QString StartupKey = QStringLiteral("LoadTipsAtStartup");
-
     static inline const QString FileName = QStringLiteral("tipofday.txt");
 
 private:

@@ -1,5 +1,7 @@
 #include "tipfile.h"
 
+#include "settingsstore.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
@@ -90,6 +92,10 @@ std::optional<QStringList> readTipFile(const QString& path) {
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
     return splitTipLines(decodeTipText(file.readAll()));
+}
+
+bool tipAtStartup(const SettingsStore& settings) {
+    return settings.read(SettingsStore::CheckList, TipAtStartupKey) == QLatin1String("1");
 }
 
 } // namespace kazuna

@@ -8,6 +8,14 @@
 
 namespace kazuna {
 
+class SettingsStore;
+
+// Where the choice to show a tip after the main window at start-up is remembered (section
+// "CheckList"), as "1" or "0".
+inline const QString TipAtStartupKey = QStringLiteral("LoadTipsAtStartup");
+// True when the user ticked that choice.
+bool tipAtStartup(const SettingsStore& settings);
+
 // The tips file is written by hand, in Notepad or any editor: UTF-8 (with or without a byte order
 // mark), UTF-16 with a byte order mark, or the Japanese Windows code page (Shift_JIS).
 QString decodeTipText(const QByteArray& bytes);

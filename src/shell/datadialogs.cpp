@@ -67,7 +67,7 @@ public:
         fill();
     }
 
-private:
+    // Lists the generations as they are now.
     void fill() {
         m_generations = dataBackups(m_windows.config().installFolder);
         m_list->clear();
@@ -80,6 +80,7 @@ private:
         m_restore->setEnabled(false);
     }
 
+private:
     void restoreChosen() {
         const int row = m_list->currentRow();
         if (row < 0 || row >= m_generations.size())
@@ -127,6 +128,8 @@ private:
 } // namespace
 
 QDialog* showDataCheck(Windows& windows, QWidget* parent) {
+    // A report is of one moment: asking again checks again, in place of the last one.
+    delete parent->findChild<QDialog*>(QStringLiteral("dataCheck"), Qt::FindDirectChildrenOnly);
     QDialog* dialog =
         makeDialog(parent, QStringLiteral("dataCheck"), QStringLiteral("データの検査"));
     const QString folder = windows.config().installFolder;
@@ -153,8 +156,14 @@ QDialog* showDataCheck(Windows& windows, QWidget* parent) {
 }
 
 QDialog* showBackupRestore(Windows& windows, QWidget* parent) {
-    auto* dialog = new RestoreDialog(windows, parent);
+    auto* dialog = static_cast<RestoreDialog*>(
+        parent->findChild<QDialog*>(QStringLiteral("backupRestore"), Qt::FindDirectChildrenOnly));
+    if (dialog)
+        dialog->fill();
+    else
+        dialog = new RestoreDialog(windows, parent);
     dialog->show();
+    dialog->raise();
     return dialog;
 }
 

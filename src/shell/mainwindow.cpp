@@ -1,5 +1,8 @@
 #include "mainwindow.h"
 
+#include "cardview.h"
+#include "checkeverycard.h"
+#include "checkviews.h"
 #include "datadialogs.h"
 #include "drawcalendar.h"
 #include "drawhistory.h"
@@ -7,17 +10,13 @@
 #include "historyfiles.h"
 #include "makercontact.h"
 #include "printjobs.h"
-#include "purchasecardwindow.h"
 #include "purchasefiles.h"
-#include "purchaseledgerwindow.h"
 #include "recordfile.h"
 #include "resultsupdater.h"
 #include "settingsstore.h"
-#include "splashwindow.h"
 #include "textrules.h"
 #include "twips.h"
 #include "windows.h"
-#include "winningcheckwindow.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -162,7 +161,8 @@ void MainWindow::Mywin_Click() {
     // (which loads it unseen) stores the setting and brings up the purchase window.
     if (m_windows.ending())
         return;
-    m_windows.get<WinningCheckWindow>()->setHistoryMode(true);
+    if (auto* check = m_windows.as<WinningCheckView>(QStringLiteral("frmHit")))
+        check->setHistoryMode(true);
     m_windows.settings().save(SettingsStore::CheckList, QStringLiteral("HitCheck1"),
                               QStringLiteral("1"));
     m_windows.show(QStringLiteral("MyData"));
@@ -217,7 +217,7 @@ void MainWindow::kojinDataAll_Click() {
 }
 
 void MainWindow::kojinCheckAll_Click() {
-    PurchaseLedgerWindow::checkAll(m_windows, this);
+    checkEveryCard(m_windows, this);
 }
 
 void MainWindow::slot_Click() {
@@ -250,13 +250,12 @@ void MainWindow::ToCard_Click() {
     const QList<QuickPick::Pattern> patterns = m_quickPick.collected();
     if (patterns.isEmpty() || m_windows.ending())
         return;
-    PurchaseCardWindow::CardLines lines{};
+    CardLines lines{};
     for (qsizetype k = 0; k < patterns.size() && k < CardLineCount; ++k)
         for (int i = 0; i < LineNumberCount; ++i)
             lines[k][i] = patterns[k][i].toInt();
-    if (!m_windows.show(QStringLiteral("MyData")))
-        return;
-    m_windows.get<PurchaseCardWindow>()->startNewCard(lines);
+    if (auto* card = m_windows.showAs<CardView>(QStringLiteral("MyData")))
+        card->startNewCard(lines);
 }
 
 void MainWindow::Timer1_Timer() {
@@ -388,9 +387,7 @@ void MainWindow::roto_Click() {
 }
 
 void MainWindow::version_Click() {
-    SplashWindow* splash = m_windows.splash();
-    splash->show();
-    splash->raise();
+    m_windows.show(QStringLiteral("frmSplash"));
 }
 
 void MainWindow::load() {

@@ -2,7 +2,8 @@
 
 #include "logo.h"
 #include "mainwindow.h"
-#include "tipdialog.h"
+#include "settingsstore.h"
+#include "tipfile.h"
 #include "twips.h"
 #include "windows.h"
 
@@ -113,8 +114,8 @@ void SplashWindow::finish() {
     main->show();
     main->raise();
     close();
-    if (starting)
-        TipDialog::showAtStartup(m_windows);
+    if (starting && tipAtStartup(m_windows.settings()))
+        m_windows.show(QStringLiteral("frmTip"));
 }
 
 void SplashWindow::showEvent(QShowEvent* event) {

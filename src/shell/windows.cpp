@@ -50,6 +50,15 @@ bool Windows::isLoaded(const QString& name) const {
     return !m_windows.value(name).isNull();
 }
 
+QWidget* Windows::loadedWindow(const QString& name) const {
+    return m_windows.value(name).data();
+}
+
+void Windows::close(const QString& name) {
+    if (QWidget* w = loadedWindow(name))
+        w->close();
+}
+
 QWidget* Windows::show(const QString& name) {
     if (m_ending)
         return nullptr;

@@ -64,6 +64,16 @@ public:
     // Shows a window by its name, loading it if need be, and brings it forward. Nothing is shown
     // while the program ends (loading a window may end it); nullptr then or for an unknown name.
     QWidget* show(const QString& name);
+    // The window `name` when it is loaded, else nullptr (does not load it).
+    QWidget* loadedWindow(const QString& name) const;
+    // Closes the window `name` when it is loaded.
+    void close(const QString& name);
+
+    // A window seen through the narrow interface I it offers the other windows (declared in its
+    // subsystem's logic headers), so that they need not know its class: `as` loads it unseen,
+    // `showAs` shows it as show() does. nullptr when there is no such window or it went away.
+    template <class I> I* as(const QString& name) { return dynamic_cast<I*>(window(name)); }
+    template <class I> I* showAs(const QString& name) { return dynamic_cast<I*>(show(name)); }
 
     // A message box titled "Kazuna".
     MsgAnswer ask(QWidget* parent, const QString& text, MsgIcon icon,

@@ -92,7 +92,17 @@ void AppearanceCountsSecondPage::load() {
     Check1_Click();
     Check2_Click();
     // A draw registered or merged while the chart is open shows at once.
-    connect(&history, &DrawHistory::changed, this, &AppearanceCountsSecondPage::recompute);
+    connect(&history, &DrawHistory::changed, this, &AppearanceCountsSecondPage::followHistory);
+}
+
+void AppearanceCountsSecondPage::followHistory() {
+    // The sizes on offer grow with the history; the choice stays at its stored position, which
+    // recomputes through the list's own handler.
+    Combo1_SetUp();
+    if (Combo1->currentIndex() < 0) {
+        m_sizeText.clear();
+        recompute();
+    }
 }
 
 void AppearanceCountsSecondPage::Combo1_SetUp() {
@@ -167,11 +177,9 @@ void AppearanceCountsSecondPage::Sum_ShowB() {
     }
 }
 
-void AppearanceCountsSecondPage::closeBoth(Windows& windows) {
-    if (AppearanceCountsWindow* a = windows.loaded<AppearanceCountsWindow>())
-        a->close();
-    if (AppearanceCountsSecondPage* b = windows.loaded<AppearanceCountsSecondPage>())
-        b->close();
+void AppearanceCountsSecondPage::closeBoth() {
+    m_windows.close(QStringLiteral("frmsumA"));
+    m_windows.close(QStringLiteral("frmsumB"));
 }
 
 void AppearanceCountsSecondPage::mouseDoubleClickEvent(QMouseEvent* event) {
@@ -180,7 +188,7 @@ void AppearanceCountsSecondPage::mouseDoubleClickEvent(QMouseEvent* event) {
         QWidget::mouseDoubleClickEvent(event);
         return;
     }
-    closeBoth(m_windows);
+    closeBoth();
 }
 
 } // namespace kazuna

@@ -27,9 +27,6 @@ public:
     // The counts both pages show.
     const DrawStatistics& statistics() const { return m_statistics; }
 
-    // Closes both pages, whichever asked.
-    static void closeBoth(Windows& windows);
-
     void Combo1_SetUp();
     void Sub_RecSum();
     void Sum_ShowA();
@@ -48,6 +45,10 @@ protected:
 private:
     // What both option handlers do once their box is stored.
     void recompute();
+    // The history changed: the list of sizes and the counts follow it.
+    void followHistory();
+    // Closes both pages.
+    void closeBoth();
 
     // Label1(0..20) are the numbers 23..43, Label1(21) the number 22.
     QLabel* Label1[22];

@@ -1,9 +1,9 @@
 #include "appearancecountswindow.h"
 
-#include "appearancecountssecondpage.h"
 #include "sumrows.h"
 #include "textrules.h"
 #include "twips.h"
+#include "windows.h"
 
 #include <QLabel>
 #include <QMouseEvent>
@@ -51,7 +51,9 @@ void AppearanceCountsWindow::mouseDoubleClickEvent(QMouseEvent* event) {
         QWidget::mouseDoubleClickEvent(event);
         return;
     }
-    AppearanceCountsSecondPage::closeBoth(m_windows);
+    // The two pages are one chart: they close together.
+    m_windows.close(QStringLiteral("frmsumA"));
+    m_windows.close(QStringLiteral("frmsumB"));
 }
 
 } // namespace kazuna

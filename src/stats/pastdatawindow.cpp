@@ -1,7 +1,7 @@
 #include "pastdatawindow.h"
 
+#include "checkviews.h"
 #include "drawhistory.h"
-#include "prizeamountswindow.h"
 #include "settingsstore.h"
 #include "textrules.h"
 #include "twips.h"
@@ -196,7 +196,8 @@ void PastDataWindow::Check10_Click() {
 void PastDataWindow::MSFlexGrid1_DblClick(int row) {
     if (row < 1 || row > m_model->drawCount())
         return;
-    PrizeAmountsWindow::showDraw(m_windows, QString::number(m_model->drawAtRow(row - 1)));
+    if (auto* prizes = m_windows.showAs<PrizeAmountsView>(QStringLiteral("frmHaitou")))
+        prizes->showDraw(QString::number(m_model->drawAtRow(row - 1)));
 }
 
 void PastDataWindow::mouseDoubleClickEvent(QMouseEvent* event) {

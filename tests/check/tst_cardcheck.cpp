@@ -20,13 +20,20 @@ DrawTable fiveDraws() {
                                        {1, 2, 3, 10, 11, 12, 13},
                                        {30, 31, 32, 33, 34, 35, 36}};
     DrawTable t;
-    t.resize(numbers.size() + 1);
+    t.resize(numbers.size() + 2);
     for (int d = 1; d <= numbers.size(); ++d) {
         t[d].field(1) = QString::number(d);
         t[d].field(2) = QStringLiteral("0");
         for (int i = 0; i < 7; ++i)
             t[d].field(3 + i) = QString::number(numbers[d - 1][i]);
     }
+    // Draw 6 as a hand-edited file may hold it: a blank-padded number reads as the number, a
+    // zero-padded one is another text and matches no chosen number.
+    const QStringList six = {QStringLiteral("6"),  QStringLiteral("0"),  QStringLiteral(" 1"),
+                             QStringLiteral("2 "), QStringLiteral("3"),  QStringLiteral("4"),
+                             QStringLiteral("5"),  QStringLiteral("06"), QStringLiteral("+7")};
+    for (int f = 1; f <= six.size(); ++f)
+        t[6].field(f) = six[f - 1];
     return t;
 }
 
@@ -118,6 +125,9 @@ void TstCardCheck::checkCard_data() {
     QTest::newRow("draws held but fewer counted")
         << card(2, {First}) << QList<int>{1} << 1 << QStringList{} << QList<int>{1, 0, 0, 0, 0}
         << int(S::MissingDraw) << 2;
+    QTest::newRow("draw texts compare as the file holds them")
+        << card(6, {First, Second}) << QList<int>{} << 6 << QStringList{"6:1=3", "6:2=3"}
+        << QList<int>{3, 3, 0, 0, 0} << int(S::None) << 0;
     QTest::newRow("no draw named") << card(0, {First}) << QList<int>{3} << 5 << QStringList{}
                                    << QList<int>{3, 0, 0, 0, 0} << int(S::NoDraw) << 0;
     QTest::newRow("beyond 16 bits") << card(40000, {First}) << QList<int>{} << 5 << QStringList{}

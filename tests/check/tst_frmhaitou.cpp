@@ -318,7 +318,13 @@ void TstFrmHaitou::acceptsNumbersOnly() {
 
 void TstFrmHaitou::openedForADrawShowsItEnlarged() {
     env->writeFile(QStringLiteral("HitData2.dat"), prizeFile(66));
-    PrizeAmountsWindow* w = PrizeAmountsWindow::showDraw(env->windows(), QStringLiteral("12"));
+    // As the winning check and the list windows ask for a draw.
+    auto showFor = [this](const QString& draw) {
+        auto* view = env->windows().showAs<PrizeAmountsView>(QStringLiteral("frmHaitou"));
+        view->showDraw(draw);
+        return dynamic_cast<PrizeAmountsWindow*>(view);
+    };
+    PrizeAmountsWindow* w = showFor(QStringLiteral("12"));
     QCOMPARE(w, env->windows().loaded<PrizeAmountsWindow>());
     QVERIFY(w->isVisible());
     QVERIFY(enlarged(w));
@@ -326,7 +332,7 @@ void TstFrmHaitou::openedForADrawShowsItEnlarged() {
     QCOMPARE(values(w).value(1), QStringLiteral("123,456,789"));
 
     // Opened again for another draw while it is open: the same window moves to that draw.
-    QCOMPARE(PrizeAmountsWindow::showDraw(env->windows(), QStringLiteral("7")), w);
+    QCOMPARE(showFor(QStringLiteral("7")), w);
     QCOMPARE(values(w).value(0), QStringLiteral("該当なし"));
 }
 

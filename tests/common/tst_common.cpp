@@ -1,8 +1,10 @@
+#include "fieldreader.h"
 #include "recordfile.h"
 #include "textrules.h"
 
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -18,6 +20,7 @@ private Q_SLOTS:
     void parse();
     void lines_data();
     void lines();
+    void plainLinesReadByTheFieldRules();
     void decode_data();
     void decode();
     void writeIsPlainDecimalWithCrLf();
@@ -181,6 +184,62 @@ void TstCommon::lines() {
     for (const Record& r : read.records)
         got += r;
     QCOMPARE(got, flat);
+}
+
+namespace {
+// The records of `text` as the field reader alone reads them, each record handed on once the
+// next is complete (a quote never closed drops the record holding it).
+QPair<int, QStringList> byFieldRules(QStringView text, int fieldsPerRecord) {
+    FieldReader reader(text);
+    QStringList flat, record, pending;
+    ReadStatus status = ReadStatus::Ok;
+    QStringView field;
+    while (!reader.atEnd()) {
+        record.clear();
+        while (record.size() < fieldsPerRecord && reader.next(field))
+            record << field.toString();
+        if (record.size() < fieldsPerRecord) {
+            status = ReadStatus::Truncated;
+            break;
+        }
+        flat += pending;
+        pending = record;
+    }
+    if (reader.sawUnclosedQuote()) {
+        if (status == ReadStatus::Ok)
+            pending.clear();
+        status = ReadStatus::Truncated;
+    }
+    flat += pending;
+    return {int(status), flat};
+}
+} // namespace
+
+// Lines of plain digits take a shortcut through the reader; every text, plain lines mixed with
+// any other, must read exactly as the field rules read it.
+void TstCommon::plainLinesReadByTheFieldRules() {
+    const QStringList pieces = {"1,2,3\r\n", "4,5,6\n", "7,8\r\n", "9\r\n",      "10,11,12", "1",
+                                "23",        ",",       "\r\n",    "\n",         "\r",       " ",
+                                "\"",        "x",       "\x1a",    "1,2,3,4\r\n"};
+    QRandomGenerator random(20261213);
+    for (int run = 0; run < 4000; ++run) {
+        QString text;
+        const int count = int(random.bounded(12));
+        for (int i = 0; i < count; ++i)
+            text += pieces[int(random.bounded(pieces.size()))];
+        for (const int fields : {1, 3}) {
+            QStringList flat;
+            const ReadStatus status =
+                scanRecords(text, fields, [&](std::span<const QStringView> record) {
+                    for (QStringView f : record)
+                        flat << f.toString();
+                });
+            const auto expected = byFieldRules(text, fields);
+            QVERIFY2(
+                int(status) == expected.first && flat == expected.second,
+                qPrintable(QStringLiteral("%1 fields: %2").arg(fields).arg(text.toHtmlEscaped())));
+        }
+    }
 }
 
 // What the bytes of a stored file read as.

@@ -211,6 +211,14 @@ void TstResults::mergesIntoFolder_data() {
         << publicFile({1}) << int(ResultsImport::Differs)
         << "第1回の当選金額は登録済みと違います（登録済みのままです）。" << all
         << QByteArray("1,0,2,45513600,2,40961900,262,375200,12413,6900,174452,999,0,0\r\n");
+    // A count is read as an amount (up to 15 digits): written back, it keeps every digit.
+    QTest::newRow("winner count past 32 bits kept whole")
+        << join(Draws, 1, 1) << join(Prizes, 1, 1)
+        << Header + "\r\n" + QByteArray(Public[1]).replace(",8426,", ",21111344860,") + "\r\n"
+        << int(ResultsImport::Changed) << "第2回（1回分）を追加しました。当選金額：1回分"
+        << join(Draws, 1, 2)
+        << Prizes[0] +
+               "2,0,0,0,7,13188800,195,568100,21111344860,11500,144860,1000,102580607,0\r\n";
     // The published results are the facts: a date the calendar disagrees with is taken and named.
     QByteArray offDate = Header + "\r\n" + Public[1];
     offDate.replace("2000/10/12", "2000/10/13");

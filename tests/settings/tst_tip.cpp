@@ -65,6 +65,11 @@ private:
         return w;
     }
     QString shown(TipDialog* w) { return ctl<QLabel>(w, "lblTipText")->text(); }
+    // What the splash does once the main window is up.
+    void startUp() {
+        if (tipAtStartup(windows->settings()))
+            windows->show(QStringLiteral("frmTip"));
+    }
 
     std::unique_ptr<TestEnv> env;
     std::unique_ptr<QTemporaryDir> programDir;
@@ -152,7 +157,7 @@ void TstTip::readsShiftJis() {
 
 void TstTip::startupChoiceIsRemembered() {
     writeTips("one\r\n");
-    TipDialog::showAtStartup(*windows);
+    startUp();
     QVERIFY(!windows->isLoaded(QStringLiteral("frmTip"))); // unticked at first
 
     TipDialog* w = open();
@@ -164,7 +169,7 @@ void TstTip::startupChoiceIsRemembered() {
              QStringLiteral("1"));
 
     startRun();
-    TipDialog::showAtStartup(*windows);
+    startUp();
     w = windows->loaded<TipDialog>();
     QVERIFY(w && w->isVisible());
     QVERIFY(ctl<QCheckBox>(w, "chkLoadTipsAtStartup")->isChecked());

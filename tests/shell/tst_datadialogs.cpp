@@ -101,9 +101,16 @@ void TstDataDialogs::dataCheckShowsTheReport() {
     QCOMPARE(text ? text->toPlainText() : QString(), report);
     if (text)
         QVERIFY(text->isReadOnly());
-    // Looking changes nothing.
+    // Looking changes nothing; looking again checks again, in place of the last report.
     QCOMPARE(env->readFile(QStringLiteral("OldData.dat")), draws);
-    ctl<QPushButton>(dialog, "close")->click();
+    env->writeFile(QStringLiteral("MyData2.txt"), QByteArray());
+    QDialog* again = openFromMenu(QStringLiteral("dataCheck"), QStringLiteral("dataCheck"));
+    QCOMPARE(env->windows().main()->findChildren<QDialog*>(QStringLiteral("dataCheck")).size(), 1);
+    QVERIFY(ctl<QPlainTextEdit>(again, "report")
+                ->toPlainText()
+                .endsWith(QStringLiteral("MyData2.txt: 照合結果が0件、「MyData.txt」のカードが2件"
+                                         "で、数が合いません。")));
+    ctl<QPushButton>(again, "close")->click();
 }
 
 void TstDataDialogs::restoreAsksFirstAndTheOwnersFollow() {
@@ -157,12 +164,13 @@ void TstDataDialogs::restoreDeclinedOrNothingToRestore() {
     QCOMPARE(ctl<QLabel>(empty, "caption")->text(),
              QStringLiteral("バックアップはまだありません。"));
     QCOMPARE(ctl<QListWidget>(empty, "generations")->count(), 0);
-    empty->close();
-    QTRY_VERIFY(!env->windows().main()->findChild<QDialog*>(QStringLiteral("backupRestore")));
 
+    // Asked for again, the open dialog comes forward listing what is there now.
     savePairs(2);
     QDialog* dialog =
         openFromMenu(QStringLiteral("restoreBackup"), QStringLiteral("backupRestore"));
+    QCOMPARE(dialog, empty);
+    QCOMPARE(ctl<QListWidget>(dialog, "generations")->count(), 1);
     ctl<QListWidget>(dialog, "generations")->setCurrentRow(0);
     // The box's own default: No.
     env->fakes.messageBox->expect(QStringLiteral("を元に戻しますか？"), MsgAnswer::No);

@@ -93,6 +93,7 @@ private Q_SLOTS:
     void allDrawsBarsScaleToTheHighestCount();
     void sizeListFollowsTheHistory_data();
     void sizeListFollowsTheHistory();
+    void sizeListGrowsWithTheHistory();
     void choosingASize();
     void optionsPersist();
     void doubleClickClosesBothPages_data();
@@ -261,6 +262,32 @@ void TstStatsWindows::sizeListFollowsTheHistory() {
         for (int n = 1; n <= 43; ++n)
             verifyShare(n, 0);
     }
+}
+
+void TstStatsWindows::sizeListGrowsWithTheHistory() {
+    AppearanceCountsSecondPage* b = openCounts(5);
+    auto* sizes = ctl<QComboBox>(b, "Combo1");
+    auto* title = ctl<QLabel>(env->windows().loaded<AppearanceCountsWindow>(), "Label8");
+    QCOMPARE(sizes->count(), 0);
+
+    // A sixth draw offers the first size, taken from the stored position and counted at once.
+    env->writeFile(QStringLiteral("OldData.dat"), countsFixture(6));
+    env->windows().draws().reload();
+    QCOMPARE(sizes->count(), 1);
+    QCOMPARE(sizes->currentText(), QStringLiteral(" 5"));
+    QCOMPARE(title->text(), QStringLiteral("　過去データ回数グラフ（最近５回の当選番号）"));
+    verifyCaptionsEndIn(QStringLiteral("/5回"));
+
+    // Five more draws: the new size is there to choose, the choice made stays meanwhile.
+    env->writeFile(QStringLiteral("OldData.dat"), countsFixture(11));
+    env->windows().draws().reload();
+    QCOMPARE(sizes->count(), 2);
+    QCOMPARE(sizes->currentIndex(), 0);
+    sizes->setCurrentIndex(1);
+    QCOMPARE(ctl<QCheckBox>(b, "Check2")->text(), QStringLiteral("最近１０回"));
+    QCOMPARE(title->text(), QStringLiteral("　過去データ回数グラフ（最近１０回の当選番号）"));
+    QCOMPARE(row(1).caption->text(), QStringLiteral("10/10回"));
+    QCOMPARE(stored("ListNum"), QStringLiteral("1"));
 }
 
 void TstStatsWindows::choosingASize() {
