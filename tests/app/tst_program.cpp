@@ -68,7 +68,9 @@ void TstProgram::secondProgramOnOneFolderTouchesNothing() {
     first.start(Program,
                 {QStringLiteral("--data-dir"), dir.path(), QStringLiteral("--settings"), settings});
     QVERIFY(first.waitForStarted());
-    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(dir.filePath(QStringLiteral("kazuna.lock"))), 20000);
+    // The lock file is made first and filled after: the picture of the folder waits for both.
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(dir.filePath(QStringLiteral("kazuna.lock"))).size() > 0,
+                             20000);
     const QMap<QString, QByteArray> before = snapshot(dir.path());
 
     const QString inUse = QStringLiteral("このデータフォルダーは別のKazunaが使用中です。");
