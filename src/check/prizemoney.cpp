@@ -8,7 +8,7 @@ std::optional<qint64> prizePerWinner(const PrizeTable& prizes, qint64 draw, int 
     if (rank < 1 || rank > 5 || !prizes.has(draw))
         return std::nullopt;
     // Fields 4, 6, … 12 hold the prize per winner of ranks 1..5.
-    const qint64 yen = PrizeTable::amount(prizes.field(draw, 2 + 2 * rank));
+    const qint64 yen = prizes.amountAt(draw, 2 + 2 * rank);
     if (yen <= 0)
         return std::nullopt;
     return yen;

@@ -79,6 +79,16 @@ qint64 PrizeTable::amount(const QString& field) {
     return static_cast<qint64>(v);
 }
 
+qint64 PrizeTable::amountAt(qint64 draw, int f) const {
+    if (!has(draw) || f < 1 || f > FieldCount)
+        return 0;
+    const Span& span = m_fields[std::size_t(draw - 1) * FieldCount + std::size_t(f - 1)];
+    bool whole = false;
+    const qint64 exact =
+        QStringView(m_text).sliced(span.start, span.length).trimmed().toLongLong(&whole);
+    return whole ? exact : amount(field(draw, f));
+}
+
 QString PrizeTable::shownText(const QString& field, int f) {
     if (leadingNumber(field) != 0)
         return groupedNumber(amount(field));

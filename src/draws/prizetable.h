@@ -37,6 +37,9 @@ public:
     // The amount a field stands for, as a 64-bit whole number. Plain whole numbers are taken
     // exactly; anything else by the leading-number rule, rounded.
     static qint64 amount(const QString& field);
+    // amount(field(draw, f)) without copying the field out: the all-cards check prices every
+    // winning line of every card.
+    qint64 amountAt(qint64 draw, int f) const;
 
     // What the prize window shows for field f (3..13): the amount as "#,##0"; for an amount
     // of 0, "該当なし" (no winner) in fields 3..12 and "0" for the carry-over.
