@@ -97,6 +97,7 @@ CardCheck checkCardWith(const PurchaseCard& card, const CardResult& stored, Numb
         return check;
     }
     const bool continuous = card.field(PurchaseCard::Continuous) != 0;
+    check.draws.reserve(std::size_t(std::max(range.count, 0)));
     for (int i = 0; i < range.count; ++i) {
         const int draw = range.first + i;
         if (draw > LastDrawNumber) {
@@ -112,6 +113,7 @@ CardCheck checkCardWith(const PurchaseCard& card, const CardResult& stored, Numb
 
         CheckedDraw& judged = check.draws.emplace_back();
         judged.draw = draw;
+        judged.lines.reserve(CardLineCount);
         int best = NotChecked;
         for (int k = 1; k <= CardLineCount; ++k) {
             const CardLine line = card.line(k);

@@ -130,6 +130,16 @@ struct Entry {
     bool remove = false;
 };
 
+// The entries that change files; the kept ones only take part in the checks and the backup.
+std::vector<Entry> changing(const std::vector<Entry>& entries,
+                            const std::vector<FileChange>& changes) {
+    std::vector<Entry> out;
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        if (changes[i].kind == FileChange::Write)
+            out.push_back(entries[i]);
+    return out;
+}
+
 QByteArray journalText(const std::vector<Entry>& entries) {
     QByteArray text = JournalHead;
     for (const Entry& e : entries)
@@ -212,6 +222,7 @@ SaveOutcome saveTogether(const std::vector<FileChange>& changes) {
     std::vector<Entry> entries;
     bool anyChange = false;
     bool notRegular = false;
+    std::vector<FileStamp> keptStamps; // each file as it is now
     for (const FileChange& c : changes) {
         Entry e;
         e.path = realPath(c.path);
@@ -230,17 +241,18 @@ SaveOutcome saveTogether(const std::vector<FileChange>& changes) {
             if (readable)
                 current = file.readAll();
         }
-        if (c.expected) {
-            const FileStamp now = !QFileInfo::exists(c.path) ? FileStamp{}
-                                  : readable                 ? stampOf(c.path, current)
-                                                             : stampOf(c.path, {});
-            if (now != *c.expected) {
-                outcome.result = SaveResult::ChangedOnDisk;
-                outcome.changedFile = QFileInfo(c.path).fileName();
-                return outcome;
-            }
+        const FileStamp now = !QFileInfo::exists(c.path) ? FileStamp{}
+                              : readable                 ? stampOf(c.path, current)
+                                                         : stampOf(c.path, {});
+        if (c.expected && now != *c.expected) {
+            outcome.result = SaveResult::ChangedOnDisk;
+            outcome.changedFile = QFileInfo(c.path).fileName();
+            return outcome;
         }
-        if (e.remove)
+        keptStamps.push_back(now);
+        if (c.kind == FileChange::Keep)
+            e.remove = false;
+        else if (e.remove)
             anyChange = anyChange || exists;
         else if (!readable || current != *c.content)
             anyChange = true;
@@ -253,19 +265,23 @@ SaveOutcome saveTogether(const std::vector<FileChange>& changes) {
     if (!anyChange) {
         outcome.result = SaveResult::Unchanged;
         // Every file already holds its content (or is absent where it is to go).
-        for (const FileChange& c : changes)
-            outcome.written.push_back(c.content ? stampOf(c.path, *c.content) : FileStamp{});
+        for (std::size_t i = 0; i < changes.size(); ++i)
+            outcome.written.push_back(changes[i].kind == FileChange::Keep ? keptStamps[i]
+                                      : changes[i].content
+                                          ? stampOf(changes[i].path, *changes[i].content)
+                                          : FileStamp{});
         return outcome;
     }
 
+    const std::vector<Entry> writes = changing(entries, changes);
     for (std::size_t i = 0; i < changes.size(); ++i) {
-        if (entries[i].remove)
+        if (entries[i].remove || changes[i].kind == FileChange::Keep)
             continue;
         const QFileDevice::Permissions mode = QFileInfo::exists(entries[i].path)
                                                   ? QFile::permissions(entries[i].path)
                                                   : QFileDevice::Permissions();
         if (!writeSynced(entries[i].temporary, *changes[i].content, mode, &outcome.error)) {
-            for (const Entry& e : entries)
+            for (const Entry& e : writes)
                 QFile::remove(e.temporary);
             return outcome;
         }
@@ -280,19 +296,19 @@ SaveOutcome saveTogether(const std::vector<FileChange>& changes) {
 
     const QString journal = QDir(folder).filePath(JournalName);
     const QString journalNew = journal + NewSuffix;
-    if (!writeSynced(journalNew, journalText(entries), {}, &outcome.error) ||
+    if (!writeSynced(journalNew, journalText(writes), {}, &outcome.error) ||
         !replace(journalNew, journal) || !syncFolder(folder)) {
         if (outcome.error.isEmpty())
             outcome.error = QStringLiteral("journal");
         QFile::remove(journalNew);
         QFile::remove(journal);
-        for (const Entry& e : entries)
+        for (const Entry& e : writes)
             QFile::remove(e.temporary);
         return outcome;
     }
     reached(SaveStep::JournalWritten);
 
-    if (!complete(entries)) {
+    if (!complete(writes)) {
         // The journal stays: the next start finishes what could not be finished now.
         outcome.error = QStringLiteral("rename");
         return outcome;
@@ -304,8 +320,10 @@ SaveOutcome saveTogether(const std::vector<FileChange>& changes) {
 
     outcome.result = SaveResult::Saved;
     for (std::size_t i = 0; i < changes.size(); ++i)
-        outcome.written.push_back(changes[i].content ? stampOf(changes[i].path, *changes[i].content)
-                                                     : FileStamp{});
+        outcome.written.push_back(changes[i].kind == FileChange::Keep ? keptStamps[i]
+                                  : changes[i].content
+                                      ? stampOf(changes[i].path, *changes[i].content)
+                                      : FileStamp{});
     return outcome;
 }
 

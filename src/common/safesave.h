@@ -30,9 +30,13 @@ FileStamp stampFile(const QString& path);
 // One file of a save: its new content, or nothing to remove it. With `expected`, the file must
 // still be as it was read; otherwise the whole save is refused.
 struct FileChange {
+    // Keep: the file stays as it is, but belongs to the unit: it must still be as read, and it
+    // goes to the backup generation with the others.
+    enum Kind { Write, Keep };
     QString path;
     std::optional<QByteArray> content;
     std::optional<FileStamp> expected;
+    Kind kind = Write;
 };
 
 enum class SaveResult {

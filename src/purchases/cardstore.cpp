@@ -48,6 +48,8 @@ void CardStore::setFolder(const QString& folder) {
 
 CardStore::LoadReport CardStore::load() {
     LoadReport report;
+    // The lines are sorted as they are read: the first save writes the cards as shown.
+    m_cardsChanged = true;
     m_cards.clear();
     m_results.clear();
 
@@ -89,6 +91,7 @@ CardStore::LoadReport CardStore::load() {
 }
 
 void CardStore::append(const PurchaseCard& card, const CardResult& result) {
+    m_cardsChanged = true;
     ensureSlots(m_cardCount + 1);
     m_cards[m_cardCount] = card;
     m_results[m_cardCount] = result;
@@ -104,6 +107,8 @@ void CardStore::ensureSlots(int slots) {
 }
 
 PurchaseCard& CardStore::card(int i) {
+    // Whoever takes a card to change it may change it.
+    m_cardsChanged = true;
     i = std::max(i, 1);
     ensureSlots(i);
     return m_cards[i - 1];
@@ -168,7 +173,9 @@ CardStore::Save CardStore::save() {
         changes.push_back({m_resultPath, std::nullopt, m_resultStamp});
     } else {
         // No cards file is made before the first card.
-        if (m_cardCount > 0 || m_cardStamp.exists)
+        if (!m_cardsChanged && m_cardStamp.exists)
+            changes.push_back({m_cardPath, std::nullopt, m_cardStamp, FileChange::Keep});
+        else if (m_cardCount > 0 || m_cardStamp.exists)
             changes.push_back({m_cardPath, fileText(true), m_cardStamp});
         changes.push_back({m_resultPath, fileText(false), m_resultStamp});
     }
@@ -181,6 +188,7 @@ CardStore::Save CardStore::save() {
             stamp = outcome.written[i];
         }
         m_emptied = false;
+        m_cardsChanged = false;
         return Save::Saved;
     case SaveResult::ChangedOnDisk:
         m_changedFile = outcome.changedFile;
@@ -193,8 +201,10 @@ CardStore::Save CardStore::save() {
 
 bool CardStore::saveCards() {
     const bool ok = save() == Save::Saved;
-    // The spare record starts afresh for the next new card.
-    card(m_cardCount + 1) = PurchaseCard{};
+    // The spare record starts afresh for the next new card (beyond the stored cards: not a
+    // change of the cards).
+    ensureSlots(m_cardCount + 1);
+    m_cards[std::size_t(m_cardCount)] = PurchaseCard{};
     return ok;
 }
 
@@ -231,6 +241,7 @@ void CardStore::resetResult() {
 bool CardStore::removeCurrent() {
     if (!currentIsStored())
         return false;
+    m_cardsChanged = true;
     for (int i = m_index; i < m_cardCount; ++i) {
         card(i) = card(i + 1);
         result(i) = result(i + 1);

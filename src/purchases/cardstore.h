@@ -87,6 +87,7 @@ public:
     };
     Undo undoPoint() const { return {current(), currentResult(), m_cardCount}; }
     void undo(const Undo& u) {
+        m_cardsChanged = true;
         current() = u.card;
         currentResult() = u.result;
         m_cardCount = u.count;
@@ -137,6 +138,10 @@ private:
     bool m_cardFileKept = false;
     bool m_resultFileKept = false;
     bool m_emptied = false; // the last card was deleted: the next save removes both files
+    // The cards may differ from the cards file as last read or saved. While they do not, a save
+    // of the results leaves the cards file in place (checked and backed up, not rewritten):
+    // checking every card would otherwise rewrite a file of 32,766 unchanged cards.
+    bool m_cardsChanged = true;
     FileStamp m_cardStamp;
     FileStamp m_resultStamp;
     QString m_changedFile;

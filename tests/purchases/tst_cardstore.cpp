@@ -1,6 +1,7 @@
 #include "cardstore.h"
 #include "purchasebook.h"
 #include "purchasefiles.h"
+#include "safesave.h"
 
 #include "filelines.h"
 
@@ -9,6 +10,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 using namespace kazuna;
 using namespace kazuna::test;
@@ -32,6 +35,7 @@ private Q_SLOTS:
     void amount();
     void deletionMovesLaterCardsUp();
     void deletingTheOnlyCardRemovesBothFiles();
+    void resultsAloneLeaveTheCardsFileInPlace();
     void resultsAndTally();
     void drawDate_data();
     void drawDate();
@@ -174,6 +178,53 @@ void TstCardStore::deletingTheOnlyCardRemovesBothFiles() {
     QCOMPARE(s.save(), CardStore::Save::Saved);
     QVERIFY(!exists(CardFileName));
     QVERIFY(!exists(ResultFileName));
+}
+
+// Checking cards changes results only: the cards file is not rewritten, yet it is still checked
+// for changes made elsewhere and backed up with the results, and a changed card is written.
+void TstCardStore::resultsAloneLeaveTheCardsFileInPlace() {
+    const QByteArray cards = cardLine(1, 97, {LineA}) + cardLine(2, 98, {LineB});
+    write(CardFileName, cards);
+    write(ResultFileName, resultLine(1, 1, {6}) + resultLine(2, 1, {5}));
+    const auto inode = [this] {
+        struct stat st {};
+        return ::stat(QFile::encodeName(dir->filePath(CardFileName)).constData(), &st) == 0
+                   ? st.st_ino
+                   : ino_t(0);
+    };
+    CardStore s = loaded();
+    QVERIFY(s.saveResults());
+    const ino_t before = inode();
+
+    s.setResultOf(2, 1, {3, 0, 0, 0, 0});
+    QVERIFY(s.saveResults());
+    QCOMPARE(inode(), before);
+    QCOMPARE(read(CardFileName), cards);
+    QCOMPARE(read(ResultFileName), resultLine(1, 1, {6}) + resultLine(2, 1, {3}));
+    const QList<BackupGeneration> backups =
+        backupGenerations(dir->path(), {CardFileName, ResultFileName});
+    QVERIFY(!backups.isEmpty());
+    QCOMPARE(backups.first().files, (QStringList{CardFileName, ResultFileName}));
+
+    // Another program changed the cards: the results are not written beside them.
+    const QByteArray elsewhere = cardLine(1, 97, {LineB});
+    write(CardFileName, elsewhere);
+    s.setResultOf(2, 1, {4, 0, 0, 0, 0});
+    QCOMPARE(s.save(), CardStore::Save::ChangedOnDisk);
+    QCOMPARE(read(CardFileName), elsewhere);
+    QCOMPARE(read(ResultFileName), resultLine(1, 1, {6}) + resultLine(2, 1, {3}));
+
+    // A card changed in the store is written with the results.
+    CardStore t = loaded();
+    QVERIFY(t.saveResults());
+    t.setCurrentIndex(1);
+    PurchaseCard changed = t.card(1);
+    changed.field(PurchaseCard::Draw) = 99;
+    t.storeCard(changed);
+    QVERIFY(t.saveCards());
+    QVERIFY(read(CardFileName) != elsewhere);
+    QCOMPARE(t.card(1).field(PurchaseCard::Draw), 99);
+    QCOMPARE(loaded().card(1).field(PurchaseCard::Draw), 99);
 }
 
 void TstCardStore::resultsAndTally() {
