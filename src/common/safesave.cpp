@@ -100,8 +100,9 @@ void pruneBackups(const QString& backupFolder) {
 
 // The files as they are now go to a new generation in backup/: linked where the file system
 // allows (the save only renames new files into place, so the old contents stay with the link),
-// else copied. A backup that cannot be made does not stop the save.
-void backUp(const QString& folder, const QStringList& paths) {
+// else copied. A file the save keeps in place stays live, so it is copied: a link would follow
+// any later change made to it in place. A backup that cannot be made does not stop the save.
+void backUp(const QString& folder, const QStringList& paths, const QStringList& kept) {
     QDir dir(folder);
     if (!dir.mkpath(BackupFolderName))
         return;
@@ -118,7 +119,8 @@ void backUp(const QString& folder, const QStringList& paths) {
         if (!QFileInfo(real).isFile())
             continue;
         const QString copy = QDir(generation).filePath(QFileInfo(path).fileName());
-        if (::link(QFile::encodeName(real).constData(), QFile::encodeName(copy).constData()) != 0)
+        if (kept.contains(path) ||
+            ::link(QFile::encodeName(real).constData(), QFile::encodeName(copy).constData()) != 0)
             QFile::copy(real, copy);
     }
     pruneBackups(backups);
@@ -289,9 +291,13 @@ SaveOutcome saveTogether(const std::vector<FileChange>& changes) {
     }
 
     QStringList paths;
-    for (const FileChange& c : changes)
+    QStringList kept;
+    for (const FileChange& c : changes) {
         paths << c.path;
-    backUp(folder, paths);
+        if (c.kind == FileChange::Keep)
+            kept << c.path;
+    }
+    backUp(folder, paths, kept);
     reached(SaveStep::BackedUp);
 
     const QString journal = QDir(folder).filePath(JournalName);

@@ -205,8 +205,18 @@ void TstCardStore::resultsAloneLeaveTheCardsFileInPlace() {
         backupGenerations(dir->path(), {CardFileName, ResultFileName});
     QVERIFY(!backups.isEmpty());
     QCOMPARE(backups.first().files, (QStringList{CardFileName, ResultFileName}));
+    // The backup of the file left in place is a copy of its own, not the live file.
+    {
+        QFile live(dir->filePath(CardFileName));
+        QVERIFY(live.open(QIODevice::ReadWrite));
+        live.write("9");
+    }
+    QFile backedUp(QDir(backups.first().folder).filePath(CardFileName));
+    QVERIFY(backedUp.open(QIODevice::ReadOnly));
+    QCOMPARE(backedUp.readAll(), cards);
 
-    // Another program changed the cards: the results are not written beside them.
+    // Another program changed the cards (as above, in place, or as here, replaced): the results
+    // are not written beside them.
     const QByteArray elsewhere = cardLine(1, 97, {LineB});
     write(CardFileName, elsewhere);
     s.setResultOf(2, 1, {4, 0, 0, 0, 0});
