@@ -132,6 +132,20 @@ struct Entry {
     bool remove = false;
 };
 
+// Each file's stamp once the save holds: a kept file as it was found, a written one with its
+// new content, a removed one absent.
+std::vector<FileStamp> stampsAfter(const std::vector<FileChange>& changes,
+                                   const std::vector<FileStamp>& kept) {
+    std::vector<FileStamp> stamps;
+    for (std::size_t i = 0; i < changes.size(); ++i) {
+        const FileChange& c = changes[i];
+        stamps.push_back(c.kind == FileChange::Keep ? kept[i]
+                         : c.content                ? stampOf(c.path, *c.content)
+                                                    : FileStamp{});
+    }
+    return stamps;
+}
+
 // The entries that change files; the kept ones only take part in the checks and the backup.
 std::vector<Entry> changing(const std::vector<Entry>& entries,
                             const std::vector<FileChange>& changes) {
@@ -267,11 +281,7 @@ SaveOutcome saveTogether(const std::vector<FileChange>& changes) {
     if (!anyChange) {
         outcome.result = SaveResult::Unchanged;
         // Every file already holds its content (or is absent where it is to go).
-        for (std::size_t i = 0; i < changes.size(); ++i)
-            outcome.written.push_back(changes[i].kind == FileChange::Keep ? keptStamps[i]
-                                      : changes[i].content
-                                          ? stampOf(changes[i].path, *changes[i].content)
-                                          : FileStamp{});
+        outcome.written = stampsAfter(changes, keptStamps);
         return outcome;
     }
 
@@ -325,11 +335,7 @@ SaveOutcome saveTogether(const std::vector<FileChange>& changes) {
     reached(SaveStep::JournalRemoved);
 
     outcome.result = SaveResult::Saved;
-    for (std::size_t i = 0; i < changes.size(); ++i)
-        outcome.written.push_back(changes[i].kind == FileChange::Keep ? keptStamps[i]
-                                  : changes[i].content
-                                      ? stampOf(changes[i].path, *changes[i].content)
-                                      : FileStamp{});
+    outcome.written = stampsAfter(changes, keptStamps);
     return outcome;
 }
 
