@@ -59,6 +59,13 @@ MainWindow::MainWindow(Windows& windows) : m_windows(windows) {
     buildStatusLine();
 }
 
+void MainWindow::showStatus(const QString& text) {
+    // The window is narrow and a summary (an update at start, with no box) can be long: the
+    // line shows what fits, its tooltip the whole text.
+    statusBar()->showMessage(text);
+    statusBar()->setToolTip(text);
+}
+
 void MainWindow::buildStatusLine() {
     // Draws the calendar says were held but the history lacks, with the way to fetch them, on a
     // line of their own under the calendar; the status line keeps what was last done.
@@ -77,7 +84,7 @@ void MainWindow::buildStatusLine() {
     m_updateNow->hide();
     ResultsUpdater& results = m_windows.results();
     connect(&results, &ResultsUpdater::status, this,
-            [this](const QString& text) { statusBar()->showMessage(text); });
+            [this](const QString& text) { showStatus(text); });
     connect(&m_windows.draws(), &DrawHistory::changed, this, &MainWindow::showHistoryState);
     connect(m_updateNow, &QPushButton::clicked, this, &MainWindow::download_Click);
 }
@@ -411,8 +418,7 @@ void MainWindow::load() {
     if (const int shipped = installShippedHistory(m_windows.config().installFolder,
                                                   m_windows.config().shareFolder)) {
         m_windows.draws().reload();
-        statusBar()->showMessage(
-            QStringLiteral("第1回～第%1回の当選番号を用意しました").arg(shipped));
+        showStatus(QStringLiteral("第1回～第%1回の当選番号を用意しました").arg(shipped));
     }
 
     showHistoryState();

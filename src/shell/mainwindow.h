@@ -69,6 +69,8 @@ public:
     void restoreBackup_Click();
     // Says on the status line whether draws held by today are missing from the history.
     void showHistoryState();
+    // Shows what was last done on the status line.
+    void showStatus(const QString& text);
     void dkb_Click();
     void roto_Click();
     void OnHelp_Click();

@@ -126,6 +126,8 @@ void TstResultsWindows::mainWindowSaysWhenHistoryIsBehind() {
     QVERIFY(!updateNow->isVisible());
     QCOMPARE(main->statusBar()->currentMessage(),
              QStringLiteral("第2回～第3回（2回分）を追加しました。当選金額：2回分"));
+    QCOMPARE(main->statusBar()->toolTip(),
+             QStringLiteral("第2回～第3回（2回分）を追加しました。当選金額：2回分"));
 
     // On a draw day, that day's draw is not yet due.
     env->fakes.clock->date = QDate(2000, 11, 2);
