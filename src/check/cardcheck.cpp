@@ -1,5 +1,7 @@
 #include "cardcheck.h"
 
+#include "textrules.h"
+
 #include <algorithm>
 
 namespace kazuna {
@@ -22,13 +24,7 @@ qint64 comparable(const QString& field) {
         const qint64 value = text.toLongLong(&ok);
         return ok && value > 0 && QString::number(value) == text ? value : -1;
     }
-    qint64 value = 0;
-    for (const QChar c : text) {
-        if (c < u'0' || c > u'9')
-            return -1;
-        value = value * 10 + (c.unicode() - u'0');
-    }
-    return value;
+    return plainDigits(text).value_or(-1);
 }
 
 DrawNumbers drawNumbers(const DrawRecord& record) {

@@ -94,20 +94,22 @@ double leadingNumber(QStringView text) {
     return value;
 }
 
+std::optional<qint64> plainDigits(QStringView text) {
+    if (text.isEmpty() || text.size() > 18)
+        return std::nullopt;
+    qint64 value = 0;
+    for (const QChar c : text) {
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        value = value * 10 + (c.unicode() - u'0');
+    }
+    return value;
+}
+
 qint64 leadingInteger(QStringView text) {
     // Plain digits, as nearly every field of our files is, need no rounding or clamping.
-    if (!text.isEmpty() && text.size() <= 18) {
-        qint64 value = 0;
-        qsizetype i = 0;
-        for (; i < text.size(); ++i) {
-            const char16_t c = text[i].unicode();
-            if (c < u'0' || c > u'9')
-                break;
-            value = value * 10 + (c - u'0');
-        }
-        if (i == text.size())
-            return value;
-    }
+    if (const std::optional<qint64> plain = plainDigits(text))
+        return *plain;
     const double v = std::trunc(leadingNumber(text));
     if (v >= 9.2e18)
         return std::numeric_limits<qint64>::max();

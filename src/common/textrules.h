@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace kazuna {
 
 // A number 1..9 shows as "01".."09"; anything else as its plain digits. Files never pad.
@@ -21,6 +23,9 @@ inline double leadingNumber(const QString& text) {
 
 // leadingNumber() as a whole number (fraction dropped), clamped to the range of qint64.
 qint64 leadingInteger(QStringView text);
+// The value of a text of plain decimal digits only (at most 18, so it fits); nothing for any
+// other text, the empty one included.
+std::optional<qint64> plainDigits(QStringView text);
 inline qint64 leadingInteger(const QString& text) {
     return leadingInteger(QStringView(text));
 }

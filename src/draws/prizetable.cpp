@@ -85,14 +85,8 @@ qint64 PrizeTable::amountAt(qint64 draw, int f) const {
     const Span& span = m_fields[std::size_t(draw - 1) * FieldCount + std::size_t(f - 1)];
     const QStringView text = QStringView(m_text).sliced(span.start, span.length).trimmed();
     // Plain digits, as the file nearly always holds, are taken as they are.
-    if (!text.isEmpty() && text.size() <= 18) {
-        qint64 value = 0;
-        qsizetype i = 0;
-        for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i)
-            value = value * 10 + (text[i].unicode() - u'0');
-        if (i == text.size())
-            return value;
-    }
+    if (const std::optional<qint64> plain = plainDigits(text))
+        return *plain;
     return amount(field(draw, f));
 }
 

@@ -4,6 +4,7 @@
 #include "folderlock.h"
 #include "recordfile.h"
 #include "safesave.h"
+#include "testfiles.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -17,18 +18,7 @@
 #include <unistd.h>
 
 using namespace kazuna;
-
-namespace {
-void write(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
-QByteArray read(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<none>");
-}
-} // namespace
+using namespace kazuna::test;
 
 class TstSafeSave : public QObject {
     Q_OBJECT
@@ -65,8 +55,8 @@ void TstSafeSave::killedSaveLeavesOldOrNewPair() {
     QTemporaryDir dir;
     const QString cards = dir.filePath(QStringLiteral("MyData.txt"));
     const QString results = dir.filePath(QStringLiteral("MyData2.txt"));
-    write(cards, "old cards\r\n");
-    write(results, "old results\r\n");
+    writeAll(cards, "old cards\r\n");
+    writeAll(results, "old results\r\n");
 
     const pid_t child = fork();
     QVERIFY(child >= 0);
@@ -85,8 +75,8 @@ void TstSafeSave::killedSaveLeavesOldOrNewPair() {
 
     const Recovery recovery = recoverInterruptedSave(dir.path());
     const QByteArray prefix = newPair ? "new" : "old";
-    QCOMPARE(read(cards), prefix + " cards\r\n");
-    QCOMPARE(read(results), prefix + " results\r\n");
+    QCOMPARE(readAll(cards), prefix + " cards\r\n");
+    QCOMPARE(readAll(results), prefix + " results\r\n");
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
              QStringList({"MyData.txt", "MyData2.txt"}));
     if (step == int(SaveStep::NewContentWritten))
@@ -96,11 +86,11 @@ void TstSafeSave::killedSaveLeavesOldOrNewPair() {
 void TstSafeSave::leftoversOfEarlierSavesAreRemoved() {
     QTemporaryDir dir;
     const QDir d(dir.path());
-    write(d.filePath(QStringLiteral("MyData.txt")), "cards");
-    write(d.filePath(QStringLiteral("MyData.txt.ejTdxY")), "cards, half");
-    write(d.filePath(QStringLiteral("OldData.dat.kazuna-new")), "draws, half");
-    write(d.filePath(QStringLiteral("kazuna-save.journal")), "kazuna save 1\nput\t/x\n"); // cut
-    write(d.filePath(QStringLiteral("notes.txt.abcdef")), "not ours");
+    writeAll(d.filePath(QStringLiteral("MyData.txt")), "cards");
+    writeAll(d.filePath(QStringLiteral("MyData.txt.ejTdxY")), "cards, half");
+    writeAll(d.filePath(QStringLiteral("OldData.dat.kazuna-new")), "draws, half");
+    writeAll(d.filePath(QStringLiteral("kazuna-save.journal")), "kazuna save 1\nput\t/x\n"); // cut
+    writeAll(d.filePath(QStringLiteral("notes.txt.abcdef")), "not ours");
     recoverInterruptedSave(dir.path());
     QCOMPARE(d.entryList(QDir::Files | QDir::Hidden),
              QStringList({"MyData.txt", "notes.txt.abcdef"}));
@@ -110,30 +100,30 @@ void TstSafeSave::changedFileIsNotOverwritten() {
     QTemporaryDir dir;
     const QString cards = dir.filePath(QStringLiteral("MyData.txt"));
     const QString results = dir.filePath(QStringLiteral("MyData2.txt"));
-    write(cards, "1\r\n");
-    write(results, "2\r\n");
+    writeAll(cards, "1\r\n");
+    writeAll(results, "2\r\n");
     const FileStamp cardStamp = stampFile(cards);
     const FileStamp resultStamp = stampFile(results);
     // Another program writes the same size in the same second: only the content tells.
-    write(results, "3\r\n");
+    writeAll(results, "3\r\n");
     const SaveOutcome outcome = saveTogether(
         {{cards, QByteArray("4\r\n"), cardStamp}, {results, QByteArray("5\r\n"), resultStamp}});
     QCOMPARE(outcome.result, SaveResult::ChangedOnDisk);
     QCOMPARE(outcome.changedFile, QStringLiteral("MyData2.txt"));
-    QCOMPARE(read(cards), QByteArray("1\r\n"));
-    QCOMPARE(read(results), QByteArray("3\r\n"));
+    QCOMPARE(readAll(cards), QByteArray("1\r\n"));
+    QCOMPARE(readAll(results), QByteArray("3\r\n"));
     // A file that appeared since it was found missing counts as well.
     const QString fresh = dir.filePath(QStringLiteral("OldData.dat"));
     const FileStamp missing = stampFile(fresh);
-    write(fresh, "x");
+    writeAll(fresh, "x");
     QCOMPARE(saveTogether({{fresh, QByteArray("y"), missing}}).result, SaveResult::ChangedOnDisk);
-    QCOMPARE(read(fresh), QByteArray("x"));
+    QCOMPARE(readAll(fresh), QByteArray("x"));
 }
 
 void TstSafeSave::unchangedSaveWritesNothing() {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("MyData2.txt"));
-    write(path, "same");
+    writeAll(path, "same");
     QCOMPARE(saveFile(path, "same"), SaveResult::Unchanged);
     QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("backup"))));
 }
@@ -155,12 +145,12 @@ void TstSafeSave::backupsKeepTheLastGenerations() {
     for (int g = 0; g < generations.size(); ++g) {
         const QDir gen(generations[g].folder);
         const QByteArray n = QByteArray::number(BackupGenerations + 1 - g);
-        QCOMPARE(read(gen.filePath(QStringLiteral("MyData.txt"))), n + " cards");
-        QCOMPARE(read(gen.filePath(QStringLiteral("MyData2.txt"))), n + " results");
+        QCOMPARE(readAll(gen.filePath(QStringLiteral("MyData.txt"))), n + " cards");
+        QCOMPARE(readAll(gen.filePath(QStringLiteral("MyData2.txt"))), n + " results");
     }
     // A later save does not reach into a backup through a shared file.
     QCOMPARE(saveFile(cards, "last"), SaveResult::Saved);
-    QCOMPARE(read(QDir(generations[0].folder).filePath(QStringLiteral("MyData.txt"))),
+    QCOMPARE(readAll(QDir(generations[0].folder).filePath(QStringLiteral("MyData.txt"))),
              QByteArray::number(BackupGenerations + 1) + " cards");
 }
 

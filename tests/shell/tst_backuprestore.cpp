@@ -3,6 +3,7 @@
 
 #include "backuprestore.h"
 #include "filelines.h"
+#include "testfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,33 +14,11 @@ using namespace kazuna;
 using namespace kazuna::test;
 
 namespace {
-void write(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
-QByteArray read(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<none>");
-}
-
 const QString Cards = QStringLiteral("MyData.txt");
 const QString Results = QStringLiteral("MyData2.txt");
 const QString Draws = QStringLiteral("OldData.dat");
 const QString Prizes = QStringLiteral("HitData2.dat");
 
-QByteArray cards(int count) {
-    QByteArray out;
-    for (int i = 1; i <= count; ++i)
-        out += cardLine(i, 100 + i, {{1, 2, 3, 4, 5, i + 6}});
-    return out;
-}
-QByteArray results(int count) {
-    QByteArray out;
-    for (int i = 1; i <= count; ++i)
-        out += resultLine(i, 1, {i % 2 ? 5 : 0});
-    return out;
-}
 QByteArray prizes(int count) {
     QByteArray out;
     for (int i = 1; i <= count; ++i)
@@ -62,8 +41,8 @@ void TstBackupRestore::restoreIsItselfUndoable() {
     const QDir d(dir.path());
     // Three states of the pair, each saved over the one before.
     for (int n = 1; n <= 3; ++n)
-        QCOMPARE(saveTogether({{d.filePath(Cards), cards(n), std::nullopt},
-                               {d.filePath(Results), results(n), std::nullopt}})
+        QCOMPARE(saveTogether({{d.filePath(Cards), numberedCards(n), std::nullopt},
+                               {d.filePath(Results), numberedResults(n), std::nullopt}})
                      .result,
                  SaveResult::Saved);
     QList<BackupGeneration> generations = dataBackups(dir.path());
@@ -77,17 +56,17 @@ void TstBackupRestore::restoreIsItselfUndoable() {
     QCOMPARE(first.files, (QStringList{Cards, Results}));
     QVERIFY(first.message.contains(
         QStringLiteral("から「MyData.txt」「MyData2.txt」を元に戻しました。")));
-    QCOMPARE(read(d.filePath(Cards)), cards(1));
-    QCOMPARE(read(d.filePath(Results)), results(1));
+    QCOMPARE(readAll(d.filePath(Cards)), numberedCards(1));
+    QCOMPARE(readAll(d.filePath(Results)), numberedResults(1));
 
     // What was there before the restore is now the newest generation, and comes back whole.
     generations = dataBackups(dir.path());
     QCOMPARE(generations.size(), 3);
-    QCOMPARE(read(QDir(generations.first().folder).filePath(Cards)), cards(3));
+    QCOMPARE(readAll(QDir(generations.first().folder).filePath(Cards)), numberedCards(3));
     const RestoreOutcome undo = restoreBackup(dir.path(), generations.first());
     QVERIFY2(undo.restored, qPrintable(undo.message));
-    QCOMPARE(read(d.filePath(Cards)), cards(3));
-    QCOMPARE(read(d.filePath(Results)), results(3));
+    QCOMPARE(readAll(d.filePath(Cards)), numberedCards(3));
+    QCOMPARE(readAll(d.filePath(Results)), numberedResults(3));
 
     // Putting back what is already there writes nothing.
     const int before = dataBackups(dir.path()).size();
@@ -103,8 +82,8 @@ void TstBackupRestore::restoreIsItselfUndoable() {
 void TstBackupRestore::drawsComeBackWithTheirPrizesKept() {
     QTemporaryDir dir;
     const QDir d(dir.path());
-    write(d.filePath(Draws), plainDraws(1, 10));
-    write(d.filePath(Prizes), prizes(11));
+    writeAll(d.filePath(Draws), plainDraws(1, 10));
+    writeAll(d.filePath(Prizes), prizes(11));
     QCOMPARE(saveFile(d.filePath(Draws), plainDraws(1, 11)), SaveResult::Saved);
     const QList<BackupGeneration> generations = dataBackups(dir.path());
     QCOMPARE(generations.size(), 1);
@@ -113,12 +92,12 @@ void TstBackupRestore::drawsComeBackWithTheirPrizesKept() {
     const RestoreOutcome out = restoreBackup(dir.path(), generations.first());
     QVERIFY2(out.restored, qPrintable(out.message));
     QCOMPARE(out.files, QStringList{Draws});
-    QCOMPARE(read(d.filePath(Draws)), plainDraws(1, 10));
-    QCOMPARE(read(d.filePath(Prizes)), prizes(11));
+    QCOMPARE(readAll(d.filePath(Draws)), plainDraws(1, 10));
+    QCOMPARE(readAll(d.filePath(Prizes)), prizes(11));
     const BackupGeneration newest = dataBackups(dir.path()).first();
     QCOMPARE(newest.files, (QStringList{Draws, Prizes}));
-    QCOMPARE(read(QDir(newest.folder).filePath(Draws)), plainDraws(1, 11));
-    QCOMPARE(read(QDir(newest.folder).filePath(Prizes)), prizes(11));
+    QCOMPARE(readAll(QDir(newest.folder).filePath(Draws)), plainDraws(1, 11));
+    QCOMPARE(readAll(QDir(newest.folder).filePath(Prizes)), prizes(11));
 }
 
 void TstBackupRestore::unusableGenerationIsRefused_data() {
@@ -126,21 +105,22 @@ void TstBackupRestore::unusableGenerationIsRefused_data() {
     QTest::addColumn<QByteArrayList>("contents");
     QTest::addColumn<QString>("message");
     QTest::newRow("cards without results")
-        << QByteArrayList{"MyData.txt"} << QByteArrayList{cards(2)}
+        << QByteArrayList{"MyData.txt"} << QByteArrayList{numberedCards(2)}
         << QStringLiteral("このバックアップには「MyData.txt」があって「MyData2.txt」がないため、"
                           "元に戻せません。2つのファイルは組で使われます。");
     QTest::newRow("results without cards")
-        << QByteArrayList{"MyData2.txt"} << QByteArrayList{results(2)}
+        << QByteArrayList{"MyData2.txt"} << QByteArrayList{numberedResults(2)}
         << QStringLiteral("このバックアップには「MyData2.txt」があって「MyData.txt」がないため、"
                           "元に戻せません。2つのファイルは組で使われます。");
     QTest::newRow("more results than cards")
-        << QByteArrayList{"MyData.txt", "MyData2.txt"} << QByteArrayList{cards(1), results(2)}
+        << QByteArrayList{"MyData.txt", "MyData2.txt"}
+        << QByteArrayList{numberedCards(1), numberedResults(2)}
         << QStringLiteral("このバックアップのファイルには次の問題があるため、元に戻せません。\n"
                           "MyData2.txt: 照合結果が2件、「MyData.txt」のカードが1件で、数が合いませ"
                           "ん。");
     QTest::newRow("a broken card line")
         << QByteArrayList{"MyData.txt", "MyData2.txt"}
-        << QByteArrayList{cards(1) + "2,2,\"102\r\n", results(1)}
+        << QByteArrayList{numberedCards(1) + "2,2,\"102\r\n", numberedResults(1)}
         << QStringLiteral("このバックアップのファイルには次の問題があるため、元に戻せません。\n"
                           "MyData.txt:2: この行が壊れています。");
     QTest::newRow("draws out of order")
@@ -156,21 +136,23 @@ void TstBackupRestore::unusableGenerationIsRefused() {
     QFETCH(QByteArrayList, contents);
     QTemporaryDir dir;
     const QDir d(dir.path());
-    const QMap<QString, QByteArray> current{
-        {Cards, cards(3)}, {Results, results(3)}, {Draws, plainDraws(1, 6)}, {Prizes, prizes(6)}};
+    const QMap<QString, QByteArray> current{{Cards, numberedCards(3)},
+                                            {Results, numberedResults(3)},
+                                            {Draws, plainDraws(1, 6)},
+                                            {Prizes, prizes(6)}};
     for (auto it = current.begin(); it != current.end(); ++it)
-        write(d.filePath(it.key()), it.value());
+        writeAll(d.filePath(it.key()), it.value());
     const QString folder = d.filePath(QStringLiteral("backup/20261201-101010-000"));
     QVERIFY(QDir().mkpath(folder));
     for (int i = 0; i < names.size(); ++i)
-        write(QDir(folder).filePath(QString::fromUtf8(names[i])), contents[i]);
+        writeAll(QDir(folder).filePath(QString::fromUtf8(names[i])), contents[i]);
     const BackupGeneration generation{folder, QDateTime(QDate(2026, 12, 1), QTime(10, 10, 10)), {}};
 
     const RestoreOutcome out = restoreBackup(dir.path(), generation);
     QVERIFY(!out.restored);
     QTEST(out.message, "message");
     for (auto it = current.begin(); it != current.end(); ++it)
-        QCOMPARE(read(d.filePath(it.key())), it.value());
+        QCOMPARE(readAll(d.filePath(it.key())), it.value());
     QCOMPARE(
         QDir(d.filePath(QStringLiteral("backup"))).entryList(QDir::Dirs | QDir::NoDotAndDotDot),
         QStringList{QStringLiteral("20261201-101010-000")});

@@ -20,21 +20,6 @@
 using namespace kazuna;
 using namespace kazuna::test;
 
-namespace {
-QByteArray cards(int count) {
-    QByteArray out;
-    for (int i = 1; i <= count; ++i)
-        out += cardLine(i, 100 + i, {{1, 2, 3, 4, 5, i + 6}});
-    return out;
-}
-QByteArray results(int count) {
-    QByteArray out;
-    for (int i = 1; i <= count; ++i)
-        out += resultLine(i, 1, {i % 2 ? 5 : 0});
-    return out;
-}
-} // namespace
-
 class TstDataDialogs : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -60,10 +45,11 @@ private:
     // Saves the pair `n` times over, so that backup/ holds generations 1..n-1.
     void savePairs(int n) {
         for (int i = 1; i <= n; ++i)
-            QCOMPARE(saveTogether({{env->path(QStringLiteral("MyData.txt")), cards(i), {}},
-                                   {env->path(QStringLiteral("MyData2.txt")), results(i), {}}})
-                         .result,
-                     SaveResult::Saved);
+            QCOMPARE(
+                saveTogether({{env->path(QStringLiteral("MyData.txt")), numberedCards(i), {}},
+                              {env->path(QStringLiteral("MyData2.txt")), numberedResults(i), {}}})
+                    .result,
+                SaveResult::Saved);
     }
     std::unique_ptr<TestEnv> env;
 };
@@ -73,10 +59,11 @@ void TstDataDialogs::dataCheckShowsTheReport_data() {
     QTest::addColumn<QByteArray>("results");
     QTest::addColumn<QString>("summary");
     QTest::addColumn<QString>("report");
-    QTest::newRow("all well") << plainDraws(1, 3) << results(2)
+    QTest::newRow("all well") << plainDraws(1, 3) << numberedResults(2)
                               << "データのファイルに問題は見つかりませんでした。" << QString();
     QTest::newRow("problems") << plainDraws(1, 1) + drawLine(3, {1, 2, 3, 4, 5, 44, 7})
-                              << results(3) << "データのファイルに3件の問題が見つかりました。"
+                              << numberedResults(3)
+                              << "データのファイルに3件の問題が見つかりました。"
                               << "OldData.dat:2: 第2回のはずの回号が「3」です。\n"
                                  "OldData.dat:2: 「44」は1～43の数字ではありません。\n"
                                  "MyData2.txt: 照合結果が3件、「MyData.txt」のカードが2件で、"
@@ -87,7 +74,7 @@ void TstDataDialogs::dataCheckShowsTheReport() {
     QFETCH(QByteArray, draws);
     QFETCH(QByteArray, results);
     env->writeFile(QStringLiteral("OldData.dat"), draws);
-    env->writeFile(QStringLiteral("MyData.txt"), cards(2));
+    env->writeFile(QStringLiteral("MyData.txt"), numberedCards(2));
     env->writeFile(QStringLiteral("MyData2.txt"), results);
     QDialog* dialog = openFromMenu(QStringLiteral("dataCheck"), QStringLiteral("dataCheck"));
     QVERIFY(dialog);
@@ -141,8 +128,8 @@ void TstDataDialogs::restoreAsksFirstAndTheOwnersFollow() {
         QStringLiteral("「MyData.txt」「MyData2.txt」を元に戻しました。"));
     ctl<QPushButton>(dialog, "restore")->click();
     QCOMPARE(env->fakes.messageBox->shown.at(0).buttons, MsgButtons::YesNoDefaultNo);
-    QCOMPARE(env->readFile(QStringLiteral("MyData.txt")), cards(1));
-    QCOMPARE(env->readFile(QStringLiteral("MyData2.txt")), results(1));
+    QCOMPARE(env->readFile(QStringLiteral("MyData.txt")), numberedCards(1));
+    QCOMPARE(env->readFile(QStringLiteral("MyData2.txt")), numberedResults(1));
     QVERIFY(!env->windows().isLoaded(QStringLiteral("MyData")));
     QCOMPARE(env->windows().purchases().cardCount(), 1);
     // The pair it replaced is the newest generation now, offered at once.
@@ -155,7 +142,7 @@ void TstDataDialogs::restoreAsksFirstAndTheOwnersFollow() {
     ctl<QPushButton>(dialog, "restore")->click();
     QCOMPARE(env->readFile(QStringLiteral("OldData.dat")), plainDraws(1, 5));
     QCOMPARE(env->windows().draws().drawCount(), 5);
-    QCOMPARE(env->readFile(QStringLiteral("MyData.txt")), cards(1));
+    QCOMPARE(env->readFile(QStringLiteral("MyData.txt")), numberedCards(1));
 }
 
 void TstDataDialogs::restoreDeclinedOrNothingToRestore() {
@@ -175,7 +162,7 @@ void TstDataDialogs::restoreDeclinedOrNothingToRestore() {
     // The box's own default: No.
     env->fakes.messageBox->expect(QStringLiteral("を元に戻しますか？"), MsgAnswer::No);
     ctl<QPushButton>(dialog, "restore")->click();
-    QCOMPARE(env->readFile(QStringLiteral("MyData.txt")), cards(2));
+    QCOMPARE(env->readFile(QStringLiteral("MyData.txt")), numberedCards(2));
     QCOMPARE(ctl<QListWidget>(dialog, "generations")->count(), 1);
 }
 

@@ -66,6 +66,22 @@ inline QByteArray resultLine(int number, int checked, const QList<int>& codes, i
     return numberLine(f);
 }
 
+// Cards 1..count, each on draw 100 + its number with one line (1 2 3 4 5 and 6 + its number),
+// and their results (odd cards a 5th prize, even ones unchecked codes): a small book whose
+// every card differs.
+inline QByteArray numberedCards(int count) {
+    QByteArray out;
+    for (int i = 1; i <= count; ++i)
+        out += cardLine(i, 100 + i, {{1, 2, 3, 4, 5, i + 6}});
+    return out;
+}
+inline QByteArray numberedResults(int count) {
+    QByteArray out;
+    for (int i = 1; i <= count; ++i)
+        out += resultLine(i, 1, {i % 2 ? 5 : 0});
+    return out;
+}
+
 // The results line of a card never checked, as the results file starts it.
 inline const QByteArray ZeroResult = "0,0,0,0,0,0,0,0,0,0,0,0,0,0,0\r\n";
 
