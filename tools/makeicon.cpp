@@ -2,7 +2,7 @@
 // whose output is kept in the tree). Each size goes to FOLDER/SIZExSIZE/apps/kazuna.png and the
 // drawing as SVG to FOLDER/scalable/apps/kazuna.svg: the hicolor theme's layout, installed as it
 // is.
-#include "logo.h"
+#include "gui/shell/logo.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "logo.h"
+#include "gui/shell/logo.h"
 
 #include <QFile>
 #include <QImage>
