@@ -5,7 +5,7 @@
 namespace kazuna {
 
 // What the check subsystem's windows offer the other windows, which reach them through the
-// registry (`windows.showAs<PrizeAmountsView>("frmHaitou")`) without knowing their classes.
+// registry (`windows.showAs<PrizeAmountsView>(forms::PrizeAmounts)`) without knowing their classes.
 
 // The prize amounts window ("frmHaitou").
 class PrizeAmountsView {

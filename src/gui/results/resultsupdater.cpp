@@ -30,13 +30,8 @@ QString drawRange(int first, int last) {
 
 ResultsUpdater::ResultsUpdater(Windows& windows) : QObject(&windows), m_windows(windows) {}
 
-int ResultsUpdater::latestHeldDraw(QDate today) {
-    // A draw day's results come out in the evening: the draw of the day counts from the next day.
-    return DrawCalendar::previous(DrawCalendar::nextOnOrAfter(today)).number;
-}
-
 QString ResultsUpdater::behindText(int stored, QDate today) {
-    const int latest = latestHeldDraw(today);
+    const int latest = DrawCalendar::latestHeld(today).number;
     if (latest <= stored)
         return {};
     return drawRange(stored + 1, latest) + QStringLiteral("が未登録です");

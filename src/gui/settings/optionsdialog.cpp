@@ -41,7 +41,7 @@ QString fileNameOf(const QString& path) {
 } // namespace
 
 OptionsDialog::OptionsDialog(Windows& windows) : m_windows(windows) {
-    setObjectName(QStringLiteral("frmSetOptions"));
+    setObjectName(FormName);
     setWindowTitle(QStringLiteral("【Kazuna】 - ｵﾌﾟｼｮﾝ"));
 
     SSTab1 = new QTabWidget(this);

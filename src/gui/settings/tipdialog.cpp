@@ -16,7 +16,7 @@
 namespace kazuna {
 
 TipDialog::TipDialog(Windows& windows) : m_windows(windows) {
-    setObjectName(QStringLiteral("frmTip"));
+    setObjectName(FormName);
     setWindowTitle(QStringLiteral("ﾜﾝﾎﾟｲﾝﾄ"));
 
     Picture1 = new QFrame(this);

@@ -34,10 +34,10 @@ QString stateText(const QCheckBox* box) {
 } // namespace
 
 AppearanceCountsSecondPage::AppearanceCountsSecondPage(Windows& windows) : m_windows(windows) {
-    setObjectName(QStringLiteral("frmsumB"));
+    setObjectName(FormName);
     setWindowTitle(QStringLiteral("出現回数(2/2)"));
 
-    for (int n = 22; n <= 43; ++n) {
+    for (int n = 22; n <= HighestNumber; ++n) {
         const int e = rowOf(n);
         const int top = n == 22 ? 120 : 360 + 240 * (n - 23);
         const sumrows::Row row =
@@ -169,7 +169,7 @@ void AppearanceCountsSecondPage::Sum_ShowA() {
 }
 
 void AppearanceCountsSecondPage::Sum_ShowB() {
-    for (int n = 22; n <= 43; ++n) {
+    for (int n = 22; n <= HighestNumber; ++n) {
         const int e = rowOf(n);
         sumrows::drawRow(sumrows::Row{nullptr, ShapeBox[e], ShapeScale[e], Label2[e]},
                          m_statistics.appearances[n], m_statistics.mostAppearances, m_barFactor,
@@ -178,8 +178,8 @@ void AppearanceCountsSecondPage::Sum_ShowB() {
 }
 
 void AppearanceCountsSecondPage::closeBoth() {
-    m_windows.close(QStringLiteral("frmsumA"));
-    m_windows.close(QStringLiteral("frmsumB"));
+    m_windows.close(forms::AppearanceCounts);
+    m_windows.close(forms::AppearanceCountsSecondPage);
 }
 
 void AppearanceCountsSecondPage::mouseDoubleClickEvent(QMouseEvent* event) {

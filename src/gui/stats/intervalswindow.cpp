@@ -76,7 +76,7 @@ QString stateText(const QCheckBox* box) {
 } // namespace
 
 IntervalsWindow::IntervalsWindow(Windows& windows) : m_windows(windows) {
-    setObjectName(QStringLiteral("frmSpace"));
+    setObjectName(FormName);
     setWindowTitle(QStringLiteral("前回出現／前々回出現"));
 
     Label8 = decoration(this, QStringLiteral("Label8"), QStringLiteral("　前回出現／前々回出現"));
@@ -163,7 +163,7 @@ void IntervalsWindow::Refresh_T() {
     const int latest = m_windows.draws().drawCount();
     const bool weeks = Check2->isChecked();
     const DrawStatistics& s = m_statistics;
-    for (int n = 1; n <= Numbers; ++n) {
+    for (int n = 1; n <= HighestNumber; ++n) {
         paint(Text1[n - 1], lastAppearanceCell(s.lastSeen[n], s.seenBefore[n], latest, weeks));
         paint(Text2[n - 1], earlierAppearanceCell(s.seenBefore[n], latest, weeks));
     }

@@ -51,7 +51,7 @@ bool storedTruth(const QString& text) {
 
 PastDataWindow::PastDataWindow(Windows& windows)
     : m_windows(windows), m_model(new PastDataModel(windows.draws(), this)) {
-    setObjectName(QStringLiteral("frmSpace2"));
+    setObjectName(FormName);
     setWindowTitle(QStringLiteral("過去データ一覧"));
     setMinimumSize(twipsToPixelsX(MinWidth), twipsToPixelsY(MinHeight));
 
@@ -196,7 +196,7 @@ void PastDataWindow::Check10_Click() {
 void PastDataWindow::MSFlexGrid1_DblClick(int row) {
     if (row < 1 || row > m_model->drawCount())
         return;
-    if (auto* prizes = m_windows.showAs<PrizeAmountsView>(QStringLiteral("frmHaitou")))
+    if (auto* prizes = m_windows.showAs<PrizeAmountsView>(forms::PrizeAmounts))
         prizes->showDraw(QString::number(m_model->drawAtRow(row - 1)));
 }
 
