@@ -33,7 +33,6 @@ namespace {
 constexpr int WindowWidth = 4770;
 constexpr int WindowHeight = 5400;
 constexpr int OldDataWidth = 11000;
-const QString CheckKey = QStringLiteral("HitCheck1");
 const QString PurchaseWindowName = forms::PurchaseCard;
 const QString AmountDetailsName = forms::AmountDetails;
 
@@ -158,9 +157,7 @@ WinningCheckWindow::WinningCheckWindow(Windows& windows) : m_windows(windows) {
 void WinningCheckWindow::load() {
     setFixedSize(twipsToPixelsX(WindowWidth), twipsToPixelsY(WindowHeight));
     setTextColour(Check1, QColor(0x00, 0x00, 0xFF));
-    const QString stored =
-        m_windows.settings().read(SettingsStore::CheckList, CheckKey, QStringLiteral("0"));
-    Check1->setChecked(leadingInteger(stored) == 1);
+    Check1->setChecked(m_windows.settings().value(HistoryModeOption));
     // An open purchase window means history mode, whatever was stored.
     Check1->setChecked(m_windows.isLoaded(PurchaseWindowName));
 
@@ -196,8 +193,7 @@ void WinningCheckWindow::setHistoryMode(bool history) {
 
 void WinningCheckWindow::Check1_Click() {
     const bool history = Check1->isChecked();
-    m_windows.settings().save(SettingsStore::CheckList, CheckKey,
-                              history ? QStringLiteral("1") : QStringLiteral("0"));
+    m_windows.settings().store(HistoryModeOption, history);
     Label2[1]->clear();
     Label3[1]->clear();
     if (history) {

@@ -180,9 +180,7 @@ void ResultsUpdater::update(QWidget* parent) {
 }
 
 void ResultsUpdater::checkAtStart(QWidget* parent) {
-    if (m_busy ||
-        m_windows.settings().read(SettingsStore::Settings, WebSettings::CheckResultsAtStartKey) !=
-            QLatin1String("1"))
+    if (m_busy || !m_windows.settings().value(WebSettings::CheckResultsAtStart))
         return;
     const QDate today = m_windows.services().clock->today();
     if (behindText(storedDrawCount(), today).isEmpty())

@@ -171,8 +171,7 @@ void MainWindow::Mywin_Click() {
         return;
     if (auto* check = m_windows.as<WinningCheckView>(forms::WinningCheck))
         check->setHistoryMode(true);
-    m_windows.settings().save(SettingsStore::CheckList, QStringLiteral("HitCheck1"),
-                              QStringLiteral("1"));
+    m_windows.settings().store(HistoryModeOption, true);
     m_windows.show(forms::PurchaseCard);
 }
 

@@ -21,16 +21,14 @@
 namespace kazuna {
 
 namespace {
-const QString SumCheck1 = QStringLiteral("SumCheck1");
-const QString SumCheck2 = QStringLiteral("SumCheck2");
-const QString ListNumKey = QStringLiteral("ListNum");
+constexpr BoolOption WithBonusOption{CheckListSection, QLatin1String("SumCheck1"), true};
+constexpr BoolOption RecentOnlyOption{CheckListSection, QLatin1String("SumCheck2"), true};
+// The position of the chosen count of recent draws in its list; -1 while the list is empty.
+constexpr IntOption RecentCountOption{CheckListSection, QLatin1String("ListNum"), 5, -1, 32767};
 
 constexpr double RecentFactor = 9.5;
 constexpr double AllDrawsFactor = 9.1;
 
-QString stateText(const QCheckBox* box) {
-    return box->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
-}
 } // namespace
 
 AppearanceCountsSecondPage::AppearanceCountsSecondPage(Windows& windows) : m_windows(windows) {
@@ -80,10 +78,8 @@ void AppearanceCountsSecondPage::load() {
     // Read before anything below writes them: the first computation stores the boxes' states of
     // that moment.
     SettingsStore& settings = m_windows.settings();
-    const bool bonus = leadingInteger(settings.read(SettingsStore::CheckList, SumCheck1,
-                                                    QStringLiteral("1"))) == 1;
-    const bool recent = leadingInteger(settings.read(SettingsStore::CheckList, SumCheck2,
-                                                     QStringLiteral("1"))) == 1;
+    const bool bonus = settings.value(WithBonusOption);
+    const bool recent = settings.value(RecentOnlyOption);
     Combo1_SetUp();
     Check1->setChecked(bonus);
     Check2->setChecked(recent);
@@ -113,26 +109,24 @@ void AppearanceCountsSecondPage::Combo1_SetUp() {
         static_cast<QStringListModel*>(Combo1->model())->setStringList(entries);
         Combo1->setCurrentIndex(-1);
     }
-    const qint64 stored = leadingInteger(
-        m_windows.settings().read(SettingsStore::CheckList, ListNumKey, QStringLiteral("5")));
+    const qint64 stored = m_windows.settings().value(RecentCountOption);
     Combo1->setCurrentIndex(selectablePosition(stored, Combo1->count()));
 }
 
 void AppearanceCountsSecondPage::Combo1_Click() {
     m_sizeText = Combo1->currentText().trimmed();
-    m_windows.settings().save(SettingsStore::CheckList, ListNumKey,
-                              QString::number(Combo1->currentIndex()));
+    m_windows.settings().store(RecentCountOption, Combo1->currentIndex());
     Check2->setText(QStringLiteral("最近") + fullWidthDigits(m_sizeText) + QStringLiteral("回"));
     Check2_Click();
 }
 
 void AppearanceCountsSecondPage::Check1_Click() {
-    m_windows.settings().save(SettingsStore::CheckList, SumCheck1, stateText(Check1));
+    m_windows.settings().store(WithBonusOption, Check1->isChecked());
     recompute();
 }
 
 void AppearanceCountsSecondPage::Check2_Click() {
-    m_windows.settings().save(SettingsStore::CheckList, SumCheck2, stateText(Check2));
+    m_windows.settings().store(RecentOnlyOption, Check2->isChecked());
     recompute();
 }
 
