@@ -25,6 +25,10 @@ public:
     // after today (a draw of today is not in yet).
     static DrawDay latestHeld(QDate today) { return previous(nextOnOrAfter(today)); }
 
+    // The draw a ticket bought on `today` is for: the next draw on or after today, or the one
+    // after the last draw the history holds when that is later (today's draw is already in).
+    static int drawOnSale(QDate today, int drawsHeld);
+
     // The main window's one-line calendar for `today`: " 今日、8月22日(木)は第98回抽選日です" on a
     // draw day, otherwise " 次回（第99回）抽選日は、8月29日(木)です".
     static QString calendarText(QDate today);
