@@ -482,7 +482,7 @@ void TstMainWindow::summaryBoxFitsItsTitle() {
     bold.setBold(true);
     const int titleWidth = QFontMetrics(bold).horizontalAdvance(title);
     // Room beside the title for a title bar's icon and buttons.
-    QVERIFY(fitted.width() >= titleWidth + 6 * QFontMetrics(fitted.font()).height());
+    QVERIFY(fitted.width() >= titleWidth + 7 * QFontMetrics(fitted.font()).height());
     QVERIFY(fitted.width() >= plain.width());
 }
 
