@@ -1,7 +1,11 @@
 #pragma once
 
+#include "core/common/loto6.h"
+
 #include <QDate>
 #include <QString>
+
+#include <algorithm>
 
 namespace kazuna {
 
@@ -24,6 +28,8 @@ public:
     // The latest draw whose results can be known on `today`: the one before the next draw on or
     // after today (a draw of today is not in yet).
     static DrawDay latestHeld(QDate today) { return previous(nextOnOrAfter(today)); }
+    // The latest held draw a card is checked up to: draw numbers stop at MaxDraws.
+    static int latestCheckable(QDate today) { return std::min(latestHeld(today).number, MaxDraws); }
 
     // The draw a ticket bought on `today` is for: the next draw on or after today, or the one
     // after the last draw the history holds when that is later (today's draw is already in).

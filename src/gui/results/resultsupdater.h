@@ -45,8 +45,6 @@ public:
     // The notice over the history: a damaged draw file, naming its line (the draws after it are
     // there but cannot be read, and nothing is fetched until it is mended), or behindText().
     static QString historyNotice(const DrawHistory& history, QDate today);
-    // The draw number the history should end at on `today`.
-    static int latestHeldDraw(QDate today);
     // The number of draws in the folder's draw file (0 when it cannot be read).
     int storedDrawCount() const;
 
