@@ -43,6 +43,7 @@ private Q_SLOTS:
     void damagedFileKeepsItsDrawsAndRefusesWrites();
     void registersNextDrawAndCorrections();
     void failedRegistrationChangesNothing();
+    void noDrawBeyondWhatTheFileHolds();
     void refreshReadsOnlyWhatChangedOnDisk();
     void mergeAppendsDrawsAndPrizesOnce();
 
@@ -169,6 +170,23 @@ void TstDrawHistory::failedRegistrationChangesNothing() {
     QCOMPARE(m_history->drawCount(), 5);
     QVERIFY(!m_history->table().has(6));
     QCOMPARE(read(QStringLiteral("OldData.dat")), drawLines(5));
+}
+
+void TstDrawHistory::noDrawBeyondWhatTheFileHolds() {
+    const QByteArray full = drawLines(MaxDraws);
+    write(QStringLiteral("OldData.dat"), full);
+    m_history->reload();
+    QCOMPARE(m_history->drawCount(), 32767);
+    QSignalSpy changed(m_history.get(), &DrawHistory::changed);
+    QString error;
+    QVERIFY(!m_history->registerDraw(32768, drawOf(32768, {"1", "2", "3", "4", "5", "6", "7"}),
+                                     &error));
+    QCOMPARE(error, QStringLiteral("登録できるのは第32767回までです。"));
+    error.clear();
+    QVERIFY(!m_history->merge({drawOf(32768, {"1", "2", "3", "4", "5", "6", "7"})}, {}, &error));
+    QCOMPARE(error, QStringLiteral("登録できるのは第32767回までです。"));
+    QCOMPARE(changed.size(), 0);
+    QCOMPARE(read(QStringLiteral("OldData.dat")), full);
 }
 
 void TstDrawHistory::refreshReadsOnlyWhatChangedOnDisk() {

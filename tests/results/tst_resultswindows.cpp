@@ -62,6 +62,7 @@ private Q_SLOTS:
     void cleanup();
 
     void mainWindowSaysWhenHistoryIsBehind();
+    void damagedDrawFileIsNamedNotFetched();
     void importThroughTheMenu();
     void differingDrawAsked_data();
     void differingDrawAsked();
@@ -133,6 +134,26 @@ void TstResultsWindows::mainWindowSaysWhenHistoryIsBehind() {
     env->fakes.clock->date = QDate(2000, 11, 2);
     main->showHistoryState();
     QCOMPARE(behind->text(), QStringLiteral("第4回が未登録です"));
+}
+
+void TstResultsWindows::damagedDrawFileIsNamedNotFetched() {
+    // Line 10 lost its numbers: the draws after it are there but cannot be read.
+    env->writeFile(QStringLiteral("OldData.dat"), ownDraws(1, 9) + "10,0,x\r\n" + ownDraws(11, 20));
+    MainWindow* main = env->windows().main();
+    main->show();
+    auto* behind = main->findChild<QLabel*>(QStringLiteral("historyBehind"));
+    QCOMPARE(behind->text(), QStringLiteral("「OldData.dat」：10行目が壊れています。"));
+    QVERIFY(behind->isVisible());
+    QVERIFY(!main->findChild<QPushButton*>(QStringLiteral("updateNow"))->isVisible());
+
+    // A download asked for all the same is refused, naming the line, and changes nothing.
+    serve(Header + Public2);
+    env->fakes.messageBox->expect(QStringLiteral("「OldData.dat」：10行目が壊れています。\n"
+                                                 "ファイルを確かめるまで取り込めません。"));
+    main->findChild<QAction*>(QStringLiteral("download"))->trigger();
+    KAZUNA_VERIFY_BOXES(*env);
+    QCOMPARE(env->readFile(QStringLiteral("OldData.dat")),
+             ownDraws(1, 9) + "10,0,x\r\n" + ownDraws(11, 20));
 }
 
 void TstResultsWindows::importThroughTheMenu() {
@@ -365,6 +386,16 @@ void TstResultsWindows::optionsKeepTheResultsAddress() {
     QCOMPARE(
         env->settings().read(QStringLiteral("Settings"), QStringLiteral("CheckResultsAtStart")),
         QStringLiteral("1"));
+
+    // Set back to the default, the address is the player's own no more.
+    options = env->windows().window(QStringLiteral("frmSetOptions"));
+    url = options->findChild<QLineEdit*>(QStringLiteral("TextResultsUrl"));
+    QCOMPARE(url->text(), QStringLiteral("http://127.0.0.1:9/r.csv"));
+    url->setText(QStringLiteral("https://loto6.thekyo.jp/data/loto6.csv"));
+    options->findChild<QPushButton*>(QStringLiteral("ComOK"))->click();
+    QCOMPARE(env->settings().read(QStringLiteral("Settings"), QStringLiteral("URLResultsCsv"),
+                                  QStringLiteral("absent")),
+             QString());
 }
 
 void TstResultsWindows::shippedHistoryOnlyIntoAnEmptyFolder() {

@@ -105,6 +105,11 @@ bool DrawHistory::registerDraw(int number, const DrawRecord& record, QString* er
             *error = drawProblem();
         return false;
     }
+    if (number > MaxDraws) {
+        if (error)
+            *error = drawLimitText();
+        return false;
+    }
     if (number < 1 || number > m_drawCount + 1) {
         if (error)
             *error = QStringLiteral("第%1回は登録できません。").arg(number);
@@ -142,6 +147,11 @@ bool DrawHistory::merge(const QList<DrawRecord>& draws, const QList<Record>& pri
     if ((!draws.isEmpty() && drawFileDamaged()) || (!prizes.isEmpty() && prizeFileDamaged())) {
         if (error)
             *error = drawFileDamaged() ? drawProblem() : prizeProblem();
+        return false;
+    }
+    if (m_drawCount + draws.size() > MaxDraws) {
+        if (error)
+            *error = drawLimitText();
         return false;
     }
     // Draws first: a history whose prize amounts lag behind its draws is an ordinary state,

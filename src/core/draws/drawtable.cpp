@@ -89,6 +89,10 @@ DrawFileRead readDrawFile(const QString& path) {
     return result;
 }
 
+QString drawLimitText() {
+    return QStringLiteral("登録できるのは第%1回までです。").arg(MaxDraws);
+}
+
 bool writeDrawFile(const QString& path, const DrawTable& table, int count, QString* error) {
     QList<Record> records;
     records.reserve(count);

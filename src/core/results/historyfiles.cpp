@@ -16,17 +16,52 @@ namespace kazuna {
 
 namespace {
 
+// The line where the first record out of place starts: one holding a field that is not a
+// number, or numbered otherwise than its place (record i is draw i). 0 when every record that
+// could be read is in place. A line short of fields shifts every field after it, so the reader
+// alone would only see the file end early; this names the line to look at.
+int firstRecordOutOfPlace(QStringView text, int fields) {
+    qsizetype index = 0;
+    int line = 0;
+    scanRecords(text, fields, [&](std::span<const QStringView> f) {
+        ++index;
+        if (line > 0)
+            return;
+        bool inPlace = f[0].trimmed().toLongLong() == index;
+        for (QStringView field : f)
+            inPlace = inPlace && isNumberField(field);
+        if (!inPlace)
+            line = lineOf(text, f.front().data() - text.data());
+    });
+    return line;
+}
+
 QString readRecordsInto(const QString& path, int fields, QList<Record>* records) {
     const RecordRead read = readRecords(path, fields);
     if (read.status == ReadStatus::Missing)
         return {};
     const QString name = QFileInfo(path).fileName();
+    bool inPlace = read.status == ReadStatus::Ok;
+    for (qsizetype i = 0; inPlace && i < read.records.size(); ++i)
+        inPlace = read.records[i][0].trimmed().toLongLong() == i + 1;
+    if (inPlace) {
+        *records = read.records;
+        return {};
+    }
+    if (read.status == ReadStatus::Ok || read.status == ReadStatus::Truncated ||
+        read.status == ReadStatus::Damaged) {
+        const TextRead text = readDataText(path);
+        if (const int line =
+                text.status == ReadStatus::Ok ? firstRecordOutOfPlace(text.text, fields) : 0)
+            return QStringLiteral("「%1」：%2")
+                .arg(name, describeReadFailure(ReadStatus::Damaged, line));
+    }
     if (read.status != ReadStatus::Ok)
         return QStringLiteral("「%1」：%2").arg(name, describeReadFailure(read));
+    // Numbered out of place, though every field is a number and none is missing.
     for (qsizetype i = 0; i < read.records.size(); ++i)
         if (read.records[i][0].trimmed().toLongLong() != i + 1)
             return QStringLiteral("「%1」の%2件目が第%2回ではありません。").arg(name).arg(i + 1);
-    *records = read.records;
     return {};
 }
 

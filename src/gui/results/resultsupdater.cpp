@@ -37,6 +37,14 @@ QString ResultsUpdater::behindText(int stored, QDate today) {
     return drawRange(stored + 1, latest) + QStringLiteral("が未登録です");
 }
 
+QString ResultsUpdater::historyNotice(const DrawHistory& history, QDate today) {
+    // As a refused update words it: 「OldData.dat」：1000行目が壊れています。
+    if (history.drawFileDamaged())
+        return QStringLiteral("「%1」：%2")
+            .arg(DrawFileName, history.drawProblem().section(QLatin1Char('\n'), 1));
+    return behindText(history.drawCount(), today);
+}
+
 int ResultsUpdater::storedDrawCount() const {
     DrawHistory& history = m_windows.draws();
     history.refresh();
@@ -183,7 +191,8 @@ void ResultsUpdater::checkAtStart(QWidget* parent) {
     if (m_busy || !m_windows.settings().value(WebSettings::CheckResultsAtStart))
         return;
     const QDate today = m_windows.services().clock->today();
-    if (behindText(storedDrawCount(), today).isEmpty())
+    // A damaged draw file is mended by hand first: every merge would be refused.
+    if (behindText(storedDrawCount(), today).isEmpty() || m_windows.draws().drawFileDamaged())
         return;
     QString address =
         m_windows.settings().read(SettingsStore::Settings, WebSettings::ResultsCsvKey).trimmed();

@@ -374,11 +374,15 @@ void MainWindow::restoreBackup_Click() {
 }
 
 void MainWindow::showHistoryState() {
-    const QString behind = ResultsUpdater::behindText(m_windows.results().storedDrawCount(),
-                                                      m_windows.services().clock->today());
-    m_behind->setText(behind);
-    m_behind->setVisible(!behind.isEmpty());
-    m_updateNow->setVisible(!behind.isEmpty());
+    DrawHistory& history = m_windows.draws();
+    history.refresh();
+    const QString notice =
+        ResultsUpdater::historyNotice(history, m_windows.services().clock->today());
+    m_behind->setText(notice);
+    m_behind->setToolTip(notice);
+    m_behind->setVisible(!notice.isEmpty());
+    // A damaged file is mended by hand first: fetching would be refused.
+    m_updateNow->setVisible(!notice.isEmpty() && !history.drawFileDamaged());
 }
 
 void MainWindow::dkb_Click() {
