@@ -1,3 +1,4 @@
+#include "fetch.h"
 #include "localhttpserver.h"
 #include "resultsupdate.h"
 #include "testfiles.h"
@@ -33,6 +34,7 @@ private Q_SLOTS:
     void update();
     void sameFileTwiceChangesNothing();
     void refusesOtherSchemes();
+    void sizeCapHoldsWithoutALength();
 };
 
 void TstUpdate::update_data() {
@@ -158,6 +160,25 @@ void TstUpdate::refusesOtherSchemes() {
                  qPrintable(r.message));
     }
     QVERIFY(QDir(dir.path()).isEmpty());
+}
+
+// A server that sends no length and never ends: the download stops at the cap, and the client
+// reads no faster than it checks, so the server gets little more than the cap through.
+void TstUpdate::sizeCapHoldsWithoutALength() {
+    LocalHttpServer server;
+    QVERIFY(server.listening());
+    LocalHttpServer::Reply endless;
+    endless.endless = true;
+    server.set(QStringLiteral("/endless"), endless);
+    FetchLimits limits;
+    limits.maxBytes = 4 * 1024 * 1024;
+    limits.totalTimeoutMs = 60000;
+    Fetcher fetcher(limits);
+    const FetchResult result = fetcher.fetchAndWait(server.url(QStringLiteral("/endless")));
+    QVERIFY(!result.ok);
+    QCOMPARE(result.error, QStringLiteral("ファイルが大きすぎます（4194304バイトを超えました）。"));
+    QVERIFY2(server.streamed() < 3 * limits.maxBytes,
+             qPrintable(QString::number(server.streamed())));
 }
 
 QTEST_GUILESS_MAIN(TstUpdate)
