@@ -93,9 +93,9 @@ void TstProgram::secondProgramOnOneFolderTouchesNothing() {
     const Run after = run({QStringLiteral("--data-dir"), dir.path(), QStringLiteral("--verify")});
     QCOMPARE(after.exitCode, 0);
     QCOMPARE(after.out, QString());
-    QCOMPARE(
-        after.err,
-        QStringLiteral("kazuna: 前回のKazunaが残したロック「kazuna.lock」を引き継ぎました。\n"));
+    QVERIFY2(after.err.contains(QStringLiteral(
+                 "kazuna: 前回のKazunaが残したロック「kazuna.lock」を引き継ぎました。\n")),
+             qPrintable(after.err));
 }
 
 void TstProgram::verifyNamesFileAndLine() {

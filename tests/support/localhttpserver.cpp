@@ -31,22 +31,6 @@ void LocalHttpServer::serve(QTcpSocket* socket) {
     const QString path = first.size() > 1 ? QString::fromLatin1(first[1]) : QString();
     Reply reply = m_replies.value(path, Reply{404, "not here", 0, -1, {}});
     QByteArray head = "HTTP/1.1 " + QByteArray::number(reply.status) + " X\r\n";
-    if (reply.endless) {
-        head += "Connection: close\r\n\r\n";
-        socket->write(head);
-        const QByteArray chunk = reply.body.isEmpty() ? QByteArray(64 * 1024, '1') : reply.body;
-        // Topped up as the system takes what was written: the client's reading sets the pace.
-        auto topUp = [this, socket, chunk] {
-            while (socket->state() == QAbstractSocket::ConnectedState &&
-                   socket->bytesToWrite() < 4 * chunk.size()) {
-                socket->write(chunk);
-                m_streamed += chunk.size();
-            }
-        };
-        connect(socket, &QTcpSocket::bytesWritten, this, topUp);
-        topUp();
-        return;
-    }
     head += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
     if (!reply.location.isEmpty())
         head += "Location: " + reply.location.toLatin1() + "\r\n";

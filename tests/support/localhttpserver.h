@@ -24,8 +24,6 @@ public:
         int delayMs;      // wait before answering
         qint64 cutAfter;  // send only this many body bytes, then close
         QString location; // a redirect target
-        // Sends no length and repeats the body for as long as the client reads.
-        bool endless = false;
     };
 
     LocalHttpServer();
@@ -33,8 +31,6 @@ public:
     QUrl url(const QString& path) const;
     void set(const QString& path, const Reply& reply) { m_replies[path] = reply; }
     int requests() const { return m_requests; }
-    // Body bytes handed to the system for endless replies: what the client let through.
-    qint64 streamed() const { return m_streamed; }
 
 private:
     void serve(class QTcpSocket* socket);
@@ -42,7 +38,6 @@ private:
     QTcpServer m_server;
     QHash<QString, Reply> m_replies;
     int m_requests = 0;
-    qint64 m_streamed = 0;
 };
 
 } // namespace kazuna::test
