@@ -1,6 +1,6 @@
-#include "fetch.h"
+#include "core/platform/fetch.h"
+#include "core/results/resultsupdate.h"
 #include "localhttpserver.h"
-#include "resultsupdate.h"
 #include "testfiles.h"
 
 #include <QDir>

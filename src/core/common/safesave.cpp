@@ -1,0 +1,641 @@
+#include "core/common/safesave.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace kazuna {
+
+namespace {
+
+const QString JournalTemporary = SaveJournalName + TemporarySuffix;
+const QByteArray JournalHead = "kazuna save 2\n";
+const QByteArray OldJournalHead = "kazuna save 1\n";
+const QByteArray JournalEnd = "end\n";
+const QByteArray Prepared = "prepare";
+const QByteArray Committed = "commit";
+// Fixed, so that a stamp taken earlier in the run compares with one taken now.
+constexpr std::size_t StampSeed = 0x4b617a756e61;
+// More links in a row than any real setup has: a loop.
+constexpr int MostLinks = 40;
+
+std::function<void(SaveStep, int)>& stepHook() {
+    static std::function<void(SaveStep, int)> hook;
+    return hook;
+}
+
+std::function<bool(const QString&)>& backupFailureHandler() {
+    static std::function<bool(const QString&)> handler;
+    return handler;
+}
+
+void reached(SaveStep step, int file = 0) {
+    if (stepHook())
+        stepHook()(step, file);
+}
+
+QByteArray native(const QString& path) {
+    return QFile::encodeName(path);
+}
+
+bool syncFolder(const QString& folder) {
+    const int fd = ::open(native(folder).constData(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0)
+        return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+QString systemError() {
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
+
+// Writes and syncs a whole file; false with the reason on any shortfall. With `like`, the new
+// file takes that file's permissions and, where permitted, its owner and group.
+bool writeSynced(const QString& path, const QByteArray& content, const QString& like,
+                 QString* error) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        *error = file.errorString();
+        return false;
+    }
+    struct stat old {};
+    if (!like.isEmpty() && ::stat(native(like).constData(), &old) == 0) {
+        // Only the administrator may give a file away; a member of the group may still keep the
+        // group. Neither failing is a reason not to save.
+        int owned = ::fchown(file.handle(), old.st_uid, old.st_gid);
+        if (owned != 0)
+            owned = ::fchown(file.handle(), uid_t(-1), old.st_gid);
+        if (::fchmod(file.handle(), old.st_mode & 07777) != 0 || owned != 0)
+            file.setPermissions(QFileInfo(like).permissions());
+    }
+    // A short write (full disk, size limit) only shows when the buffer is flushed.
+    if (file.write(content) != content.size() || !file.flush() || ::fsync(file.handle()) != 0) {
+        *error = file.errorString();
+        file.close();
+        QFile::remove(path);
+        return false;
+    }
+    file.close();
+    return true;
+}
+
+// Puts `content` into the file itself, keeping its inode: every hard link sees the new content.
+// Run again after a kill, it gives the same result.
+bool overwriteInPlace(const QString& path, const QByteArray& content) {
+    const int fd = ::open(native(path).constData(), O_WRONLY);
+    if (fd < 0)
+        return false;
+    qsizetype done = 0;
+    while (done < content.size()) {
+        const ssize_t n =
+            ::write(fd, content.constData() + done, std::size_t(content.size() - done));
+        if (n <= 0) {
+            ::close(fd);
+            return false;
+        }
+        done += n;
+    }
+    const bool ok = ::ftruncate(fd, off_t(content.size())) == 0 && ::fsync(fd) == 0;
+    return ::close(fd) == 0 && ok;
+}
+
+bool replace(const QString& from, const QString& to) {
+    return std::rename(native(from).constData(), native(to).constData()) == 0;
+}
+
+// Where a save really writes: the end of the chain of symbolic links, so each link stays a link
+// and the file it leads to gets the new content. Nothing for a loop or a link without a target.
+std::optional<QString> realPath(const QString& path) {
+    QString p = QFileInfo(path).absoluteFilePath();
+    for (int hops = 0; hops < MostLinks; ++hops) {
+        const QFileInfo info(p);
+        if (!info.isSymLink())
+            return p;
+        const QString target = info.symLinkTarget();
+        if (target.isEmpty())
+            return std::nullopt;
+        p = target;
+    }
+    return std::nullopt;
+}
+
+qint64 linkCount(const QString& path) {
+    struct stat st {};
+    return ::stat(native(path).constData(), &st) == 0 ? qint64(st.st_nlink) : 0;
+}
+
+// Generations are named "<sequence>_<time>": the sequence orders them, the time is for the
+// player. Names of the earlier form ("<time>", optionally "-n") sort before every numbered one.
+struct GenerationName {
+    qint64 sequence = 0;
+    QDateTime when;
+};
+std::optional<GenerationName> parseGenerationName(const QString& name) {
+    static const QRegularExpression form(
+        QStringLiteral("^(?:(\\d{1,15})_)?(\\d{8}-\\d{6}-\\d{3})(?:-\\d+)?$"));
+    const QRegularExpressionMatch m = form.match(name);
+    if (!m.hasMatch())
+        return std::nullopt;
+    GenerationName g;
+    g.sequence = m.captured(1).toLongLong();
+    g.when = QDateTime::fromString(m.captured(2), QStringLiteral("yyyyMMdd-HHmmss-zzz"));
+    if (!g.when.isValid())
+        return std::nullopt;
+    return g;
+}
+
+// The generation folders of backup/, newest first: by sequence, then (for the unnumbered ones)
+// by name.
+QList<std::pair<QString, GenerationName>> generationsNewestFirst(const QDir& backups) {
+    QList<std::pair<QString, GenerationName>> list;
+    for (const QString& name : backups.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        if (const auto g = parseGenerationName(name))
+            list.append({name, *g});
+    std::sort(list.begin(), list.end(), [](const auto& a, const auto& b) {
+        return a.second.sequence != b.second.sequence ? a.second.sequence > b.second.sequence
+                                                      : a.first > b.first;
+    });
+    return list;
+}
+
+// Keeps the newest BackupGenerations copies of every file; a generation left empty goes.
+void pruneBackups(QDir backups) {
+    QHash<QString, int> seen;
+    for (const auto& [name, g] : generationsNewestFirst(backups)) {
+        QDir generation(backups.filePath(name));
+        for (const QString& file : generation.entryList(QDir::Files | QDir::Hidden)) {
+            if (++seen[file] > BackupGenerations)
+                generation.remove(file);
+        }
+        if (generation.isEmpty())
+            backups.rmdir(name);
+    }
+}
+
+// The files as they are now (each read through its links) go to a new generation in backup/,
+// copied: a later save, or a change made to a file in place, never reaches into a backup.
+// Returns why it failed, or an empty text.
+QString backUp(const QString& folder, const QStringList& files) {
+    const QDir dir(folder);
+    const QString backups = dir.filePath(BackupFolderName);
+    if (!QFileInfo(backups).isDir() && !dir.mkdir(BackupFolderName))
+        return QFileInfo::exists(backups)
+                   ? QStringLiteral("「%1」がフォルダーではありません。").arg(BackupFolderName)
+                   : QStringLiteral("フォルダー「%1」を作れません。").arg(BackupFolderName);
+    const QDir backupDir(backups);
+    qint64 sequence = 0;
+    for (const auto& [name, g] : generationsNewestFirst(backupDir)) {
+        sequence = g.sequence;
+        break;
+    }
+    const QString name =
+        QStringLiteral("%1_%2")
+            .arg(sequence + 1, 6, 10, QLatin1Char('0'))
+            .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz")));
+    if (!backupDir.mkdir(name))
+        return QStringLiteral("フォルダー「%1/%2」を作れません。").arg(BackupFolderName, name);
+    QDir generation(backupDir.filePath(name));
+    for (const QString& path : files) {
+        const auto real = realPath(path);
+        if (!real || !QFileInfo(*real).isFile())
+            continue;
+        const QString fileName = QFileInfo(path).fileName();
+        if (!QFile::copy(*real, generation.filePath(fileName))) {
+            generation.removeRecursively();
+            return QStringLiteral("「%1」をバックアップにコピーできません。").arg(fileName);
+        }
+    }
+    pruneBackups(backupDir);
+    return {};
+}
+
+struct Entry {
+    enum Kind { Put, InPlace, Remove };
+    QString name;      // the file's name in the data folder: what the journal holds
+    QString path;      // the file itself (every link resolved)
+    QString temporary; // its new content, beside it
+    Kind kind = Put;
+};
+
+// Each file's stamp once the save holds: a kept file as it was found, a written one with its
+// new content, a removed one absent.
+std::vector<FileStamp> stampsAfter(const std::vector<FileChange>& changes,
+                                   const std::vector<FileStamp>& kept) {
+    std::vector<FileStamp> stamps;
+    for (std::size_t i = 0; i < changes.size(); ++i) {
+        const FileChange& c = changes[i];
+        stamps.push_back(c.kind == FileChange::Keep ? kept[i]
+                         : c.content                ? stampOf(c.path, *c.content)
+                                                    : FileStamp{});
+    }
+    return stamps;
+}
+
+const char* kindWord(Entry::Kind kind) {
+    switch (kind) {
+    case Entry::Put:
+        return "put";
+    case Entry::InPlace:
+        return "inplace";
+    case Entry::Remove:
+        return "remove";
+    }
+    return "put";
+}
+
+QByteArray journalText(const QByteArray& state, const std::vector<Entry>& entries) {
+    QByteArray text = JournalHead + state + '\n';
+    for (const Entry& e : entries)
+        text += kindWord(e.kind) + QByteArray("\t") + e.name.toUtf8() + '\n';
+    return text + JournalEnd;
+}
+
+// The journal is always replaced whole (written beside, synced, renamed), so it is either the
+// old one or the new one.
+bool putJournal(const QString& folder, const QByteArray& text, QString* error) {
+    const QDir dir(folder);
+    const QString journal = dir.filePath(SaveJournalName);
+    const QString temporary = dir.filePath(JournalTemporary);
+    if (writeSynced(temporary, text, {}, error) && replace(temporary, journal) &&
+        syncFolder(folder))
+        return true;
+    if (error->isEmpty())
+        *error = systemError();
+    QFile::remove(temporary);
+    return false;
+}
+
+void dropJournal(const QString& folder) {
+    QFile::remove(QDir(folder).filePath(SaveJournalName));
+    syncFolder(folder);
+}
+
+// Resolves a data file of the folder to the entry a save made for it.
+std::optional<Entry> entryFor(const QDir& folder, const QString& name, Entry::Kind kind) {
+    const auto real = realPath(folder.filePath(name));
+    if (!real)
+        return std::nullopt;
+    Entry e;
+    e.name = name;
+    e.path = *real;
+    e.temporary = *real + TemporarySuffix;
+    e.kind = kind;
+    return e;
+}
+
+struct ParsedJournal {
+    bool committed = false;
+    std::vector<Entry> entries;
+    QString problem; // when set, nothing of the journal is obeyed
+};
+
+// Reads a journal: every name must be one of this folder's data files. A journal of the earlier
+// form held whole paths; those in this very folder are taken by their names.
+ParsedJournal parseJournal(const QDir& folder, const QByteArray& text) {
+    ParsedJournal out;
+    const auto refuse = [&](const QString& why) {
+        out.entries.clear();
+        out.problem = why;
+        return out;
+    };
+    const bool old = text.startsWith(OldJournalHead);
+    if ((!old && !text.startsWith(JournalHead)) || !text.endsWith(JournalEnd))
+        return refuse(QStringLiteral("形式が違います"));
+    QList<QByteArray> lines = text.first(text.size() - JournalEnd.size()).split('\n');
+    lines.removeFirst();
+    if (old) {
+        out.committed = true;
+    } else {
+        if (lines.isEmpty() || (lines.first() != Prepared && lines.first() != Committed))
+            return refuse(QStringLiteral("形式が違います"));
+        out.committed = lines.takeFirst() == Committed;
+    }
+    const QString here = QFileInfo(folder.absolutePath()).canonicalFilePath();
+    for (const QByteArray& line : lines) {
+        if (line.isEmpty())
+            continue;
+        const qsizetype tab = line.indexOf('\t');
+        if (tab < 0)
+            return refuse(QStringLiteral("形式が違います"));
+        const QByteArray word = line.first(tab);
+        QString name = QString::fromUtf8(line.mid(tab + 1));
+        if (old) {
+            const QFileInfo info(name);
+            if (QFileInfo(info.absolutePath()).canonicalFilePath() != here)
+                return refuse(
+                    QStringLiteral("このフォルダーにないファイル「%1」を指しています").arg(name));
+            name = info.fileName();
+        }
+        if (!isDataFileName(name))
+            return refuse(QStringLiteral("データファイルでない「%1」を指しています").arg(name));
+        const Entry::Kind kind = word == "remove"    ? Entry::Remove
+                                 : word == "inplace" ? Entry::InPlace
+                                                     : Entry::Put;
+        if (word != "put" && word != "remove" && word != "inplace")
+            return refuse(QStringLiteral("形式が違います"));
+        const auto entry = entryFor(folder, name, kind);
+        if (!entry)
+            return refuse(QStringLiteral("「%1」のリンクをたどれません").arg(name));
+        out.entries.push_back(*entry);
+    }
+    return out;
+}
+
+// Puts every new content in place and removes the files to be removed; what is already done is
+// skipped, so a save interrupted here can be run again. False when a step failed.
+bool complete(const std::vector<Entry>& entries) {
+    bool ok = true;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const Entry& e = entries[i];
+        if (e.kind == Entry::Remove) {
+            QFile::remove(e.path);
+        } else if (QFileInfo::exists(e.temporary)) {
+            if (e.kind == Entry::InPlace) {
+                QFile file(e.temporary);
+                const bool done = file.open(QIODevice::ReadOnly) &&
+                                  overwriteInPlace(e.path, file.readAll()) &&
+                                  QFile::remove(e.temporary);
+                ok = done && ok;
+            } else {
+                ok = replace(e.temporary, e.path) && ok;
+            }
+        }
+        reached(SaveStep::FileReplaced, int(i));
+    }
+    return ok;
+}
+
+// Throws away the new contents of a save that is not going ahead.
+int discard(const std::vector<Entry>& entries) {
+    int removed = 0;
+    for (const Entry& e : entries)
+        if (e.kind != Entry::Remove && QFile::remove(e.temporary))
+            ++removed;
+    return removed;
+}
+
+} // namespace
+
+bool isDataFileName(const QString& name) {
+    for (const QStringList& group : DataFileGroups)
+        if (group.contains(name))
+            return true;
+    return false;
+}
+
+void setBackupFailureHandler(std::function<bool(const QString&)> goOn) {
+    backupFailureHandler() = std::move(goOn);
+}
+
+bool permitsWriting(const QString& path) {
+    struct stat st {};
+    const QByteArray p = native(path);
+    if (::stat(p.constData(), &st) != 0)
+        return false;
+    if (::access(p.constData(), W_OK) != 0)
+        return false;
+    return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
+}
+
+FileStamp stampOf(const QString& path, const QByteArray& bytes) {
+    const QFileInfo info(path);
+    FileStamp stamp;
+    stamp.exists = info.exists();
+    stamp.size = info.size();
+    stamp.modified = info.lastModified().toMSecsSinceEpoch();
+    // A cryptographic hash of a full cards file cost more than the rest of a save together.
+    stamp.digest = quint64(qHashBits(bytes.constData(), std::size_t(bytes.size()), StampSeed));
+    return stamp;
+}
+
+FileStamp stampFile(const QString& path) {
+    QFile file(path);
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+        return QFileInfo::exists(path) ? stampOf(path, {}) : FileStamp{};
+    return stampOf(path, file.readAll());
+}
+
+void setSaveStepHook(std::function<void(SaveStep, int)> hook) {
+    stepHook() = std::move(hook);
+}
+
+SaveOutcome saveTogether(const std::vector<FileChange>& changes) {
+    SaveOutcome outcome;
+    if (changes.empty()) {
+        outcome.result = SaveResult::Unchanged;
+        return outcome;
+    }
+    const QString folder = QFileInfo(changes.front().path).absolutePath();
+    const QDir folderDir(folder);
+
+    // Each file is read once: to see whether it changed since it was read (then the whole save
+    // stops) and whether the save changes it at all.
+    std::vector<Entry> writes; // the files the save changes, in order
+    std::vector<int> writeIndex;
+    bool anyChange = false;
+    QString refusal;
+    std::vector<FileStamp> keptStamps; // each file as it is now
+    for (std::size_t i = 0; i < changes.size(); ++i) {
+        const FileChange& c = changes[i];
+        const QString name = QFileInfo(c.path).fileName();
+        const auto real = realPath(c.path);
+        if (!real) {
+            refusal = QStringLiteral("「%1」のシンボリックリンクをたどれません。").arg(name);
+            continue;
+        }
+        const QFileInfo info(*real);
+        const bool exists = info.isFile();
+        // Only a plain file is ever replaced: a folder or a device in its place stays.
+        if (info.exists() && !exists)
+            refusal = QStringLiteral("「%1」は通常のファイルではありません。").arg(name);
+        QByteArray current;
+        bool readable = false;
+        if (exists) {
+            QFile file(*real);
+            readable = file.open(QIODevice::ReadOnly);
+            if (readable)
+                current = file.readAll();
+        }
+        const FileStamp now = !QFileInfo::exists(c.path) ? FileStamp{}
+                              : readable                 ? stampOf(c.path, current)
+                                                         : stampOf(c.path, {});
+        if (c.expected && now != *c.expected) {
+            outcome.result = SaveResult::ChangedOnDisk;
+            outcome.changedFile = name;
+            return outcome;
+        }
+        keptStamps.push_back(now);
+        if (c.kind == FileChange::Keep)
+            continue;
+        const bool changes = !c.content ? exists : (!readable || current != *c.content);
+        if (!changes)
+            continue;
+        anyChange = true;
+        // The player marked the file so: it is not replaced behind their back.
+        if (exists && !permitsWriting(*real))
+            refusal = QStringLiteral("「%1」は読み取り専用のため、書き換えません。").arg(name);
+        Entry e;
+        e.name = name;
+        e.path = *real;
+        e.temporary = *real + TemporarySuffix;
+        e.kind = !c.content                       ? Entry::Remove
+                 : exists && linkCount(*real) > 1 ? Entry::InPlace
+                                                  : Entry::Put;
+        writes.push_back(e);
+        writeIndex.push_back(int(i));
+    }
+    if (!refusal.isEmpty()) {
+        outcome.error = refusal;
+        return outcome;
+    }
+    if (!anyChange) {
+        outcome.result = SaveResult::Unchanged;
+        // Every file already holds its content (or is absent where it is to go).
+        outcome.written = stampsAfter(changes, keptStamps);
+        return outcome;
+    }
+    if (!permitsWriting(folder)) {
+        outcome.error = QStringLiteral("データフォルダーが読み取り専用のため、保存できません。");
+        return outcome;
+    }
+
+    // The journal comes first: whatever the save leaves beside the files from here on, the
+    // journal names it, and nothing it does not name is ever removed.
+    if (!putJournal(folder, journalText(Prepared, writes), &outcome.error))
+        return outcome;
+    reached(SaveStep::JournalPrepared);
+    const auto abandon = [&] {
+        discard(writes);
+        dropJournal(folder);
+        return outcome;
+    };
+    for (std::size_t w = 0; w < writes.size(); ++w) {
+        const Entry& e = writes[w];
+        if (e.kind == Entry::Remove)
+            continue;
+        const FileChange& c = changes[std::size_t(writeIndex[w])];
+        const QString like = QFileInfo::exists(e.path) ? e.path : QString();
+        if (!writeSynced(e.temporary, *c.content, like, &outcome.error))
+            return abandon();
+        reached(SaveStep::NewContentWritten, writeIndex[w]);
+    }
+
+    QStringList files;
+    for (const FileChange& c : changes) {
+        const QString name = QFileInfo(c.path).fileName();
+        files << c.path;
+        // The partners go with it, so that the generation can be put back whole.
+        for (const QStringList& group : DataFileGroups)
+            if (group.contains(name))
+                for (const QString& partner : group)
+                    if (!files.contains(folderDir.filePath(partner)))
+                        files << folderDir.filePath(partner);
+    }
+    files.removeDuplicates();
+    const QString backupError = backUp(folder, files);
+    if (!backupError.isEmpty() &&
+        !(backupFailureHandler() && backupFailureHandler()(backupError))) {
+        outcome.backupFailed = true;
+        outcome.error =
+            QStringLiteral("バックアップを作れないため、保存しませんでした。%1").arg(backupError);
+        return abandon();
+    }
+    reached(SaveStep::BackedUp);
+
+    if (!putJournal(folder, journalText(Committed, writes), &outcome.error))
+        return abandon();
+    reached(SaveStep::JournalWritten);
+
+    if (!complete(writes)) {
+        // The journal stays: the next start finishes what could not be finished now.
+        outcome.error =
+            QStringLiteral("ファイルを置き換えられませんでした。次の起動時に続きを行います。");
+        return outcome;
+    }
+    syncFolder(folder);
+    for (const Entry& e : writes)
+        if (QFileInfo(e.path).absolutePath() != QFileInfo(folder).absoluteFilePath())
+            syncFolder(QFileInfo(e.path).absolutePath());
+    dropJournal(folder);
+    reached(SaveStep::JournalRemoved);
+
+    outcome.result = SaveResult::Saved;
+    outcome.written = stampsAfter(changes, keptStamps);
+    return outcome;
+}
+
+SaveResult saveFile(const QString& path, const QByteArray& content, QString* error) {
+    const SaveOutcome outcome = saveTogether({FileChange{path, content, std::nullopt}});
+    if (error)
+        *error = outcome.error;
+    return outcome.result;
+}
+
+Recovery recoverInterruptedSave(const QString& folder) {
+    Recovery recovery;
+    const QDir dir(folder);
+    // The journal's own half-written replacement: the journal before it still holds.
+    QFile::remove(dir.filePath(JournalTemporary));
+    const QString journal = dir.filePath(SaveJournalName);
+    if (!QFileInfo::exists(journal) && !QFileInfo(journal).isSymLink())
+        return recovery;
+    QFile file(journal);
+    if (QFileInfo(journal).isSymLink() || !QFileInfo(journal).isFile() ||
+        !file.open(QIODevice::ReadOnly)) {
+        recovery.problem = QStringLiteral("保存の記録「%1」を読めないため、使いませんでした。")
+                               .arg(SaveJournalName);
+        return recovery;
+    }
+    const ParsedJournal parsed = parseJournal(dir, file.read(1 << 16));
+    file.close();
+    if (!parsed.problem.isEmpty()) {
+        // Not one of ours, or not for this folder: obeying it could rename or delete anything.
+        recovery.problem = QStringLiteral("保存の記録「%1」は%2ため、使わずに削除しました。")
+                               .arg(SaveJournalName, parsed.problem);
+        dropJournal(folder);
+        return recovery;
+    }
+    if (parsed.committed) {
+        complete(parsed.entries);
+        recovery.completed = true;
+    } else {
+        recovery.removedTemporaries = discard(parsed.entries);
+        recovery.rolledBack = true;
+    }
+    for (const Entry& e : parsed.entries)
+        syncFolder(QFileInfo(e.path).absolutePath());
+    dropJournal(folder);
+    return recovery;
+}
+
+QList<BackupGeneration> backupGenerations(const QString& dataFolder, const QStringList& names) {
+    QList<BackupGeneration> list;
+    const QDir backups(QDir(dataFolder).filePath(BackupFolderName));
+    for (const auto& [name, parsed] : generationsNewestFirst(backups)) {
+        BackupGeneration g;
+        g.folder = backups.filePath(name);
+        g.when = parsed.when;
+        g.sequence = parsed.sequence;
+        const QStringList present = QDir(g.folder).entryList(QDir::Files);
+        for (const QString& n : names)
+            if (present.contains(n))
+                g.files << n;
+        if (!g.files.isEmpty())
+            list << g;
+    }
+    return list;
+}
+
+} // namespace kazuna
