@@ -34,7 +34,7 @@ public:
     const QString& problem() const { return m_problem; }
 
     // Far more than the few keys the program keeps; a file beyond it is not ours.
-    static constexpr qint64 MaxFileBytes = 1024 * 1024;
+    static constexpr qint64 MaxFileBytes = 16 * 1024 * 1024;
 
     static inline const QString Settings = QStringLiteral("Settings");
     static inline const QString CheckList = QStringLiteral("CheckList");
