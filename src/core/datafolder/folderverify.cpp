@@ -88,11 +88,11 @@ QStringList verifyDataFolder(const QString& folder) {
                           QStringLiteral("「%1」は数字ではありません。").arg(f[1].trimmed()));
                 quint64 mains = 0;
                 for (int i = 2; i < DrawRecord::FieldCount; ++i) {
-                    if (!c.inRange(f[i], 1, MaxDrawNumber)) {
+                    if (!c.inRange(f[i], 1, HighestNumber)) {
                         c.add(DrawFileName, line,
                               QStringLiteral("「%1」は1～%2の数字ではありません。")
                                   .arg(f[i].trimmed())
-                                  .arg(MaxDrawNumber));
+                                  .arg(HighestNumber));
                         continue;
                     }
                     const int n = int(leadingNumber(f[i]));
@@ -140,16 +140,16 @@ QStringList verifyDataFolder(const QString& folder) {
                     cardNumbers.push_back(qint64(leadingNumber(f[0])));
                     cardLines.push_back(line);
                     const int first =
-                        PurchaseCard::FieldCount - 3 - CardLineCount * LineNumberCount;
+                        PurchaseCard::FieldCount - 3 - CardLineCount * MainNumberCount;
                     for (int k = 0; k < CardLineCount; ++k) {
                         quint64 seen = 0;
-                        for (int i = first + k * LineNumberCount;
-                             i < first + (k + 1) * LineNumberCount; ++i) {
-                            if (!c.inRange(f[i], 0, MaxDrawNumber)) {
+                        for (int i = first + k * MainNumberCount;
+                             i < first + (k + 1) * MainNumberCount; ++i) {
+                            if (!c.inRange(f[i], 0, HighestNumber)) {
                                 c.add(CardFileName, line,
                                       QStringLiteral("「%1」は0～%2の数字ではありません。")
                                           .arg(f[i].trimmed())
-                                          .arg(MaxDrawNumber));
+                                          .arg(HighestNumber));
                                 return;
                             }
                             const int n = int(leadingNumber(f[i]));

@@ -1,10 +1,14 @@
 #include "core/settings/settingsstore.h"
 
+#include "core/common/textrules.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QStringList>
+
+#include <algorithm>
 
 namespace kazuna {
 
@@ -74,6 +78,34 @@ bool SettingsStore::save(const QString& section, const QString& key, const QStri
     m_settings->setValue(path(section, key), value);
     m_settings->sync();
     return m_settings->status() == QSettings::NoError;
+}
+
+bool SettingsStore::value(const BoolOption& option) const {
+    if (!holds(path(option.section, option.key)))
+        return option.defaultValue;
+    return storedBool(read(option.section, option.key));
+}
+
+qint64 SettingsStore::value(const IntOption& option) const {
+    if (!holds(path(option.section, option.key)))
+        return option.defaultValue;
+    return std::clamp(leadingInteger(read(option.section, option.key)), option.min, option.max);
+}
+
+bool SettingsStore::store(const BoolOption& option, bool on) {
+    const bool words = option.spelling == BoolSpelling::Word;
+    const QString text = words ? (on ? QStringLiteral("True") : QStringLiteral("False"))
+                               : (on ? QStringLiteral("1") : QStringLiteral("0"));
+    return save(option.section, option.key, text);
+}
+
+bool SettingsStore::store(const IntOption& option, qint64 number) {
+    return save(option.section, option.key,
+                QString::number(std::clamp(number, option.min, option.max)));
+}
+
+bool SettingsStore::holds(const QString& sectionKey) const {
+    return m_settings ? m_settings->contains(sectionKey) : m_memory.contains(sectionKey);
 }
 
 QString SettingsStore::fileName() const {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/settings/option.h"
+
 #include <QHash>
 #include <QString>
 
@@ -28,6 +30,14 @@ public:
     // Creates or replaces the value; false when the store could not be written.
     bool save(const QString& section, const QString& key, const QString& value);
 
+    // A typed preference: its default while the key is not there; otherwise a yes/no read by
+    // storedBool(), a number by the leading-number rule and held within its range.
+    bool value(const BoolOption& option) const;
+    qint64 value(const IntOption& option) const;
+    // Writes the value as the file has always spelt it ("1"/"0" or "True"/"False"; digits).
+    bool store(const BoolOption& option, bool on);
+    bool store(const IntOption& option, qint64 number);
+
     QString fileName() const;
     // Why the file could not be used, when it is not a regular file or far too large: the store
     // then starts from the defaults and keeps changes for this run only. Empty when all is well.
@@ -36,11 +46,12 @@ public:
     // Far more than the few keys the program keeps; a file beyond it is not ours.
     static constexpr qint64 MaxFileBytes = 16 * 1024 * 1024;
 
-    static inline const QString Settings = QStringLiteral("Settings");
-    static inline const QString CheckList = QStringLiteral("CheckList");
+    static inline const QString Settings = SettingsSection;
+    static inline const QString CheckList = CheckListSection;
 
 private:
     void open(const QString& path, std::function<std::unique_ptr<QSettings>()> make);
+    bool holds(const QString& sectionKey) const;
 
     std::unique_ptr<QSettings> m_settings; // null when the file could not be used
     QHash<QString, QString> m_memory;      // the values of this run when it could not
