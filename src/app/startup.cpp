@@ -237,13 +237,43 @@ QString resolveShareFolder(const QString& programDir) {
     return installed;
 }
 
-std::unique_ptr<FolderLock> holdDataFolder(const QString& folder, MessageBox& boxes) {
-    auto lock = std::make_unique<FolderLock>(folder);
-    if (lock->take())
-        return lock;
-    boxes.ask(nullptr, QStringLiteral("Kazuna"), FolderLock::inUseText(folder), MsgIcon::Critical,
-              MsgButtons::Ok);
-    return nullptr;
+HeldFolder holdDataFolder(const QString& folder, MessageBox& boxes) {
+    HeldFolder held;
+    held.lock = std::make_unique<FolderLock>(folder);
+    const FolderLock::Outcome taken = held.lock->take();
+    switch (taken.state) {
+    case FolderLock::State::InUse:
+    case FolderLock::State::Failed:
+        boxes.ask(nullptr, QStringLiteral("Kazuna"), taken.message, MsgIcon::Critical,
+                  MsgButtons::Ok);
+        return held;
+    case FolderLock::State::ReadOnly:
+        held.readOnly = true;
+        break;
+    case FolderLock::State::Held:
+    case FolderLock::State::TakenOver:
+        break;
+    }
+    held.usable = true;
+    QStringList notes;
+    if (!taken.message.isEmpty())
+        notes << taken.message;
+    if (taken.recovery.completed)
+        notes << QStringLiteral("前回途中で止まった保存を最後まで行いました。");
+    if (taken.recovery.rolledBack)
+        notes << QStringLiteral("前回途中で止まった保存を取り消し、元のファイルのままにしました。");
+    if (!taken.recovery.problem.isEmpty())
+        notes << taken.recovery.problem;
+    held.notice = notes.join(QLatin1Char(' '));
+    return held;
+}
+
+QString missingDataDirText(const QString& dataDir) {
+    if (dataDir.isEmpty() || QFileInfo(dataDir).isDir())
+        return {};
+    return QStringLiteral("the data folder %1 does not exist (it is not created for a check or "
+                          "a job).")
+        .arg(QDir::toNativeSeparators(dataDir));
 }
 
 void installJapanese(QApplication& app) {

@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLockFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -38,6 +39,9 @@ private Q_SLOTS:
     void updateFromLocalServer();
     void exportsOfTheShippedHistory();
     void folderInUse();
+    void missingFolderIsAnError();
+    void failedBackupRefusesTheJob();
+    void readOnlyFolderIsReadNotWritten();
 
 private:
     // Runs the program on the test's data folder; the test's event loop keeps serving meanwhile.
@@ -145,6 +149,7 @@ void TstJobs::updateFromLocalServer() {
 
 void TstJobs::exportsOfTheShippedHistory() {
     // A fresh folder starts with the shipped history, which exports and imports back unchanged.
+    QVERIFY(QDir(dir->path()).mkpath(QStringLiteral("data")));
     Run r = run({QStringLiteral("--export-history"), path(QStringLiteral("h.csv"))});
     QCOMPARE(r.exitCode, 0);
     const QByteArray shipped =
@@ -200,6 +205,64 @@ void TstJobs::folderInUse() {
     QVERIFY2(r.err.contains(QStringLiteral("このデータフォルダーは別のKazunaが使用中です。")),
              qPrintable(r.err));
     QCOMPARE(readAll(path(QStringLiteral("data/OldData.dat"))), Draw1);
+}
+
+// A mistyped --data-dir: neither a check nor a job makes the folder and works in it.
+void TstJobs::missingFolderIsAnError() {
+    for (const QStringList& job :
+         {QStringList{QStringLiteral("--verify")},
+          QStringList{QStringLiteral("--export-history"), path(QStringLiteral("h.csv"))},
+          QStringList{QStringLiteral("--update"), QStringLiteral("--results-url"),
+                      QStringLiteral("http://127.0.0.1:9/none.csv")}}) {
+        const Run r = run(job);
+        QCOMPARE(r.exitCode, 2);
+        QCOMPARE(r.err, QStringLiteral("kazuna: the data folder %1 does not exist (it is not "
+                                       "created for a check or a job).\n")
+                            .arg(path(QStringLiteral("data"))));
+        QVERIFY(!QFileInfo::exists(path(QStringLiteral("data"))));
+        QVERIFY(!QFileInfo::exists(path(QStringLiteral("h.csv"))));
+    }
+}
+
+// Nobody is there to say "go on without a backup": the job refuses and changes nothing.
+void TstJobs::failedBackupRefusesTheJob() {
+    QVERIFY(QDir(dir->path()).mkpath(QStringLiteral("data")));
+    writeAll(path(QStringLiteral("data/OldData.dat")), Draw1);
+    writeAll(path(QStringLiteral("data/backup")), "a file where the backups go");
+    writeAll(path(QStringLiteral("good.csv")), Header + "2,2000/10/12,1,9,16,20,21,43,5\r\n");
+    const Run r = run({QStringLiteral("--import-results"), path(QStringLiteral("good.csv"))});
+    QCOMPARE(r.exitCode, 1);
+    QCOMPARE(r.err, QStringLiteral("kazuna: バックアップを作れないため、保存しませんでした。"
+                                   "「backup」がフォルダーではありません。\n"));
+    QCOMPARE(readAll(path(QStringLiteral("data/OldData.dat"))), Draw1);
+}
+
+// A folder on a CD or a read-only copy: checked and exported, never written (judged by its
+// permission bits, so this holds when the tests run as the administrator too).
+void TstJobs::readOnlyFolderIsReadNotWritten() {
+    QVERIFY(QDir(dir->path()).mkpath(QStringLiteral("data")));
+    writeAll(path(QStringLiteral("data/OldData.dat")), Draw1 + Draw2);
+    const QString data = path(QStringLiteral("data"));
+    QVERIFY(QFile::setPermissions(data, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                            QFile::ExeGroup));
+    const Run check = run({QStringLiteral("--verify")});
+    const Run exported = run({QStringLiteral("--export-history"), path(QStringLiteral("h.csv"))});
+    writeAll(path(QStringLiteral("good.csv")), Header + "3,2000/10/19,1,5,15,31,36,38,13\r\n");
+    const Run imported =
+        run({QStringLiteral("--import-results"), path(QStringLiteral("good.csv"))});
+    QVERIFY(QFile::setPermissions(data, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    const QString notice = QStringLiteral("kazuna: このデータフォルダーには書き込めないため、"
+                                          "表示のみです。変更は保存されません。\n");
+    QCOMPARE(check.exitCode, 0);
+    QCOMPARE(check.err, notice);
+    QCOMPARE(exported.exitCode, 0);
+    QVERIFY(readAll(path(QStringLiteral("h.csv"))).contains("2000/10/12"));
+    QCOMPARE(imported.exitCode, 1);
+    QCOMPARE(imported.err,
+             notice + QStringLiteral(
+                          "kazuna: データフォルダーが読み取り専用のため、保存できません。\n"));
+    QCOMPARE(QDir(data).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList{QStringLiteral("OldData.dat")});
 }
 
 QTEST_GUILESS_MAIN(TstJobs)

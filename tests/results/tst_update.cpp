@@ -1,3 +1,4 @@
+#include "core/platform/fetch.h"
 #include "core/results/resultsupdate.h"
 #include "localhttpserver.h"
 #include "testfiles.h"
@@ -7,6 +8,14 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <arpa/inet.h>
+#include <atomic>
+#include <netinet/in.h>
+#include <string>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
 
 using namespace kazuna;
 using namespace kazuna::test;
@@ -33,6 +42,7 @@ private Q_SLOTS:
     void update();
     void sameFileTwiceChangesNothing();
     void refusesOtherSchemes();
+    void sizeCapHoldsWithoutALength();
 };
 
 void TstUpdate::update_data() {
@@ -158,6 +168,54 @@ void TstUpdate::refusesOtherSchemes() {
                  qPrintable(r.message));
     }
     QVERIFY(QDir(dir.path()).isEmpty());
+}
+
+// A server that sends no length and never ends, on a thread of its own so that it writes as fast
+// as the system takes the bytes: the download stops at the cap, and as the client buffers no more
+// than it checks, the server gets little more than the cap through.
+void TstUpdate::sizeCapHoldsWithoutALength() {
+    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    QVERIFY(listener >= 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    QCOMPARE(::bind(listener, reinterpret_cast<sockaddr*>(&address), length), 0);
+    QCOMPARE(::listen(listener, 1), 0);
+    QCOMPARE(::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    std::atomic<qint64> streamed = 0;
+    std::thread server([&] {
+        const int client = ::accept(listener, nullptr, nullptr);
+        if (client < 0)
+            return;
+        char request[4096];
+        if (::recv(client, request, sizeof request, 0) > 0) {
+            const char head[] = "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n";
+            ::send(client, head, sizeof head - 1, MSG_NOSIGNAL);
+            const std::string chunk(64 * 1024, '1');
+            // Until the client hangs up, or far beyond any cap.
+            while (streamed < 1024LL * 1024 * 1024) {
+                const ssize_t n = ::send(client, chunk.data(), chunk.size(), MSG_NOSIGNAL);
+                if (n <= 0)
+                    break;
+                streamed += n;
+            }
+        }
+        ::close(client);
+    });
+    FetchLimits limits;
+    limits.maxBytes = 4 * 1024 * 1024;
+    limits.totalTimeoutMs = 60000;
+    Fetcher fetcher(limits);
+    const FetchResult result = fetcher.fetchAndWait(
+        QUrl(QStringLiteral("http://127.0.0.1:%1/endless").arg(ntohs(address.sin_port))));
+    server.join();
+    ::close(listener);
+    QVERIFY(!result.ok);
+    QCOMPARE(result.error, QStringLiteral("ファイルが大きすぎます（4194304バイトを超えました）。"));
+    // The cap, the read buffer and what the system's socket buffers hold; without a bound on the
+    // read buffer this ran to hundreds of megabytes.
+    QVERIFY2(streamed < 8 * limits.maxBytes, qPrintable(QString::number(streamed)));
 }
 
 QTEST_GUILESS_MAIN(TstUpdate)

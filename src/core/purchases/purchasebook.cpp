@@ -104,6 +104,8 @@ QString saveFailureText(const PurchaseBook& book, const QString& path) {
     case CardStore::Save::Failed:
         break;
     }
+    if (!book.failureReason().isEmpty())
+        return writeFailureText(path) + QLatin1Char('\n') + book.failureReason();
     return writeFailureText(path);
 }
 

@@ -426,6 +426,8 @@ void MainWindow::load() {
     }
 
     showHistoryState();
+    if (!m_windows.config().startNotice.isEmpty())
+        showStatus(m_windows.config().startNotice);
     // Only with the player's consent: the option is off until ticked.
     QTimer::singleShot(0, this, [this] { m_windows.results().checkAtStart(this); });
 }
