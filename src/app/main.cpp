@@ -1,6 +1,6 @@
+#include "drawhistory.h"
 #include "folderlock.h"
 #include "folderverify.h"
-#include "historyfiles.h"
 #include "jobs.h"
 #include "logo.h"
 #include "mainwindow.h"
@@ -92,7 +92,7 @@ int main(int argc, char* argv[]) {
 
     const QString share = resolveShareFolder(programDir);
     if (isCommandLineJob(cl)) {
-        installShippedHistory(folder, share);
+        DrawHistory::installShippedHistory(folder, share);
         return runCommandLineJob(cl, folder, *settings);
     }
 

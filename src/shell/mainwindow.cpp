@@ -7,7 +7,6 @@
 #include "drawcalendar.h"
 #include "drawhistory.h"
 #include "drawtable.h"
-#include "historyfiles.h"
 #include "makercontact.h"
 #include "printjobs.h"
 #include "purchasefiles.h"
@@ -415,8 +414,8 @@ void MainWindow::load() {
 
     OldData_Set();
     MyData_Set();
-    if (const int shipped = installShippedHistory(m_windows.config().installFolder,
-                                                  m_windows.config().shareFolder)) {
+    if (const int shipped = DrawHistory::installShippedHistory(m_windows.config().installFolder,
+                                                               m_windows.config().shareFolder)) {
         m_windows.draws().reload();
         showStatus(QStringLiteral("第1回～第%1回の当選番号を用意しました").arg(shipped));
     }

@@ -14,7 +14,7 @@ using namespace kazuna::test;
 
 namespace {
 
-const QByteArray Header = ResultsHeader + "\r\n";
+const QByteArray Header = NumbersHeader + "\r\n";
 const QByteArray Draw1 = "1,0,2,8,10,13,27,30,39\r\n";
 const QByteArray Draw2 = "2,0,1,9,16,20,21,43,5\r\n";
 
@@ -158,7 +158,7 @@ void TstJobs::exportsOfTheShippedHistory() {
     QCOMPARE(readAll(path(QStringLiteral("data/HitData2.dat"))),
              readAll(QStringLiteral(KAZUNA_SOURCE_DIR "/resources/history/HitData2.dat")));
     const QByteArray exported = readAll(path(QStringLiteral("h.csv")));
-    const QByteArray start = "\xEF\xBB\xBF" + Header +
+    const QByteArray start = "\xEF\xBB\xBF" + ResultsHeader + "\r\n" +
                              "1,2000/10/05,2,8,10,13,27,30,39,2,2,262,12413,174452,45513600,"
                              "40961900,375200,6900,1000,0\r\n";
     QVERIFY(exported.startsWith(start));
