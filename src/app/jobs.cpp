@@ -1,14 +1,14 @@
-#include "jobs.h"
+#include "app/jobs.h"
 
-#include "cardexport.h"
-#include "drawhistory.h"
-#include "exportfile.h"
-#include "historyfiles.h"
-#include "purchasebook.h"
-#include "resultsfile.h"
-#include "resultsupdate.h"
-#include "settingsstore.h"
-#include "webdefaults.h"
+#include "core/draws/drawhistory.h"
+#include "core/draws/resultsfile.h"
+#include "core/purchases/purchasebook.h"
+#include "core/results/cardexport.h"
+#include "core/results/exportfile.h"
+#include "core/results/historyfiles.h"
+#include "core/results/resultsupdate.h"
+#include "core/settings/settingsstore.h"
+#include "core/settings/webdefaults.h"
 
 #include <QDir>
 

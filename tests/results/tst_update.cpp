@@ -1,6 +1,6 @@
-#include "drawhistory.h"
+#include "core/draws/drawhistory.h"
+#include "core/results/resultsupdate.h"
 #include "localhttpserver.h"
-#include "resultsupdate.h"
 #include "testfiles.h"
 
 #include <QDir>

@@ -1,0 +1,257 @@
+#include "core/draws/drawhistory.h"
+
+#include "core/common/safesave.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <filesystem>
+#include <system_error>
+
+namespace kazuna {
+
+DrawHistory::DrawHistory(QString folder, QObject* parent)
+    : QObject(parent), m_folder(std::move(folder)) {}
+
+QString DrawHistory::drawPath() const {
+    return QDir(m_folder).filePath(DrawFileName);
+}
+
+QString DrawHistory::prizePath() const {
+    return QDir(m_folder).filePath(PrizeFileName);
+}
+
+DrawHistory::Stamp DrawHistory::stampOf(const QString& path) {
+    // Nanoseconds rather than QFileInfo's milliseconds: a file rewritten twice within one
+    // millisecond with the same size would otherwise pass for unchanged. A folder or other
+    // non-file in the file's place counts as there, so it is read (and reported) too.
+    namespace fs = std::filesystem;
+    const fs::path p(QFile::encodeName(path).toStdString());
+    std::error_code error;
+    Stamp s;
+    const fs::file_status status = fs::status(p, error);
+    if (error || !fs::exists(status))
+        return s;
+    s.exists = true;
+    s.regular = fs::is_regular_file(status);
+    if (s.regular) {
+        const auto size = fs::file_size(p, error);
+        s.size = error ? -1 : static_cast<qint64>(size);
+    }
+    const auto time = fs::last_write_time(p, error);
+    if (!error)
+        s.modified = static_cast<qint64>(
+            std::chrono::duration_cast<std::chrono::nanoseconds>(time.time_since_epoch()).count());
+    return s;
+}
+
+void DrawHistory::readDraws() {
+    const QString path = drawPath();
+    m_drawStamp = stampOf(path);
+    DrawFileRead read = readDrawFile(path);
+    m_drawStatus = read.status;
+    m_drawDetail = read.detail;
+    m_drawLine = read.line;
+    m_drawCount = read.recordCount;
+    m_table = std::move(read.table);
+    // The reader leaves a spare slot after the draws; the history holds the draws only.
+    m_table.resize(m_drawCount);
+}
+
+void DrawHistory::readPrizes() {
+    const QString path = prizePath();
+    m_prizeStamp = stampOf(path);
+    m_prizeStatus = m_prizes.load(path);
+}
+
+void DrawHistory::reload() {
+    readDraws();
+    readPrizes();
+    Q_EMIT changed();
+}
+
+bool DrawHistory::refresh() {
+    bool read = false;
+    if (!m_drawStamp || *m_drawStamp != stampOf(drawPath())) {
+        readDraws();
+        read = true;
+    }
+    if (!m_prizeStamp || *m_prizeStamp != stampOf(prizePath())) {
+        readPrizes();
+        read = true;
+    }
+    if (read)
+        Q_EMIT changed();
+    return read;
+}
+
+QString DrawHistory::problemText(const QString& file, ReadStatus status, const QString& detail,
+                                 int line) {
+    if (!isDamage(status))
+        return {};
+    return QStringLiteral("「%1」を正しく読み込めませんでした。\n%2")
+        .arg(file, describeReadFailure(RecordRead{status, {}, detail, line}));
+}
+
+QString DrawHistory::drawProblem() const {
+    return problemText(DrawFileName, m_drawStatus, m_drawDetail, m_drawLine);
+}
+
+QString DrawHistory::prizeProblem() const {
+    return problemText(PrizeFileName, m_prizeStatus, m_prizes.detail(), m_prizes.damagedLine());
+}
+
+bool DrawHistory::registerDraw(int number, const DrawRecord& record, QString* error) {
+    if (drawFileDamaged()) {
+        if (error)
+            *error = drawProblem();
+        return false;
+    }
+    if (number < 1 || number > m_drawCount + 1) {
+        if (error)
+            *error = QStringLiteral("第%1回は登録できません。").arg(number);
+        return false;
+    }
+    // Something else wrote the file since it was read: its draws are not written over blindly.
+    if (m_drawStamp && *m_drawStamp != stampOf(drawPath())) {
+        readDraws();
+        Q_EMIT changed();
+        if (error)
+            *error = QStringLiteral("「%1」がほかで書き換えられていたため、登録しませんでした。\n"
+                                    "ファイルを読み込み直しました。")
+                         .arg(DrawFileName);
+        return false;
+    }
+    DrawTable next = m_table;
+    const int count = std::max(m_drawCount, number);
+    next.resize(count);
+    next[number] = record;
+    if (!writeDrawFile(drawPath(), next, count, error))
+        return false;
+    m_table = std::move(next);
+    m_drawCount = count;
+    m_drawStatus = ReadStatus::Ok;
+    // Our own write is what the file now holds: it need not be read again.
+    m_drawStamp = stampOf(drawPath());
+    Q_EMIT changed();
+    return true;
+}
+
+namespace {
+// The bytes of a data file as they are now: empty for a missing file, nothing when it cannot be
+// read whole.
+std::optional<QByteArray> readBytes(const QString& path) {
+    const QFileInfo info(path);
+    if (!info.exists())
+        return QByteArray();
+    QFile file(path);
+    if (!info.isFile() || !file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QByteArray bytes = file.read(MaxDataFileBytes + 1);
+    if (file.error() != QFileDevice::NoError || bytes.size() > MaxDataFileBytes)
+        return std::nullopt;
+    return bytes;
+}
+
+// What the safe save compares a file with: nothing there, or these bytes.
+FileStamp expectedStamp(const QString& path, const QByteArray& bytes) {
+    return QFileInfo::exists(path) ? stampOf(path, bytes) : FileStamp{};
+}
+} // namespace
+
+ResultsMerge DrawHistory::planMerge(const QList<ResultDraw>& incoming, bool replaceDiffering) {
+    refresh();
+    if (drawFileDamaged() || prizeFileDamaged()) {
+        ResultsMerge m;
+        m.storedDraws = m_drawCount;
+        m.refusal = (drawFileDamaged() ? drawProblem() : prizeProblem()) +
+                    QStringLiteral("\n直してから取り込んでください。");
+        return m;
+    }
+    return kazuna::planMerge(m_table, m_drawCount, m_prizes, incoming, replaceDiffering);
+}
+
+ResultsMerge DrawHistory::merge(const QList<ResultDraw>& incoming, bool replaceDiffering) {
+    ResultsMerge m = planMerge(incoming, replaceDiffering);
+    if (!m.refusal.isEmpty() || !m.changed())
+        return m;
+    const QString paths[] = {drawPath(), prizePath()};
+    const std::optional<QByteArray> bytes[] = {readBytes(paths[0]), readBytes(paths[1])};
+    const std::map<int, QByteArray>* lines[] = {&m.drawLines, &m.prizeLines};
+    const int fields[] = {DrawRecord::FieldCount, PrizeTable::FieldCount};
+    // The bytes edited must be the ones the plan was made from.
+    bool asRead = m_drawStamp == stampOf(paths[0]) && m_prizeStamp == stampOf(paths[1]);
+    std::vector<FileChange> changes;
+    for (int i = 0; i < 2 && asRead; ++i) {
+        if (!bytes[i]) {
+            asRead = false;
+            break;
+        }
+        const FileStamp expected = expectedStamp(paths[i], *bytes[i]);
+        if (lines[i]->empty()) {
+            // Unchanged, but part of the pair: it goes to the backup generation with the other.
+            if (expected.exists)
+                changes.push_back({paths[i], std::nullopt, expected, FileChange::Keep});
+            continue;
+        }
+        const std::optional<QByteArray> edited = editRecordLines(*bytes[i], fields[i], *lines[i]);
+        if (!edited) {
+            asRead = false;
+            break;
+        }
+        changes.push_back({paths[i], *edited, expected});
+    }
+    const SaveOutcome saved =
+        asRead ? saveTogether(changes) : SaveOutcome{SaveResult::ChangedOnDisk, {}, {}, {}};
+    if (saved.result == SaveResult::Failed) {
+        m.saveError =
+            QStringLiteral("「%1」と「%2」に書き込めませんでした。ファイルは元のままです。")
+                .arg(DrawFileName, PrizeFileName);
+        if (!saved.error.isEmpty())
+            m.saveError += QStringLiteral("（%1）").arg(saved.error);
+        return m;
+    }
+    if (saved.result == SaveResult::ChangedOnDisk) {
+        m.refusal = QStringLiteral("「%1」か「%2」がほかで書き換えられていたため、取り込みません"
+                                   "でした。\nファイルを読み込み直しました。")
+                        .arg(DrawFileName, PrizeFileName);
+    }
+    // What is on disk now is read back: the tables hold exactly what the files say.
+    readDraws();
+    readPrizes();
+    Q_EMIT changed();
+    return m;
+}
+
+ImportOutcome DrawHistory::importDrawFile() {
+    const ImportOutcome outcome = kazuna::importDrawFile(m_folder);
+    refresh();
+    return outcome;
+}
+
+int DrawHistory::installShippedHistory(const QString& folder, const QString& shareFolder) {
+    const QDir target(folder);
+    if (shareFolder.isEmpty() || target.exists(DrawFileName) || target.exists(PrizeFileName) ||
+        target.exists(DrawImportFileName))
+        return 0;
+    DrawHistory shipped(QDir(shareFolder).filePath(QStringLiteral("history")));
+    shipped.reload();
+    if (shipped.drawStatus() != ReadStatus::Ok || shipped.prizeFileDamaged() ||
+        shipped.drawCount() == 0)
+        return 0;
+    std::vector<FileChange> changes;
+    for (const QString& name : {DrawFileName, PrizeFileName}) {
+        const QString source = QDir(shipped.folder()).filePath(name);
+        if (!QFileInfo::exists(source))
+            continue;
+        const std::optional<QByteArray> bytes = readBytes(source);
+        if (!bytes)
+            return 0;
+        // Expected absent: a file that appeared meanwhile is not written over.
+        changes.push_back({target.filePath(name), *bytes, FileStamp{}});
+    }
+    return saveTogether(changes).result == SaveResult::Saved ? shipped.drawCount() : 0;
+}
+
+} // namespace kazuna

@@ -1,0 +1,105 @@
+#include "core/results/cardexport.h"
+
+#include "core/check/cardcheck.h"
+#include "core/check/purchaseledger.h"
+#include "core/draws/drawhistory.h"
+#include "core/purchases/purchasebook.h"
+#include "core/purchases/purchasefiles.h"
+
+#include <QStringList>
+
+namespace kazuna {
+
+namespace {
+
+QString rankText(qint64 code) {
+    if (code >= 1 && code <= 5)
+        return QString::number(code) + QStringLiteral("等");
+    return code == 6 ? QStringLiteral("ハズレ") : QStringLiteral("未照会");
+}
+
+QString loadProblem(const CardStore::FileLoad& load, const QString& name) {
+    if (!load.kept)
+        return {};
+    return QStringLiteral("「%1」を正しく読み込めませんでした。%2")
+        .arg(name, load.tooMany ? QStringLiteral("カードが多すぎます。")
+                                : describeReadFailure(load.status, load.line));
+}
+
+// The rank of line `k` in the `i`-th draw of a card (0-based), as its check found it.
+qint64 lineCode(const PurchaseCard& card, const CardResult& result, const CardCheck& check, int i,
+                int k) {
+    if (!result.checked())
+        return NotChecked;
+    // A single-draw card keeps every line's rank itself.
+    if (card.field(PurchaseCard::Continuous) == 0)
+        return result.code(k);
+    // A continuous card keeps only the best rank of each draw; its lines are judged again against
+    // the same draws, for the draws its check reached.
+    if (result.code(i + 1) == NotChecked || i >= int(check.draws.size()))
+        return NotChecked;
+    const std::vector<CheckedLine>& lines = check.draws[std::size_t(i)].lines;
+    return k <= int(lines.size()) ? lines[std::size_t(k - 1)].rank : NotChecked;
+}
+
+} // namespace
+
+CardExport exportCards(PurchaseBook& book, const DrawHistory& history) {
+    CardExport out;
+    if (!book.isLoaded()) {
+        const CardStore::LoadReport report = book.load();
+        out.error = loadProblem(report.cards, CardFileName);
+        if (out.error.isEmpty())
+            out.error = loadProblem(report.results, ResultFileName);
+    }
+    if (out.error.isEmpty() && book.protectedFiles())
+        out.error = QStringLiteral("「%1」か「%2」を正しく読み込めませんでした。")
+                        .arg(CardFileName, ResultFileName);
+    if (!out.error.isEmpty())
+        return out;
+
+    const PreparedDraws draws(history.table(), history.drawCount());
+    QString text = QStringLiteral("\uFEFFカード番号,購入日,抽選回,継続回数,口数,A,B,C,D,E,"
+                                  "A等級,B等級,C等級,D等級,E等級,金額,当選金額,金額未発表\r\n");
+    text.reserve(book.cardCount() * 160);
+    for (int c = 1; c <= book.cardCount(); ++c) {
+        const PurchaseCard& card = book.card(c);
+        const CardResult& result = book.result(c);
+        const LedgerRow ledger = PurchaseLedger::rowOf(c, card, result, history.prizes());
+        const CardDraws range = cardDraws(card);
+        const bool continuous = card.field(PurchaseCard::Continuous) != 0;
+        const CardCheck check =
+            continuous && result.checked() ? checkCard(card, result, draws) : CardCheck{};
+        const int lines = card.linesUsed();
+        QStringList numbers;
+        for (int k = 1; k <= CardLineCount; ++k) {
+            QStringList line;
+            if (k <= lines)
+                for (qint64 n : card.line(k).numbers)
+                    line << QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
+            numbers << line.join(u' ');
+        }
+        const int rows = range.valid() ? range.count : 1;
+        for (int i = 0; i < rows; ++i) {
+            QStringList row;
+            row << QString::number(c)
+                << (ledger.bought.isValid() ? ledger.bought.toString(QStringLiteral("yyyy/MM/dd"))
+                                            : QString())
+                << (range.valid() ? QString::number(range.first + i) : QString())
+                << QString::number(card.draws()) << QString::number(card.units()) << numbers;
+            for (int k = 1; k <= CardLineCount; ++k)
+                row << (k <= lines ? rankText(lineCode(card, result, check, i, k)) : QString());
+            if (i == 0)
+                row << QString::number(ledger.cost) << QString::number(ledger.won)
+                    << QString::number(ledger.unknown);
+            else
+                row << QString() << QString() << QString();
+            text += row.join(u',') + QStringLiteral("\r\n");
+        }
+    }
+    out.bytes = text.toUtf8();
+    out.cards = book.cardCount();
+    return out;
+}
+
+} // namespace kazuna
