@@ -8,6 +8,7 @@
 #include "core/draws/drawtable.h"
 #include "core/print/luckysheet.h"
 #include "core/purchases/cardview.h"
+#include "core/purchases/purchasebook.h"
 #include "core/purchases/purchasefiles.h"
 #include "core/settings/makercontact.h"
 #include "core/settings/settingsstore.h"
