@@ -55,7 +55,7 @@ QByteArray exportStatistics(const DrawHistory& history, int recent) {
     const DrawStatistics any = computeDrawStatistics(history.table(), first, last, true);
     QByteArray out("number,main_count,with_bonus_count,last_main,second_last_main,last_with_bonus,"
                    "second_last_with_bonus\r\n");
-    for (int n = 1; n <= DrawStatistics::Numbers; ++n) {
+    for (int n = 1; n <= HighestNumber; ++n) {
         for (int v : {n, mains.appearances[n], any.appearances[n], mains.lastSeen[n],
                       mains.seenBefore[n], any.lastSeen[n]})
             out += QByteArray::number(v) + ',';
