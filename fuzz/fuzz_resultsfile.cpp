@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (draw == 1)
             continue;
         require(draw == expected++, "appended draws continue the history");
-        require(line.startsWith(QByteArray::number(draw) + ','), "record i holds draw i");
+        require(line.startsWith(QByteArray::number(draw).append(',')), "record i holds draw i");
     }
     for (const auto& [draw, line] : merge.prizeLines)
         require(draw >= 1 && draw < expected, "no prize line without its draw");
