@@ -2,7 +2,7 @@
 #include "app/startup.h"
 #include "core/common/folderlock.h"
 #include "core/datafolder/folderverify.h"
-#include "core/results/historyfiles.h"
+#include "core/draws/drawhistory.h"
 #include "core/settings/settingsstore.h"
 #include "gui/shell/formnames.h"
 #include "gui/shell/logo.h"
@@ -116,7 +116,7 @@ int main(int argc, char* argv[]) {
     const QString share = resolveShareFolder(programDir);
     if (isCommandLineJob(cl)) {
         if (!held.readOnly)
-            installShippedHistory(folder, share);
+            DrawHistory::installShippedHistory(folder, share);
         return runCommandLineJob(cl, folder, *settings);
     }
 

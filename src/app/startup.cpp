@@ -99,7 +99,8 @@ CommandLine parseCommandLine(const QStringList& arguments) {
     const QCommandLineOption exportHistory(
         QStringLiteral("export-history"),
         QStringLiteral("Write the history with dates and prize amounts as CSV (UTF-8 with BOM, "
-                       "the layout --import-results reads), then exit."),
+                       "the layout --import-results reads), then exit. FILE - is standard "
+                       "output; the data files and folders are refused (exit status 2)."),
         QStringLiteral("FILE"));
     const QCommandLineOption exportStatistics(
         QStringLiteral("export-statistics"),
@@ -109,8 +110,8 @@ CommandLine parseCommandLine(const QStringList& arguments) {
         QStringLiteral("FILE"));
     const QCommandLineOption exportCards(
         QStringLiteral("export-cards"),
-        QStringLiteral("Write the purchase cards with their checked results as CSV (UTF-8 with "
-                       "BOM), then exit."),
+        QStringLiteral("Write the purchase cards with every line's rank in each draw and the yen "
+                       "won per card as CSV (UTF-8 with BOM), then exit."),
         QStringLiteral("FILE"));
     const QCommandLineOption recent(
         QStringLiteral("recent"),
@@ -176,6 +177,15 @@ CommandLine parseCommandLine(const QStringList& arguments) {
     }
     if (!cl.show.isEmpty() && cl.screenshot.isEmpty())
         cl.error = QStringLiteral("--show goes with --screenshot.");
+    // An empty value (a script's variable left unset) never means "the default" nor starts the
+    // windows instead of the job asked for.
+    for (const QCommandLineOption* o :
+         {&dataDir, &settings, &screenshot, &show, &resultsUrl, &importResults, &exportHistory,
+          &exportStatistics, &exportCards}) {
+        if (parser.isSet(*o) && parser.value(*o).isEmpty())
+            cl.error = QStringLiteral("--%1 needs a value; it was given empty.")
+                           .arg(o->names().constFirst());
+    }
     if (!parser.positionalArguments().isEmpty())
         cl.error = QStringLiteral("Unknown argument: %1").arg(parser.positionalArguments().first());
     return cl;

@@ -15,7 +15,7 @@ using namespace kazuna::test;
 
 namespace {
 
-const QByteArray Header = ResultsHeader + "\r\n";
+const QByteArray Header = NumbersHeader + "\r\n";
 const QByteArray Draw1 = "1,0,2,8,10,13,27,30,39\r\n";
 const QByteArray Draw2 = "2,0,1,9,16,20,21,43,5\r\n";
 
@@ -38,6 +38,7 @@ private Q_SLOTS:
     void importResults();
     void updateFromLocalServer();
     void exportsOfTheShippedHistory();
+    void exportsNeverHurtTheData();
     void folderInUse();
     void missingFolderIsAnError();
     void failedBackupRefusesTheJob();
@@ -163,7 +164,7 @@ void TstJobs::exportsOfTheShippedHistory() {
     QCOMPARE(readAll(path(QStringLiteral("data/HitData2.dat"))),
              readAll(QStringLiteral(KAZUNA_SOURCE_DIR "/resources/history/HitData2.dat")));
     const QByteArray exported = readAll(path(QStringLiteral("h.csv")));
-    const QByteArray start = "\xEF\xBB\xBF" + Header +
+    const QByteArray start = "\xEF\xBB\xBF" + ResultsHeader + "\r\n" +
                              "1,2000/10/05,2,8,10,13,27,30,39,2,2,262,12413,174452,45513600,"
                              "40961900,375200,6900,1000,0\r\n";
     QVERIFY(exported.startsWith(start));
@@ -192,6 +193,39 @@ void TstJobs::exportsOfTheShippedHistory() {
     }
     QCOMPARE(main, 6);
     QCOMPARE(any, 7);
+}
+
+// Exit status 2 for what a script got wrong, 1 for a write that failed, and the CSV alone on
+// standard output when asked for it.
+void TstJobs::exportsNeverHurtTheData() {
+    Run r = run({QStringLiteral("--export-history"), QString()});
+    QCOMPARE(r.exitCode, 2);
+    QVERIFY2(r.err.startsWith(QStringLiteral("kazuna: --export-history needs a value")),
+             qPrintable(r.err));
+    QVERIFY(!QFileInfo::exists(path(QStringLiteral("data/OldData.dat"))));
+
+    r = run({QStringLiteral("--export-statistics"), QStringLiteral("-")});
+    QCOMPARE(r.exitCode, 0);
+    QVERIFY2(r.out.startsWith(QStringLiteral("number,main_count,with_bonus_count,")),
+             qPrintable(r.out));
+    QCOMPARE(r.out.count(u'\n'), 44);
+    QVERIFY2(r.err.endsWith(QStringLiteral("回分の出現回数を「-」に書き出しました。\n")),
+             qPrintable(r.err));
+
+    const QByteArray draws = readAll(path(QStringLiteral("data/OldData.dat")));
+    r = run({QStringLiteral("--export-cards"), path(QStringLiteral("data/OldData.dat"))});
+    QCOMPARE(r.exitCode, 2);
+    QCOMPARE(r.err, QStringLiteral("kazuna: 「%1」はデータフォルダのファイルです。書き出し先には"
+                                   "できません。\n")
+                        .arg(path(QStringLiteral("data/OldData.dat"))));
+    QCOMPARE(readAll(path(QStringLiteral("data/OldData.dat"))), draws);
+
+    r = run({QStringLiteral("--export-history"), path(QStringLiteral("data"))});
+    QCOMPARE(r.exitCode, 2);
+    r = run({QStringLiteral("--export-history"), path(QStringLiteral("nowhere/h.csv"))});
+    QCOMPARE(r.exitCode, 1);
+    QVERIFY2(r.err.contains(QStringLiteral("に書き込めませんでした：")), qPrintable(r.err));
+    QCOMPARE(readAll(path(QStringLiteral("data/OldData.dat"))), draws);
 }
 
 void TstJobs::folderInUse() {

@@ -1,3 +1,4 @@
+#include "core/draws/drawhistory.h"
 #include "core/results/historyfiles.h"
 #include "filelines.h"
 #include "findcontrol.h"
@@ -365,9 +366,16 @@ void TstResultsWindows::exportsThroughSaveDialog() {
     QFile c(out.filePath(QStringLiteral("c.csv")));
     QVERIFY(c.open(QIODevice::ReadOnly));
     QCOMPARE(c.readAll().split('\n').value(1),
-             QByteArray("1,2002/08/22,98,1,1,01 02 03 04 05 06,,,,,200,未照会,,,,\r"));
+             QByteArray("1,2002/08/22,98,1,1,01 02 03 04 05 06,,,,,未照会,,,,,200,0,0\r"));
     QCOMPARE(main->statusBar()->currentMessage(),
              QStringLiteral("1枚の購入履歴カードを「c.csv」に書き出しました。"));
+
+    // The dialog's answer is the draw file itself: refused, the history untouched.
+    env->fakes.dialogs->saveAnswer = QDir(env->dir()).filePath(QStringLiteral("OldData.dat"));
+    env->fakes.messageBox->expect(QStringLiteral("はデータフォルダのファイルです。"
+                                                 "書き出し先にはできません。"));
+    main->action(QStringLiteral("exportHistory"))->trigger();
+    QCOMPARE(env->readFile(QStringLiteral("OldData.dat")), Draw1 + Draw2);
 }
 
 void TstResultsWindows::optionsKeepTheResultsAddress() {
@@ -411,20 +419,20 @@ void TstResultsWindows::shippedHistoryOnlyIntoAnEmptyFolder() {
     p.close();
 
     QTemporaryDir folder;
-    QCOMPARE(installShippedHistory(folder.path(), share.path()), 2);
+    QCOMPARE(DrawHistory::installShippedHistory(folder.path(), share.path()), 2);
     QFile copy(folder.filePath(QStringLiteral("HitData2.dat")));
     QVERIFY(copy.open(QIODevice::ReadOnly));
     QCOMPARE(copy.readAll(), Prize1 + Prize2);
     // Started once: never again, even when a file has gone since.
     QVERIFY(QFile::remove(folder.filePath(QStringLiteral("HitData2.dat"))));
-    QCOMPARE(installShippedHistory(folder.path(), share.path()), 0);
+    QCOMPARE(DrawHistory::installShippedHistory(folder.path(), share.path()), 0);
     QVERIFY(!QFileInfo::exists(folder.filePath(QStringLiteral("HitData2.dat"))));
     // An import file waiting is the player's own history.
     QTemporaryDir withImport;
     QFile import(QDir(withImport.path()).filePath(QStringLiteral("kazuna_Data.txt")));
     QVERIFY(import.open(QIODevice::WriteOnly));
     import.close();
-    QCOMPARE(installShippedHistory(withImport.path(), share.path()), 0);
+    QCOMPARE(DrawHistory::installShippedHistory(withImport.path(), share.path()), 0);
     QCOMPARE(QDir(withImport.path()).entryList(QDir::Files),
              QStringList{QStringLiteral("kazuna_Data.txt")});
 

@@ -1,3 +1,4 @@
+#include "core/draws/drawhistory.h"
 #include "core/platform/fetch.h"
 #include "core/results/resultsupdate.h"
 #include "localhttpserver.h"
@@ -32,6 +33,13 @@ const QByteArray Good =
 const QByteArray Draws2 = Draw1 + "2,0,1,9,16,20,21,43,5\r\n";
 const QByteArray Prizes2 =
     Prize1 + "2,0,0,0,7,13188800,195,568100,8426,11500,144860,1000,102580607,0\r\n";
+
+// Downloads and merges into the history of `folder` through its owner, as a job does.
+ResultsImport updateIn(const QString& folder, const QUrl& url, const FetchLimits& limits = {}) {
+    DrawHistory history(folder);
+    history.reload();
+    return updateResults(history, url, limits);
+}
 
 } // namespace
 
@@ -82,6 +90,12 @@ void TstUpdate::update_data() {
         << Draw1 << Prize1;
     QTest::newRow("cut short") << R{200, Good, 0, qint64(Good.size() - 30)}
                                << int(ResultsImport::Failed) << QString() << Draw1 << Prize1;
+    // Without a length to compare with, the cut shows in the file: its last row has no line end.
+    QTest::newRow("cut short, no Content-Length")
+        << R{200, Good, 0, qint64(Good.size() - 30), {}, false} << int(ResultsImport::Refused)
+        << "ダウンロードしたファイル（%1）は使えません：3行目：最後の行が改行で終わっていません"
+           "（ファイルが途中で切れているかもしれません）。"
+        << Draw1 << Prize1;
     QTest::newRow("too slow")
         << R{200, Good, 3000} << int(ResultsImport::Failed)
         << "当選番号をダウンロードできませんでした（%1）：0.3秒間応答がありませ"
@@ -119,7 +133,7 @@ void TstUpdate::update() {
     limits.totalTimeoutMs = 2000;
     limits.maxBytes = 64 * 1024;
     limits.maxRedirects = 3;
-    const ResultsImport result = updateResults(dir.path(), url, limits);
+    const ResultsImport result = updateIn(dir.path(), url, limits);
     if (message.isEmpty())
         QVERIFY2(result.message.contains(QStringLiteral("できませんでした")),
                  qPrintable(result.message));
@@ -136,7 +150,7 @@ void TstUpdate::sameFileTwiceChangesNothing() {
     server.set(QStringLiteral("/loto6.csv"), {200, Good});
     QTemporaryDir dir;
     const QUrl url = server.url(QStringLiteral("/loto6.csv"));
-    QCOMPARE(int(updateResults(dir.path(), url).kind), int(ResultsImport::Changed));
+    QCOMPARE(int(updateIn(dir.path(), url).kind), int(ResultsImport::Changed));
     const QByteArray draws = readAll(dir.filePath(QStringLiteral("OldData.dat")));
     const QByteArray prizes = readAll(dir.filePath(QStringLiteral("HitData2.dat")));
     QCOMPARE(draws, Draws2);
@@ -149,7 +163,7 @@ void TstUpdate::sameFileTwiceChangesNothing() {
         return files;
     };
     const QStringList backups = backupFiles();
-    const ResultsImport again = updateResults(dir.path(), url);
+    const ResultsImport again = updateIn(dir.path(), url);
     QCOMPARE(int(again.kind), int(ResultsImport::UpToDate));
     QCOMPARE(again.message,
              QStringLiteral("新しい当選番号はありません（第2回まで登録済みです）。"));
@@ -162,7 +176,7 @@ void TstUpdate::sameFileTwiceChangesNothing() {
 void TstUpdate::refusesOtherSchemes() {
     QTemporaryDir dir;
     for (const char* address : {"file:///etc/passwd", "ftp://127.0.0.1/x.csv", "-x", ""}) {
-        const ResultsImport r = updateResults(dir.path(), QUrl(QString::fromLatin1(address)));
+        const ResultsImport r = updateIn(dir.path(), QUrl(QString::fromLatin1(address)));
         QCOMPARE(int(r.kind), int(ResultsImport::Failed));
         QVERIFY2(r.message.contains(QStringLiteral("http または https のアドレスではありません")),
                  qPrintable(r.message));

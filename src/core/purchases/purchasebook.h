@@ -33,6 +33,10 @@ public:
     const QString& changedFile() const { return m_store.changedFile(); }
     const QString& failureReason() const { return m_store.failureReason(); }
 
+    // The start-up import: "kazuna_MyData.txt" replaces the cards file (see importCardFile); a
+    // book already loaded reads the files again.
+    ImportOutcome importCardFile();
+
     // Reads both files afresh; the newest card becomes the current one.
     CardStore::LoadReport load();
     // Whether load() has run: windows other than the purchase window read the files only then.

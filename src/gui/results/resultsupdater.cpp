@@ -3,9 +3,10 @@
 #include "core/draws/drawcalendar.h"
 #include "core/draws/drawhistory.h"
 #include "core/draws/drawtable.h"
+#include "core/draws/resultsfile.h"
 #include "core/results/cardexport.h"
+#include "core/results/exportfile.h"
 #include "core/results/historyfiles.h"
-#include "core/results/resultsfile.h"
 #include "core/results/resultsupdate.h"
 #include "core/settings/settingsstore.h"
 #include "core/settings/webdefaults.h"
@@ -56,20 +57,13 @@ bool ResultsUpdater::merge(QWidget* parentWindow, const ResultsFile& file, const
     // The box's window may close while a box is up.
     const QPointer<QWidget> guard(parentWindow);
     auto parent = [&guard] { return guard.data(); };
-    const QString folder = m_windows.config().installFolder;
     if (!file.ok()) {
         m_windows.ask(parent(), QStringLiteral("%1は取り込めません。\n%2").arg(source, file.error),
                       MsgIcon::Warning);
         return false;
     }
-    const StoredHistory history = readStoredHistory(folder);
-    if (!history.ok()) {
-        m_windows.ask(parent(),
-                      history.error + QStringLiteral("\nファイルを確かめるまで取り込めません。"),
-                      MsgIcon::Critical);
-        return false;
-    }
-    const ResultsMerge plan = mergeResults(history.draws, history.prizes, file.draws, false);
+    DrawHistory& history = m_windows.draws();
+    const ResultsMerge plan = history.planMerge(file.draws, false);
     if (!plan.refusal.isEmpty()) {
         m_windows.ask(parent(),
                       QStringLiteral("%1は取り込めません。\n%2").arg(source, plan.refusal),
@@ -92,27 +86,20 @@ bool ResultsUpdater::merge(QWidget* parentWindow, const ResultsFile& file, const
                                     .arg(lines.join(u'\n')),
                                 MsgIcon::Question, MsgButtons::YesNo) == MsgAnswer::No;
     }
-    const ResultsImport done = importResults(folder, file, replace);
-    const bool changed = done.merge.changed() && done.kind != ResultsImport::Failed &&
-                         done.kind != ResultsImport::Refused;
-    if (done.kind == ResultsImport::Failed)
+    const ResultsImport done = importResults(history, file, replace);
+    const bool changed = done.merge.changed() && done.merge.ok();
+    if (done.kind == ResultsImport::Failed || done.kind == ResultsImport::Refused)
         m_windows.ask(parent(), done.message, MsgIcon::Critical);
     else if (quiet && plan.differences.isEmpty())
         Q_EMIT status(done.message);
     else
         m_windows.ask(parent(), done.message, MsgIcon::Information);
-    // After the box: showing the new history may close the window the box belonged to.
+    // The open windows follow the history's changed(), emitted by the merge itself.
     if (changed) {
         Q_EMIT status(done.message);
-        showNewHistory();
         Q_EMIT historyChanged();
     }
     return changed;
-}
-
-void ResultsUpdater::showNewHistory() {
-    // The open windows follow the history's changed().
-    m_windows.draws().reload();
 }
 
 void ResultsUpdater::importFile(QWidget* parent) {
@@ -213,67 +200,68 @@ void ResultsUpdater::checkAtStart(QWidget* parent) {
     fetcher->start(QUrl(address));
 }
 
+bool ResultsUpdater::writeOut(QWidget* parent, const QString& path, const QByteArray& bytes) {
+    const ExportWrite w = writeExport(path, bytes, m_windows.config().installFolder);
+    if (!w.ok())
+        m_windows.ask(parent, w.error,
+                      w.status == ExportWrite::Refused ? MsgIcon::Warning : MsgIcon::Critical);
+    return w.ok();
+}
+
+QString ResultsUpdater::exportPath(QWidget* parent, const QString& title, const QString& name) {
+    return m_windows.services().dialogs->saveFileName(
+        parent, title, QDir(m_windows.config().installFolder).filePath(name),
+        QStringLiteral("CSV (*.csv)"));
+}
+
 void ResultsUpdater::exportHistory(QWidget* parent) {
-    const StoredHistory history = readStoredHistory(m_windows.config().installFolder);
-    if (!history.ok()) {
-        m_windows.ask(parent, history.error, MsgIcon::Critical);
+    DrawHistory& history = m_windows.draws();
+    history.refresh();
+    if (history.drawFileDamaged() || history.prizeFileDamaged()) {
+        m_windows.ask(parent,
+                      history.drawFileDamaged() ? history.drawProblem() : history.prizeProblem(),
+                      MsgIcon::Critical);
         return;
     }
-    const QString path = m_windows.services().dialogs->saveFileName(
-        parent, QStringLiteral("当選番号の書き出し"),
-        QDir(m_windows.config().installFolder).filePath(QStringLiteral("loto6.csv")),
-        QStringLiteral("CSV (*.csv)"));
-    if (path.isEmpty())
+    const QString path =
+        exportPath(parent, QStringLiteral("当選番号の書き出し"), QStringLiteral("loto6.csv"));
+    if (path.isEmpty() || !writeOut(parent, path, kazuna::exportHistory(history)))
         return;
-    QString error;
-    if (!writeExport(path, kazuna::exportHistory(history), &error))
-        m_windows.ask(parent, error, MsgIcon::Critical);
-    else
-        Q_EMIT status(QStringLiteral("%1回分の当選番号を「%2」に書き出しました。")
-                          .arg(history.draws.size())
-                          .arg(QFileInfo(path).fileName()));
+    Q_EMIT status(QStringLiteral("%1回分の当選番号を「%2」に書き出しました。")
+                      .arg(history.drawCount())
+                      .arg(QFileInfo(path).fileName()));
 }
 
 void ResultsUpdater::exportStatistics(QWidget* parent) {
-    const StoredHistory history = readStoredHistory(m_windows.config().installFolder);
-    if (!history.ok()) {
-        m_windows.ask(parent, history.error, MsgIcon::Critical);
+    DrawHistory& history = m_windows.draws();
+    history.refresh();
+    if (history.drawFileDamaged()) {
+        m_windows.ask(parent, history.drawProblem(), MsgIcon::Critical);
         return;
     }
-    const QString path = m_windows.services().dialogs->saveFileName(
-        parent, QStringLiteral("出現回数の書き出し"),
-        QDir(m_windows.config().installFolder).filePath(QStringLiteral("loto6-statistics.csv")),
-        QStringLiteral("CSV (*.csv)"));
-    if (path.isEmpty())
+    const QString path = exportPath(parent, QStringLiteral("出現回数の書き出し"),
+                                    QStringLiteral("loto6-statistics.csv"));
+    if (path.isEmpty() || !writeOut(parent, path, kazuna::exportStatistics(history, 0)))
         return;
-    QString error;
-    if (!writeExport(path, kazuna::exportStatistics(history, 0), &error))
-        m_windows.ask(parent, error, MsgIcon::Critical);
-    else
-        Q_EMIT status(QStringLiteral("%1回分の出現回数を「%2」に書き出しました。")
-                          .arg(history.draws.size())
-                          .arg(QFileInfo(path).fileName()));
+    Q_EMIT status(QStringLiteral("%1回分の出現回数を「%2」に書き出しました。")
+                      .arg(history.drawCount())
+                      .arg(QFileInfo(path).fileName()));
 }
 
 void ResultsUpdater::exportCards(QWidget* parent) {
-    const CardExport cards = kazuna::exportCards(m_windows.config().installFolder);
+    m_windows.draws().refresh();
+    const CardExport cards = kazuna::exportCards(m_windows.purchases(), m_windows.draws());
     if (!cards.error.isEmpty()) {
         m_windows.ask(parent, cards.error, MsgIcon::Critical);
         return;
     }
-    const QString path = m_windows.services().dialogs->saveFileName(
-        parent, QStringLiteral("購入履歴の書き出し"),
-        QDir(m_windows.config().installFolder).filePath(QStringLiteral("loto6-cards.csv")),
-        QStringLiteral("CSV (*.csv)"));
-    if (path.isEmpty())
+    const QString path =
+        exportPath(parent, QStringLiteral("購入履歴の書き出し"), QStringLiteral("loto6-cards.csv"));
+    if (path.isEmpty() || !writeOut(parent, path, cards.bytes))
         return;
-    QString error;
-    if (!writeExport(path, cards.bytes, &error))
-        m_windows.ask(parent, error, MsgIcon::Critical);
-    else
-        Q_EMIT status(QStringLiteral("%1枚の購入履歴カードを「%2」に書き出しました。")
-                          .arg(cards.cards)
-                          .arg(QFileInfo(path).fileName()));
+    Q_EMIT status(QStringLiteral("%1枚の購入履歴カードを「%2」に書き出しました。")
+                      .arg(cards.cards)
+                      .arg(QFileInfo(path).fileName()));
 }
 
 } // namespace kazuna

@@ -59,8 +59,10 @@ private:
     // changed.
     bool merge(QWidget* parentWindow, const ResultsFile& file, const QString& source, bool quiet);
     void offerFileImport(QWidget* parent, const QString& why);
-    // Open windows that show the history show the saved one.
-    void showNewHistory();
+    // The save-file dialog for an export, starting in the data folder with `name`.
+    QString exportPath(QWidget* parent, const QString& title, const QString& name);
+    // Writes an export, telling the player when the target was refused or the write failed.
+    bool writeOut(QWidget* parent, const QString& path, const QByteArray& bytes);
 
     Windows& m_windows;
     FetchLimits m_limits;

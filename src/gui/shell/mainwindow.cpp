@@ -8,8 +8,8 @@
 #include "core/draws/drawtable.h"
 #include "core/print/luckysheet.h"
 #include "core/purchases/cardview.h"
+#include "core/purchases/purchasebook.h"
 #include "core/purchases/purchasefiles.h"
-#include "core/results/historyfiles.h"
 #include "core/settings/makercontact.h"
 #include "core/settings/settingsstore.h"
 #include "gui/check/checkeverycard.h"
@@ -419,8 +419,8 @@ void MainWindow::load() {
 
     OldData_Set();
     MyData_Set();
-    if (const int shipped = installShippedHistory(m_windows.config().installFolder,
-                                                  m_windows.config().shareFolder)) {
+    if (const int shipped = DrawHistory::installShippedHistory(m_windows.config().installFolder,
+                                                               m_windows.config().shareFolder)) {
         m_windows.draws().reload();
         showStatus(QStringLiteral("第1回～第%1回の当選番号を用意しました").arg(shipped));
     }
@@ -479,14 +479,11 @@ void MainWindow::reportImport(const ImportOutcome& outcome, const QString& impor
 }
 
 void MainWindow::OldData_Set() {
-    reportImport(importDrawFile(m_windows.config().installFolder), DrawImportFileName,
-                 DrawFileName);
-    m_windows.draws().refresh();
+    reportImport(m_windows.draws().importDrawFile(), DrawImportFileName, DrawFileName);
 }
 
 void MainWindow::MyData_Set() {
-    reportImport(importCardFile(m_windows.config().installFolder), CardImportFileName,
-                 CardFileName);
+    reportImport(m_windows.purchases().importCardFile(), CardImportFileName, CardFileName);
 }
 
 bool MainWindow::confirmQuit() {
