@@ -204,6 +204,7 @@ void TstJobs::exportsNeverHurtTheData() {
              qPrintable(r.err));
     QVERIFY(!QFileInfo::exists(path(QStringLiteral("data/OldData.dat"))));
 
+    QVERIFY(QDir(dir->path()).mkpath(QStringLiteral("data")));
     r = run({QStringLiteral("--export-statistics"), QStringLiteral("-")});
     QCOMPARE(r.exitCode, 0);
     QVERIFY2(r.out.startsWith(QStringLiteral("number,main_count,with_bonus_count,")),

@@ -185,8 +185,13 @@ void TstDrawHistory::noDrawBeyondWhatTheFileHolds() {
                                      &error));
     QCOMPARE(error, QStringLiteral("登録できるのは第32767回までです。"));
     error.clear();
-    QVERIFY(!m_history->merge({drawOf(32768, {"1", "2", "3", "4", "5", "6", "7"})}, {}, &error));
-    QCOMPARE(error, QStringLiteral("登録できるのは第32767回までです。"));
+    ResultDraw beyond;
+    beyond.draw = 32768;
+    beyond.mains = {1, 2, 3, 4, 5, 6};
+    beyond.bonus = 7;
+    const ResultsMerge refused = m_history->merge({beyond}, false);
+    QVERIFY(!refused.changed());
+    QCOMPARE(refused.refusal, QStringLiteral("登録できるのは第32767回までです。"));
     QCOMPARE(changed.size(), 0);
     QCOMPARE(read(QStringLiteral("OldData.dat")), full);
 }

@@ -303,10 +303,15 @@ void TstOldData::listFollowsFetchedAndRestoredDraws() {
         ctl<QPushButton>(w, "Rew5")->click();
     QCOMPARE(listedDraws(w), drawRange(59, 63));
     // A fetch merges the new draws through the history.
-    QList<DrawRecord> fetched;
-    for (int d = 67; d <= 70; ++d)
-        fetched << enteredDraw(d, {"1", "2", "3", "4", "5", "6", "7"});
-    QVERIFY(env->windows().draws().merge(fetched, {}));
+    QList<ResultDraw> fetched;
+    for (int d = 67; d <= 70; ++d) {
+        ResultDraw draw;
+        draw.draw = d;
+        draw.mains = {1, 2, 3, 4, 5, 6};
+        draw.bonus = 7;
+        fetched << draw;
+    }
+    QVERIFY(env->windows().draws().merge(fetched, false).ok());
     QCOMPARE(listedDraws(w), drawRange(66, 70));
     QCOMPARE(ctl<QLabel>(w, "Label_Rec")->text(), QStringLiteral(" 第 70回まで登録済"));
 

@@ -215,8 +215,14 @@ ResultsMerge DrawHistory::merge(const QList<ResultDraw>& incoming, bool replaceD
         changes.push_back({paths[i], *edited, expected});
     }
     const SaveOutcome saved =
-        asRead ? saveTogether(changes) : SaveOutcome{SaveResult::ChangedOnDisk, {}, {}, {}};
+        asRead ? saveTogether(changes) : SaveOutcome{SaveResult::ChangedOnDisk, {}, {}, false, {}};
     if (saved.result == SaveResult::Failed) {
+        // The save's own refusals (no backup, a read-only folder or file) are whole sentences
+        // for the player; a system error gets the files named around it.
+        if (saved.error.endsWith(u'。')) {
+            m.saveError = saved.error;
+            return m;
+        }
         m.saveError =
             QStringLiteral("「%1」と「%2」に書き込めませんでした。ファイルは元のままです。")
                 .arg(DrawFileName, PrizeFileName);

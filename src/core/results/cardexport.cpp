@@ -59,13 +59,14 @@ CardExport exportCards(PurchaseBook& book, const DrawHistory& history) {
         return out;
 
     const PreparedDraws draws(history.table(), history.drawCount());
+    const MoneyBasis basis(history);
     QString text = QStringLiteral("\uFEFFカード番号,購入日,抽選回,継続回数,口数,A,B,C,D,E,"
                                   "A等級,B等級,C等級,D等級,E等級,金額,当選金額,金額未発表\r\n");
     text.reserve(book.cardCount() * 160);
     for (int c = 1; c <= book.cardCount(); ++c) {
         const PurchaseCard& card = book.card(c);
         const CardResult& result = book.result(c);
-        const LedgerRow ledger = PurchaseLedger::rowOf(c, card, result, history.prizes());
+        const LedgerRow ledger = PurchaseLedger::rowOf(c, card, result, basis);
         const CardDraws range = cardDraws(card);
         const bool continuous = card.field(PurchaseCard::Continuous) != 0;
         const CardCheck check =

@@ -127,6 +127,16 @@ void ResultsUpdater::update(QWidget* parent) {
     if (m_busy)
         return;
     QScopedValueRollback<bool> busy(m_busy, true);
+    // A damaged draw file refuses every merge: say so, naming the line, before downloading.
+    DrawHistory& history = m_windows.draws();
+    history.refresh();
+    if (history.drawFileDamaged()) {
+        m_windows.ask(parent,
+                      historyNotice(history, m_windows.services().clock->today()) +
+                          QStringLiteral("\nファイルを確かめるまで取り込めません。"),
+                      MsgIcon::Critical);
+        return;
+    }
     QString address =
         m_windows.settings().read(SettingsStore::Settings, WebSettings::ResultsCsvKey).trimmed();
     if (address.isEmpty())
