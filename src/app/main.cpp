@@ -1,6 +1,7 @@
 #include "app/jobs.h"
 #include "app/startup.h"
 #include "core/common/folderlock.h"
+#include "core/common/safesave.h"
 #include "core/datafolder/folderverify.h"
 #include "core/draws/drawhistory.h"
 #include "core/settings/settingsstore.h"
@@ -9,7 +10,6 @@
 #include "gui/shell/mainwindow.h"
 #include "gui/shell/splashwindow.h"
 #include "gui/shell/windowregistry.h"
-#include "core/common/safesave.h"
 
 #include <QApplication>
 #include <QBuffer>

@@ -1,7 +1,7 @@
 // The data check: what the readers would trip on, each as FILE:LINE: problem.
 
-#include "filelines.h"
 #include "core/datafolder/folderverify.h"
+#include "filelines.h"
 #include "testfiles.h"
 
 #include <QDir>

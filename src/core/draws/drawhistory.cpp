@@ -174,8 +174,7 @@ ResultsMerge DrawHistory::planMerge(const QList<ResultDraw>& incoming, bool repl
                     QStringLiteral("\n直してから取り込んでください。");
         return m;
     }
-    ResultsMerge m =
-        kazuna::planMerge(m_table, m_drawCount, m_prizes, incoming, replaceDiffering);
+    ResultsMerge m = kazuna::planMerge(m_table, m_drawCount, m_prizes, incoming, replaceDiffering);
     if (m.refusal.isEmpty() && m.storedDraws + m.addedCount > MaxDraws) {
         m.refusal = drawLimitText();
         m.drawLines.clear();
