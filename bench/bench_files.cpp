@@ -2,6 +2,7 @@
 // Run: QT_QPA_PLATFORM=offscreen build-bench/bench/bench_files
 #include "benchenv.h"
 
+#include "core/datafolder/folderverify.h"
 #include "core/draws/drawtable.h"
 #include "core/draws/prizetable.h"
 #include "core/purchases/cardstore.h"
@@ -24,6 +25,7 @@ private Q_SLOTS:
     void writeCardFile();
     void writeResultFile();
     void readPrizeFile();
+    void verifyFolder();
 
 private:
     std::unique_ptr<BenchEnv> m_env;
@@ -107,5 +109,15 @@ void BenchFiles::readPrizeFile() {
     QCOMPARE(prizes.count(), Draws);
 }
 
+// The data check (--verify and the menu's) over the whole folder: every line of all four files.
+void BenchFiles::verifyFolder() {
+    QStringList problems;
+    QBENCHMARK {
+        problems = verifyDataFolder(m_env->dir());
+    }
+    QVERIFY2(problems.size() < 10, qPrintable(problems.join(u'\n')));
+}
+
 QTEST_MAIN(BenchFiles)
+
 #include "bench_files.moc"

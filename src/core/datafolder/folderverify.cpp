@@ -9,6 +9,8 @@
 
 #include <QDir>
 
+#include <algorithm>
+
 namespace kazuna {
 
 namespace {
@@ -41,13 +43,28 @@ struct Checker {
         return v >= low && v <= high && v == double(qint64(v));
     }
 
+    // Line numbers for positions met in order: each line end is counted once, not once per
+    // record (counting from the start every time made a check of a full cards file quadratic).
+    struct LineCounter {
+        QStringView text;
+        qsizetype at = 0;
+        int line = 1;
+        int operator()(const QChar* position) {
+            const qsizetype to = std::clamp<qsizetype>(position - text.data(), at, text.size());
+            line += int(text.sliced(at, to - at).count(QLatin1Char('\n')));
+            at = to;
+            return line;
+        }
+    };
+
     // Records that may run over lines (the draw and prize files).
     template <class F>
     void records(const QString& name, QStringView text, int fields, const F& check) {
         qsizetype index = 0;
+        LineCounter lineAt{text};
         const ReadStatus status = scanRecords(text, fields, [&](std::span<const QStringView> f) {
             ++index;
-            check(f, index, lineOf(text, f.front().data() - text.data()));
+            check(f, index, lineAt(f.front().data()));
         });
         if (status != ReadStatus::Ok)
             add(name, lineOf(text, text.size()), describeReadFailure(status));
@@ -57,9 +74,10 @@ struct Checker {
     template <class F>
     qsizetype lines(const QString& name, QStringView text, int fields, const F& check) {
         qsizetype index = 0;
+        LineCounter lineAt{text};
         const LineScan scan = scanLines(text, fields, [&](std::span<const QStringView> f) {
             ++index;
-            check(f, index, lineOf(text, f.front().data() - text.data()));
+            check(f, index, lineAt(f.front().data()));
         });
         lastScanComplete = scan.status == ReadStatus::Ok;
         if (!lastScanComplete)
