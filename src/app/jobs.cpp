@@ -1,7 +1,11 @@
 #include "jobs.h"
 
+#include "arrivals.h"
 #include "cardexport.h"
+#include "drawhistory.h"
 #include "historyfiles.h"
+#include "notifier.h"
+#include "purchasebook.h"
 #include "resultsfile.h"
 #include "resultsupdate.h"
 #include "settingsstore.h"
@@ -14,6 +18,21 @@
 namespace kazuna {
 
 namespace {
+
+// After the import's own line: what the new draws won.
+int reportWins(const ResultsImport& r, const QString& folder, Notifier& notifier, int status) {
+    const bool added = (r.kind == ResultsImport::Changed || r.kind == ResultsImport::Differs) &&
+                       r.merge.addedCount > 0;
+    if (!added)
+        return status;
+    const ArrivalReport wins =
+        reportArrivals(folder, r.merge.firstAdded, r.merge.firstAdded + r.merge.addedCount - 1);
+    for (const QString& line : wins.lines)
+        std::fprintf(wins.failed ? stderr : stdout, "%s\n", qPrintable(line));
+    if (!wins.noticeTitle.isEmpty())
+        notifier.notify(wins.noticeTitle, wins.noticeBody);
+    return wins.failed ? 1 : status;
+}
 
 int report(const ResultsImport& r) {
     const bool good = r.kind == ResultsImport::Changed || r.kind == ResultsImport::UpToDate;
@@ -71,22 +90,49 @@ int exportCardsTo(const QString& folder, const QString& path) {
 
 } // namespace
 
+ArrivalReport reportArrivals(const QString& folder, int first, int last) {
+    ArrivalReport out;
+    DrawHistory history(folder);
+    history.reload();
+    PurchaseBook book;
+    book.setFolder(folder);
+    // Nobody sees a window here: the wins stay unseen until the program shows them.
+    const ArrivalOutcome outcome = checkArrivals(book, history, first, last, false);
+    out.lines = arrivalLines(outcome.check);
+    const WinNotice notice = winNotice(outcome.check);
+    out.noticeTitle = notice.title;
+    out.noticeBody = notice.body;
+    if (!outcome.error.isEmpty()) {
+        out.lines << outcome.error;
+        out.failed = true;
+    }
+    return out;
+}
+
+QString resultsAddress(const CommandLine& cl, SettingsStore& settings) {
+    QString url = cl.resultsUrl;
+    if (url.isEmpty())
+        url = settings.read(SettingsStore::Settings, WebSettings::ResultsCsvKey);
+    if (url.isEmpty())
+        url = WebSettings::DefaultResultsCsv;
+    return url;
+}
+
 bool isCommandLineJob(const CommandLine& cl) {
     return cl.update || !cl.importResults.isEmpty() || !cl.exportHistory.isEmpty() ||
            !cl.exportStatistics.isEmpty() || !cl.exportCards.isEmpty();
 }
 
-int runCommandLineJob(const CommandLine& cl, const QString& folder, SettingsStore& settings) {
+int runCommandLineJob(const CommandLine& cl, const QString& folder, SettingsStore& settings,
+                      Notifier& notifier) {
     if (cl.update) {
-        QString url = cl.resultsUrl;
-        if (url.isEmpty())
-            url = settings.read(SettingsStore::Settings, WebSettings::ResultsCsvKey);
-        if (url.isEmpty())
-            url = WebSettings::DefaultResultsCsv;
-        return report(updateResults(folder, QUrl(url)));
+        const ResultsImport done = updateResults(folder, QUrl(resultsAddress(cl, settings)));
+        return reportWins(done, folder, notifier, report(done));
     }
-    if (!cl.importResults.isEmpty())
-        return report(importResults(folder, readResultsFile(cl.importResults), false));
+    if (!cl.importResults.isEmpty()) {
+        const ResultsImport done = importResults(folder, readResultsFile(cl.importResults), false);
+        return reportWins(done, folder, notifier, report(done));
+    }
     if (!cl.exportHistory.isEmpty())
         return exportTo(folder, cl.exportHistory, false, 0);
     if (!cl.exportCards.isEmpty())

@@ -1,5 +1,7 @@
 #include "folderlock.h"
 #include "folderverify.h"
+#include "handoff.h"
+#include "handoffserver.h"
 #include "historyfiles.h"
 #include "jobs.h"
 #include "logo.h"
@@ -79,6 +81,15 @@ int main(int argc, char* argv[]) {
                                       ? Services::Boxes::Screen
                                       : Services::Boxes::Console;
     Services services = Services::real(cl.today, boxes);
+    // The timer's update while the program is open: the program does it.
+    if (cl.update) {
+        auto lock = std::make_unique<FolderLock>(folder);
+        if (!lock->take()) {
+            const QString url = resultsAddress(cl, *settings);
+            if (const std::optional<int> status = handOffUpdate(folder, url, *services.notifier))
+                return *status;
+        }
+    }
     // Before any file of the folder is read or written.
     const std::unique_ptr<FolderLock> lock = holdDataFolder(folder, *services.messageBox);
     if (!lock)
@@ -93,12 +104,16 @@ int main(int argc, char* argv[]) {
     const QString share = resolveShareFolder(programDir);
     if (isCommandLineJob(cl)) {
         installShippedHistory(folder, share);
-        return runCommandLineJob(cl, folder, *settings);
+        return runCommandLineJob(cl, folder, *settings, *services.notifier);
     }
 
     Windows windows(services, *settings, Windows::Config{folder, share});
     QObject::connect(&windows, &Windows::programEnded, &app, &QCoreApplication::quit,
                      Qt::QueuedConnection);
+    HandOffServer handOff(windows);
+    if (cl.screenshot.isEmpty() && !handOff.listen())
+        std::fprintf(stderr, "kazuna: %s\n",
+                     qPrintable(QStringLiteral("更新の受け付けを始められませんでした。")));
 
     if (!cl.screenshot.isEmpty()) {
         MainWindow* main = windows.main();

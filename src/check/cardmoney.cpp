@@ -27,13 +27,20 @@ qint64 plusClamped(qint64 a, qint64 b) {
     return r;
 }
 
+std::optional<qint64> lineMoney(const PurchaseCard& card, qint64 draw, int rank,
+                                const PrizeTable& prizes) {
+    const std::optional<qint64> prize = prizePerWinner(prizes, draw, rank);
+    if (!prize)
+        return std::nullopt;
+    return timesClamped(*prize, card.units());
+}
+
 CardMoney cardMoney(const PurchaseCard& card, const CardResult& result, const PrizeTable& prizes) {
     CardMoney money;
     const qint64 first = card.field(PurchaseCard::Draw);
     const bool continuous = card.field(PurchaseCard::Continuous) != 0;
     const qint64 slots = continuous ? card.draws() : card.linesUsed();
     money.slotsUsed = static_cast<int>(std::clamp<qint64>(slots, 0, ResultSlotCount));
-    const qint64 units = card.units();
     for (int s = 1; s <= money.slotsUsed; ++s) {
         const qint64 draw = continuous ? plusClamped(first, s - 1) : first;
         money.draw[s - 1] = draw;
@@ -43,12 +50,12 @@ CardMoney cardMoney(const PurchaseCard& card, const CardResult& result, const Pr
             money.won[s - 1] = 0;
             continue;
         }
-        const std::optional<qint64> prize = prizePerWinner(prizes, draw, static_cast<int>(code));
-        if (!prize) {
+        const std::optional<qint64> won = lineMoney(card, draw, static_cast<int>(code), prizes);
+        if (!won) {
             ++money.unknown;
             continue;
         }
-        money.won[s - 1] = timesClamped(*prize, units);
+        money.won[s - 1] = *won;
         money.total = plusClamped(money.total, *money.won[s - 1]);
     }
     return money;

@@ -21,6 +21,11 @@ struct CardMoney {
     int slotsUsed = 0; // lines of an ordinary card, draws of a continuous one (at most 5)
 };
 
+// What one winning line of `card` wins in `draw`: the prize per winner of `rank` once for each
+// unit bought; nothing while the prize is not known.
+std::optional<qint64> lineMoney(const PurchaseCard& card, qint64 draw, int rank,
+                                const PrizeTable& prizes);
+
 CardMoney cardMoney(const PurchaseCard& card, const CardResult& result, const PrizeTable& prizes);
 
 // a × b, held at the 64-bit limits: the figures come from files a user may have edited.

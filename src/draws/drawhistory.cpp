@@ -62,13 +62,21 @@ void DrawHistory::readPrizes() {
     m_prizeStatus = m_prizes.load(path);
 }
 
+void DrawHistory::announceArrivals(int before) {
+    if (before > 0 && m_drawCount > before)
+        Q_EMIT drawsArrived(before + 1, m_drawCount);
+}
+
 void DrawHistory::reload() {
+    const int before = countBefore();
     readDraws();
     readPrizes();
     Q_EMIT changed();
+    announceArrivals(before);
 }
 
 bool DrawHistory::refresh() {
+    const int before = countBefore();
     bool read = false;
     if (!m_drawStamp || *m_drawStamp != stampOf(drawPath())) {
         readDraws();
@@ -78,8 +86,10 @@ bool DrawHistory::refresh() {
         readPrizes();
         read = true;
     }
-    if (read)
+    if (read) {
         Q_EMIT changed();
+        announceArrivals(before);
+    }
     return read;
 }
 
@@ -120,6 +130,7 @@ bool DrawHistory::registerDraw(int number, const DrawRecord& record, QString* er
                          .arg(DrawFileName);
         return false;
     }
+    const int before = m_drawCount;
     DrawTable next = m_table;
     const int count = std::max(m_drawCount, number);
     next.resize(count);
@@ -132,6 +143,7 @@ bool DrawHistory::registerDraw(int number, const DrawRecord& record, QString* er
     // Our own write is what the file now holds: it need not be read again.
     m_drawStamp = stampOf(drawPath());
     Q_EMIT changed();
+    announceArrivals(before);
     return true;
 }
 
@@ -139,6 +151,7 @@ bool DrawHistory::merge(const QList<DrawRecord>& draws, const QList<Record>& pri
                         QString* error) {
     if (draws.isEmpty() && prizes.isEmpty())
         return true;
+    const int before = m_drawCount;
     if ((!draws.isEmpty() && drawFileDamaged()) || (!prizes.isEmpty() && prizeFileDamaged())) {
         if (error)
             *error = drawFileDamaged() ? drawProblem() : prizeProblem();
@@ -178,12 +191,15 @@ bool DrawHistory::merge(const QList<DrawRecord>& draws, const QList<Record>& pri
         }
         if (!written) {
             // The draws written above stay: they are complete without their prize amounts.
-            if (!draws.isEmpty())
+            if (!draws.isEmpty()) {
                 Q_EMIT changed();
+                announceArrivals(before);
+            }
             return false;
         }
     }
     Q_EMIT changed();
+    announceArrivals(before);
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include "purchasecard.h"
 #include "recordfile.h"
 #include "safesave.h"
+#include "winrecords.h"
 
 #include <QDate>
 #include <QString>
@@ -47,6 +48,7 @@ public:
     struct LoadReport {
         FileLoad cards;
         FileLoad results;
+        WinRecords::Load wins;
     };
     // Reads both files. The newest card becomes current; with no cards, index 1 (a new card).
     LoadReport load();
@@ -105,6 +107,11 @@ public:
     bool saveCards();
     bool saveResults();
 
+    // The program's own marks on the wins (told, seen, collected), saved with the cards and
+    // results as one unit. A wins file that could not be read is kept in place by every save.
+    const WinRecords& wins() const { return m_wins; }
+    WinRecords& wins() { return m_wins; }
+
     // Every results record becomes "not checked".
     void clearResults();
     // The current card's results as handed over by the winning check.
@@ -145,6 +152,7 @@ private:
     FileStamp m_cardStamp;
     FileStamp m_resultStamp;
     QString m_changedFile;
+    WinRecords m_wins;
     std::vector<PurchaseCard> m_cards;
     std::vector<CardResult> m_results;
     qint16 m_cardCount = 0;

@@ -6,6 +6,7 @@
 #include "purchasefiles.h"
 #include "recordfile.h"
 #include "textrules.h"
+#include "winrecords.h"
 
 #include <QDir>
 
@@ -138,6 +139,12 @@ QStringList verifyDataFolder(const QString& folder) {
                       .arg(results)
                       .arg(CardFileName)
                       .arg(cards));
+    }
+    if (const auto text = c.text(dir, WinFileName)) {
+        std::vector<WinMark> marks;
+        const WinRecords::Load load = WinRecords::parse(*text, &marks);
+        if (load.status != ReadStatus::Ok)
+            c.add(WinFileName, load.line, QStringLiteral("この行が壊れています。"));
     }
     return c.problems;
 }

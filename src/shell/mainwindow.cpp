@@ -17,6 +17,7 @@
 #include "textrules.h"
 #include "twips.h"
 #include "windows.h"
+#include "winspanel.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -77,8 +78,12 @@ void MainWindow::buildStatusLine() {
     auto* row = new QHBoxLayout;
     row->addWidget(m_behind, 1);
     row->addWidget(m_updateNow);
-    if (auto* column = qobject_cast<QVBoxLayout*>(centralWidget()->layout()))
+    m_wins = new WinsPanel(m_windows, centralWidget());
+    if (auto* column = qobject_cast<QVBoxLayout*>(centralWidget()->layout())) {
         column->insertLayout(1, row);
+        column->insertWidget(2, m_wins);
+    }
+    connect(m_wins, &WinsPanel::status, this, &MainWindow::showStatus);
     statusBar()->setSizeGripEnabled(false);
     m_behind->hide();
     m_updateNow->hide();
@@ -422,6 +427,7 @@ void MainWindow::load() {
     }
 
     showHistoryState();
+    m_wins->load();
     // Only with the player's consent: the option is off until ticked.
     QTimer::singleShot(0, this, [this] { m_windows.results().checkAtStart(this); });
 }

@@ -1,5 +1,6 @@
 #include "windows.h"
 
+#include "arrivals.h"
 #include "drawhistory.h"
 #include "mainwindow.h"
 #include "purchasebook.h"
@@ -17,6 +18,11 @@ Windows::Windows(Services services, SettingsStore& settings, Config config)
       m_purchases(std::make_unique<PurchaseBook>()) {
     m_draws->refresh();
     m_purchases->setFolder(m_config.installFolder);
+    // Whatever brought the draws in, the cards covering them are checked at once; the main
+    // window tells the player.
+    connect(m_draws.get(), &DrawHistory::drawsArrived, this, [this](int first, int last) {
+        Q_EMIT arrivalsChecked(checkArrivals(*m_purchases, *m_draws, first, last, false));
+    });
 }
 
 Windows::~Windows() {
