@@ -1,6 +1,6 @@
-#include "handoff.h"
+#include "app/handoff.h"
 
-#include "notifier.h"
+#include "core/platform/notifier.h"
 
 #include <QCryptographicHash>
 #include <QDeadlineTimer>

@@ -1,13 +1,13 @@
-#include "handoffserver.h"
+#include "app/handoffserver.h"
 
-#include "arrivals.h"
-#include "drawhistory.h"
-#include "fetch.h"
-#include "handoff.h"
-#include "historyfiles.h"
-#include "resultsupdate.h"
-#include "resultsupdater.h"
-#include "windows.h"
+#include "core/check/arrivals.h"
+#include "core/draws/drawhistory.h"
+#include "core/platform/fetch.h"
+#include "app/handoff.h"
+#include "core/results/historyfiles.h"
+#include "core/results/resultsupdate.h"
+#include "gui/results/resultsupdater.h"
+#include "gui/shell/windowregistry.h"
 
 #include <QLocalSocket>
 #include <QPointer>

@@ -1,15 +1,15 @@
-#include "jobs.h"
+#include "app/jobs.h"
 
-#include "arrivals.h"
-#include "cardexport.h"
-#include "drawhistory.h"
-#include "historyfiles.h"
-#include "notifier.h"
-#include "purchasebook.h"
-#include "resultsfile.h"
-#include "resultsupdate.h"
-#include "settingsstore.h"
-#include "webdefaults.h"
+#include "core/check/arrivals.h"
+#include "core/draws/drawhistory.h"
+#include "core/platform/notifier.h"
+#include "core/purchases/purchasebook.h"
+#include "core/results/cardexport.h"
+#include "core/results/historyfiles.h"
+#include "core/results/resultsfile.h"
+#include "core/results/resultsupdate.h"
+#include "core/settings/settingsstore.h"
+#include "core/settings/webdefaults.h"
 
 #include <QDir>
 

@@ -1,5 +1,5 @@
 #include "filelines.h"
-#include "handoff.h"
+#include "app/handoff.h"
 #include "localhttpserver.h"
 #include "testfiles.h"
 

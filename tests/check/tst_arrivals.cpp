@@ -1,8 +1,8 @@
-#include "arrivals.h"
-#include "drawhistory.h"
+#include "core/check/arrivals.h"
+#include "core/draws/drawhistory.h"
 #include "filelines.h"
-#include "purchasebook.h"
-#include "purchasefiles.h"
+#include "core/purchases/purchasebook.h"
+#include "core/purchases/purchasefiles.h"
 #include "testfiles.h"
 
 #include <QDir>

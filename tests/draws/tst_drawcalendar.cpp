@@ -1,5 +1,5 @@
-#include "claimdeadline.h"
-#include "drawcalendar.h"
+#include "core/draws/claimdeadline.h"
+#include "core/draws/drawcalendar.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
-#include "drawtable.h"
+#include "core/draws/drawtable.h"
+#include "core/purchases/purchasefiles.h"
 #include "filelines.h"
 #include "filesizelimit.h"
-#include "purchasefiles.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "notifier.h"
-#include "services.h"
+#include "core/platform/notifier.h"
+#include "gui/platform/services.h"
 
 #include <QList>
 #include <QString>

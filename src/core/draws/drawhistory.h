@@ -1,0 +1,99 @@
+#pragma once
+
+#include "core/draws/drawtable.h"
+#include "core/draws/prizetable.h"
+
+#include <QObject>
+#include <QString>
+
+#include <optional>
+
+namespace kazuna {
+
+// The draw history: every draw of "OldData.dat" and the prize amounts of "HitData2.dat" in one
+// data folder, read once and shared by every window and command-line job. Windows show what it
+// holds and follow changed(); nothing else reads or writes these two files.
+class DrawHistory : public QObject {
+    Q_OBJECT
+public:
+    explicit DrawHistory(QString folder, QObject* parent = nullptr);
+
+    QString folder() const { return m_folder; }
+    QString drawPath() const;
+    QString prizePath() const;
+
+    // Reads both files again and emits changed().
+    void reload();
+    // Reads again whatever changed on disk since it was read; emits changed() when anything was
+    // read. Cheap when nothing changed, so every window calls it as it loads.
+    bool refresh();
+
+    // The stored draws: slot n holds draw n, for n in 1..drawCount().
+    int drawCount() const { return m_drawCount; }
+    const DrawTable& table() const { return m_table; }
+    const DrawRecord& draw(int n) const { return m_table[n]; }
+
+    ReadStatus drawStatus() const { return m_drawStatus; }
+    // The draw file was there but could not be read completely: the table holds the draws before
+    // the damage. Writing the table back would lose the rest, so registering is refused.
+    bool drawFileDamaged() const { return isDamage(m_drawStatus); }
+    // "「OldData.dat」を正しく読み込めませんでした。" and why; empty unless damaged.
+    QString drawProblem() const;
+
+    const PrizeTable& prizes() const { return m_prizes; }
+    ReadStatus prizeStatus() const { return m_prizeStatus; }
+    bool prizeFileDamaged() const { return isDamage(m_prizeStatus); }
+    QString prizeProblem() const;
+
+    // Stores `record` as draw `number`: a correction of a stored draw, or the next draw
+    // (drawCount() + 1). The whole file is rewritten atomically; on failure nothing changes and
+    // `error` says why.
+    bool registerDraw(int number, const DrawRecord& record, QString* error = nullptr);
+
+    // Appends draws after the stored ones and prize records after the stored ones, each file
+    // rewritten atomically, then emits changed() once. Refused as a whole when a file it would
+    // write was damaged.
+    bool merge(const QList<DrawRecord>& draws, const QList<Record>& prizes,
+               QString* error = nullptr);
+
+Q_SIGNALS:
+    void changed();
+    // Draws first..last came in after a history of at least one draw had been read, by any road:
+    // a registration, a merge, or a file written by an import and read again. Sent after
+    // changed(), so whoever checks the cards against them sees the new history. Filling an empty
+    // history (the shipped one, a first import) is no arrival.
+    void drawsArrived(int first, int last);
+
+private:
+    // What a file looked like on disk when it was read or written, to tell whether it changed.
+    struct Stamp {
+        bool exists = false;
+        bool regular = false;
+        qint64 size = 0;
+        qint64 modified = 0; // nanoseconds
+        bool operator==(const Stamp&) const = default;
+    };
+    static Stamp stampOf(const QString& path);
+    static bool isDamage(ReadStatus s) { return s != ReadStatus::Ok && s != ReadStatus::Missing; }
+    static QString problemText(const QString& file, ReadStatus status, const QString& detail,
+                               int line);
+
+    void readDraws();
+    // The draws read before a change: 0 when the history had not been read.
+    int countBefore() const { return m_drawStamp ? m_drawCount : 0; }
+    void announceArrivals(int before);
+    void readPrizes();
+
+    QString m_folder;
+    DrawTable m_table;
+    int m_drawCount = 0;
+    ReadStatus m_drawStatus = ReadStatus::Missing;
+    QString m_drawDetail;
+    int m_drawLine = 0; // the damaged line
+    std::optional<Stamp> m_drawStamp;
+    PrizeTable m_prizes;
+    ReadStatus m_prizeStatus = ReadStatus::Missing;
+    std::optional<Stamp> m_prizeStamp;
+};
+
+} // namespace kazuna
