@@ -117,8 +117,9 @@ QString arrivalSummaryText(const ArrivalCheck& c) {
 }
 
 QStringList arrivalLines(const ArrivalCheck& c) {
+    // No card covers the new draws: nothing to say about them.
     if (!c.anyNew())
-        return {nothingNewText(c)};
+        return c.linesChecked > 0 ? QStringList{nothingNewText(c)} : QStringList{};
     QStringList lines;
     for (const ArrivedWin& win : c.wins)
         lines << arrivedWinText(win);

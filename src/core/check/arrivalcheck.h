@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/check/cardcheck.h"
-#include "core/purchases/cardstore.h"
 #include "core/draws/prizetable.h"
+#include "core/purchases/cardstore.h"
 
 #include <QString>
 #include <QStringList>
@@ -62,7 +62,8 @@ QString arrivalSummaryText(const ArrivalCheck& check);
 // One line when nothing new won: 「第2131回：新しい当選はありません（照合 12組）」.
 QString nothingNewText(const ArrivalCheck& check);
 
-// The command-line job's lines: one per new win and the total, or the one line of nothingNewText.
+// The command-line job's lines: one per new win and the total, or the one line of nothingNewText;
+// none when no card covers the draws.
 QStringList arrivalLines(const ArrivalCheck& check);
 
 // The desktop notice of new wins: its title and body name the best win and the total.
