@@ -21,7 +21,7 @@ int exactNumber(const QString& text) {
             return 0;
         value = value * 10 + (second - u'0');
     }
-    return value <= DrawStatistics::Numbers ? value : 0;
+    return value <= HighestNumber ? value : 0;
 }
 } // namespace
 
@@ -38,7 +38,7 @@ DrawStatistics computeDrawStatistics(const DrawTable& table, int first, int last
     const int lastField = withBonus ? 9 : 8;
     for (int r = first; r <= last; ++r) {
         // A number written twice in one draw still counts once for it.
-        std::array<bool, DrawStatistics::Numbers + 1> hit{};
+        std::array<bool, HighestNumber + 1> hit{};
         for (int f = 3; f <= lastField; ++f) {
             const int n = exactNumber(table[r].field(f));
             if (n == 0 || hit[n])
@@ -49,7 +49,7 @@ DrawStatistics computeDrawStatistics(const DrawTable& table, int first, int last
             s.lastSeen[n] = r;
         }
     }
-    for (int n = 1; n <= DrawStatistics::Numbers; ++n)
+    for (int n = 1; n <= HighestNumber; ++n)
         s.mostAppearances = std::max(s.mostAppearances, s.appearances[n]);
     return s;
 }

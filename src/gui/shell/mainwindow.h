@@ -4,6 +4,7 @@
 #include <QMainWindow>
 
 #include "core/purchases/quickpick.h"
+#include "gui/shell/formnames.h"
 #include "gui/shell/weblinks.h"
 
 class QAction;
@@ -21,8 +22,9 @@ class WinsPanel;
 // The main window: the draw calendar line, the big buttons, the quick pick and the menus.
 class MainWindow : public QMainWindow {
     Q_OBJECT
-    Q_CLASSINFO("FormName", "dedi6Main")
 public:
+    static constexpr QLatin1String FormName = forms::Main;
+
     explicit MainWindow(Windows& windows);
     void load();
 
@@ -108,7 +110,7 @@ private:
     QPushButton* PrintX;
     QPushButton* ToCard;
     QLabel* Label1;
-    QLabel* Lucky1[6];
+    QLabel* Lucky1[MainNumberCount];
     QTimer* Timer1;
 
     void buildControls();
