@@ -197,8 +197,10 @@ RecordRead parseLines(QStringView text, int fieldsPerRecord) {
     return result;
 }
 
-TextRead decodeDataText(QByteArray bytes) {
-    TextRead result;
+namespace {
+// The checks of decodeDataText, leaving the bytes as they are.
+DataRead checkDataBytes(QByteArray bytes) {
+    DataRead result;
     if (bytes.startsWith("\xEF\xBB\xBF"))
         bytes.remove(0, 3);
     const ByteSurvey survey = surveyBytes(bytes);
@@ -213,29 +215,50 @@ TextRead decodeDataText(QByteArray bytes) {
         return result;
     }
     result.status = ReadStatus::Ok;
-    if (survey.ascii) {
-        result.text = QString::fromLatin1(bytes);
-        return result;
-    }
+    result.ascii = survey.ascii;
+    result.bytes = std::move(bytes);
+    return result;
+}
+
+QString decodedText(const QByteArray& bytes, bool ascii) {
+    if (ascii)
+        return QString::fromLatin1(bytes);
     // Any editor may save a data file as UTF-8 and a Japanese input method types full-width
     // digits: both still read as the numbers they show. Other bytes stay as they are, for the
     // readers to find as damage.
     // Stateless: a sequence cut off at the end is an error too, not bytes quietly dropped.
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = utf8(bytes);
-    if (utf8.hasError()) {
-        result.text = QString::fromLatin1(bytes);
-        return result;
-    }
+    if (utf8.hasError())
+        return QString::fromLatin1(bytes);
     for (QChar& c : text)
         if (c.unicode() >= 0xFF10 && c.unicode() <= 0xFF19)
             c = QChar(u'0' + (c.unicode() - 0xFF10));
-    result.text = std::move(text);
-    return result;
+    return text;
 }
 
-TextRead readDataText(const QString& path, qint64 maxBytes) {
+TextRead textReadOf(const DataRead& data) {
     TextRead result;
+    result.status = data.status;
+    result.detail = data.detail;
+    result.line = data.line;
+    result.stamp = data.stamp;
+    if (data.status == ReadStatus::Ok)
+        result.text = data.text();
+    return result;
+}
+} // namespace
+
+QString DataRead::text() const {
+    return status == ReadStatus::Ok ? decodedText(bytes, ascii) : QString();
+}
+
+TextRead decodeDataText(QByteArray bytes) {
+    return textReadOf(checkDataBytes(std::move(bytes)));
+}
+
+DataRead readDataFile(const QString& path, qint64 maxBytes) {
+    DataRead result;
     const QFileInfo info(path);
     if (!info.exists()) {
         result.status = ReadStatus::Missing;
@@ -276,9 +299,13 @@ TextRead readDataText(const QString& path, qint64 maxBytes) {
         return result;
     }
     const FileStamp stamp = stampOf(path, bytes);
-    result = decodeDataText(bytes);
+    result = checkDataBytes(std::move(bytes));
     result.stamp = stamp;
     return result;
+}
+
+TextRead readDataText(const QString& path, qint64 maxBytes) {
+    return textReadOf(readDataFile(path, maxBytes));
 }
 
 RecordRead readRecords(const QString& path, int fieldsPerRecord) {

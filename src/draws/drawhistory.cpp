@@ -56,15 +56,28 @@ void DrawHistory::readDraws() {
     m_table.resize(m_drawCount);
 }
 
-void DrawHistory::readPrizes() {
+void DrawHistory::readPrizes() const {
     const QString path = prizePath();
     m_prizeStamp = stampOf(path);
     m_prizeStatus = m_prizes.load(path);
 }
 
+const PrizeTable& DrawHistory::prizes() const {
+    if (!m_prizeStamp)
+        readPrizes();
+    return m_prizes;
+}
+
+ReadStatus DrawHistory::prizeStatus() const {
+    if (!m_prizeStamp)
+        readPrizes();
+    return m_prizeStatus;
+}
+
 void DrawHistory::reload() {
     readDraws();
-    readPrizes();
+    m_prizeStamp.reset();
+    m_prizes = PrizeTable();
     Q_EMIT changed();
 }
 
@@ -74,7 +87,8 @@ bool DrawHistory::refresh() {
         readDraws();
         read = true;
     }
-    if (!m_prizeStamp || *m_prizeStamp != stampOf(prizePath())) {
+    // Prize amounts not read yet are read fresh when first asked for.
+    if (m_prizeStamp && *m_prizeStamp != stampOf(prizePath())) {
         readPrizes();
         read = true;
     }
@@ -96,7 +110,8 @@ QString DrawHistory::drawProblem() const {
 }
 
 QString DrawHistory::prizeProblem() const {
-    return problemText(PrizeFileName, m_prizeStatus, m_prizes.detail(), m_prizes.damagedLine());
+    const ReadStatus status = prizeStatus();
+    return problemText(PrizeFileName, status, m_prizes.detail(), m_prizes.damagedLine());
 }
 
 bool DrawHistory::registerDraw(int number, const DrawRecord& record, QString* error) {
