@@ -3,19 +3,19 @@
 // Run: QT_QPA_PLATFORM=offscreen build-bench/bench/bench_actions
 #include "benchenv.h"
 
-#include "amountdetailswindow.h"
-#include "appearancecountssecondpage.h"
-#include "appearancecountswindow.h"
-#include "drawhistory.h"
-#include "drawresultswindow.h"
-#include "drawstatistics.h"
-#include "intervalswindow.h"
-#include "mainwindow.h"
-#include "prizeamountswindow.h"
-#include "purchasebook.h"
-#include "purchasecardwindow.h"
-#include "purchaseledgerwindow.h"
-#include "winningcheckwindow.h"
+#include "core/draws/drawhistory.h"
+#include "core/purchases/purchasebook.h"
+#include "core/stats/drawstatistics.h"
+#include "gui/check/prizeamountswindow.h"
+#include "gui/check/winningcheckwindow.h"
+#include "gui/draws/drawresultswindow.h"
+#include "gui/purchases/amountdetailswindow.h"
+#include "gui/purchases/purchasecardwindow.h"
+#include "gui/purchases/purchaseledgerwindow.h"
+#include "gui/shell/mainwindow.h"
+#include "gui/stats/appearancecountssecondpage.h"
+#include "gui/stats/appearancecountswindow.h"
+#include "gui/stats/intervalswindow.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -2,9 +2,9 @@
 // Run: QT_QPA_PLATFORM=offscreen build-bench/bench/bench_files
 #include "benchenv.h"
 
-#include "cardstore.h"
-#include "drawtable.h"
-#include "prizetable.h"
+#include "core/draws/drawtable.h"
+#include "core/draws/prizetable.h"
+#include "core/purchases/cardstore.h"
 
 #include <QTest>
 

@@ -3,11 +3,11 @@
 // Run: QT_QPA_PLATFORM=offscreen build-bench/bench/bench_memory
 #include "benchenv.h"
 
-#include "drawresultswindow.h"
-#include "mainwindow.h"
-#include "pastdatawindow.h"
-#include "purchasecardwindow.h"
-#include "winningcheckwindow.h"
+#include "gui/check/winningcheckwindow.h"
+#include "gui/draws/drawresultswindow.h"
+#include "gui/purchases/purchasecardwindow.h"
+#include "gui/shell/mainwindow.h"
+#include "gui/stats/pastdatawindow.h"
 
 #include <QCheckBox>
 #include <QRadioButton>

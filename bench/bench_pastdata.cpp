@@ -2,8 +2,8 @@
 // file allows. Run: QT_QPA_PLATFORM=offscreen build-bench/bench/bench_pastdata
 #include "benchenv.h"
 
-#include "mainwindow.h"
-#include "pastdatawindow.h"
+#include "gui/shell/mainwindow.h"
+#include "gui/stats/pastdatawindow.h"
 
 #include <QCheckBox>
 #include <QRadioButton>

@@ -5,9 +5,9 @@
 // Run: QT_QPA_PLATFORM=offscreen build-bench/bench/bench_start
 #include "benchenv.h"
 
-#include "mainwindow.h"
-#include "startup.h"
-#include "twips.h"
+#include "app/startup.h"
+#include "gui/platform/twips.h"
+#include "gui/shell/mainwindow.h"
 
 #include <QApplication>
 #include <QDir>

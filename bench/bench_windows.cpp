@@ -2,8 +2,8 @@
 // files the program takes. Run: QT_QPA_PLATFORM=offscreen build-bench/bench/bench_windows
 #include "benchenv.h"
 
-#include "appearancecountssecondpage.h"
-#include "mainwindow.h"
+#include "gui/shell/mainwindow.h"
+#include "gui/stats/appearancecountssecondpage.h"
 
 #include <QTest>
 

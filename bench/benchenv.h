@@ -1,8 +1,8 @@
 #pragma once
 
-#include "services.h"
-#include "settingsstore.h"
-#include "windows.h"
+#include "core/settings/settingsstore.h"
+#include "gui/platform/services.h"
+#include "gui/shell/windowregistry.h"
 
 #include <QByteArray>
 #include <QString>

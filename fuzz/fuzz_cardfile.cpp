@@ -1,9 +1,9 @@
 // The purchase files "MyData.txt" and "MyData2.txt" in the card store, and the import file
 // "kazuna_MyData.txt". The input is the card file, then a 0xFF byte, then the results file.
 
-#include "cardstore.h"
+#include "core/purchases/cardstore.h"
+#include "core/purchases/purchasefiles.h"
 #include "fuzzsupport.h"
-#include "purchasefiles.h"
 
 #include <QFileInfo>
 

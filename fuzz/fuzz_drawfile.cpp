@@ -1,10 +1,10 @@
 // The draw file "OldData.dat": reading it into the table, the statistics over it, writing it
 // back, and replacing it from the import file "kazuna_Data.txt".
 
-#include "drawstatistics.h"
-#include "drawtable.h"
+#include "core/common/textrules.h"
+#include "core/draws/drawtable.h"
+#include "core/stats/drawstatistics.h"
 #include "fuzzsupport.h"
-#include "textrules.h"
 
 #include <QDir>
 #include <QFileInfo>

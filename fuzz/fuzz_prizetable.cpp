@@ -1,7 +1,7 @@
 // The prize file "HitData2.dat": reading it, and the texts the prize window shows for its fields.
 
+#include "core/draws/prizetable.h"
 #include "fuzzsupport.h"
-#include "prizetable.h"
 
 #include <QtEndian>
 

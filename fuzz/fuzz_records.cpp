@@ -1,10 +1,10 @@
 // The one field and record reader of every data file, the record writer, and the rule that turns
 // a field into the number written back.
 
-#include "fieldreader.h"
+#include "core/common/fieldreader.h"
+#include "core/common/recordfile.h"
+#include "core/common/textrules.h"
 #include "fuzzsupport.h"
-#include "recordfile.h"
-#include "textrules.h"
 
 using namespace kazuna;
 using namespace kazuna::fuzz;

@@ -1,10 +1,10 @@
 // Results files as the import and the download read them: whatever is accepted holds valid
 // draws in order, merges into a history without breaking it, and exports back to the same draws.
 
+#include "core/results/historyfiles.h"
+#include "core/results/resultsfile.h"
+#include "core/results/resultsmerge.h"
 #include "fuzzsupport.h"
-#include "historyfiles.h"
-#include "resultsfile.h"
-#include "resultsmerge.h"
 
 using namespace kazuna;
 using namespace kazuna::fuzz;

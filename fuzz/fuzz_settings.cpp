@@ -1,7 +1,7 @@
 // The settings store over an INI file of any content: every key reads, a saved value reads back.
 
+#include "core/settings/settingsstore.h"
 #include "fuzzsupport.h"
-#include "settingsstore.h"
 
 using namespace kazuna;
 using namespace kazuna::fuzz;

@@ -1,7 +1,7 @@
 // The tips file "tipofday.txt": telling its encoding and splitting it into tips.
 
+#include "core/settings/tipfile.h"
 #include "fuzzsupport.h"
-#include "tipfile.h"
 
 using namespace kazuna;
 using namespace kazuna::fuzz;

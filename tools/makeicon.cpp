@@ -1,7 +1,7 @@
 // Writes the program's icons at build time: makeicon FOLDER SIZE...
 // Each size goes to FOLDER/SIZExSIZE/apps/kazuna.png and the drawing as SVG to
 // FOLDER/scalable/apps/kazuna.svg: the hicolor theme's layout, installed as it is.
-#include "logo.h"
+#include "gui/shell/logo.h"
 
 #include <QDir>
 #include <QFile>

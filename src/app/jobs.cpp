@@ -1,11 +1,11 @@
-#include "jobs.h"
+#include "app/jobs.h"
 
-#include "cardexport.h"
-#include "historyfiles.h"
-#include "resultsfile.h"
-#include "resultsupdate.h"
-#include "settingsstore.h"
-#include "webdefaults.h"
+#include "core/results/cardexport.h"
+#include "core/results/historyfiles.h"
+#include "core/results/resultsfile.h"
+#include "core/results/resultsupdate.h"
+#include "core/settings/settingsstore.h"
+#include "core/settings/webdefaults.h"
 
 #include <QDir>
 

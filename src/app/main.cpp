@@ -1,13 +1,13 @@
-#include "folderlock.h"
-#include "folderverify.h"
-#include "historyfiles.h"
-#include "jobs.h"
-#include "logo.h"
-#include "mainwindow.h"
-#include "settingsstore.h"
-#include "splashwindow.h"
-#include "startup.h"
-#include "windows.h"
+#include "app/jobs.h"
+#include "app/startup.h"
+#include "core/common/folderlock.h"
+#include "core/datafolder/folderverify.h"
+#include "core/results/historyfiles.h"
+#include "core/settings/settingsstore.h"
+#include "gui/shell/logo.h"
+#include "gui/shell/mainwindow.h"
+#include "gui/shell/splashwindow.h"
+#include "gui/shell/windowregistry.h"
 
 #include <QApplication>
 #include <QBuffer>

@@ -1,9 +1,9 @@
-#include "startup.h"
+#include "app/startup.h"
 
-#include "folderlock.h"
-#include "services.h"
-#include "settingsstore.h"
-#include "webdefaults.h"
+#include "core/common/folderlock.h"
+#include "core/settings/settingsstore.h"
+#include "core/settings/webdefaults.h"
+#include "gui/platform/services.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

@@ -1,4 +1,4 @@
-#include "cardcheck.h"
+#include "core/check/cardcheck.h"
 
 #include <QTest>
 

@@ -1,7 +1,7 @@
 #include "filelines.h"
-#include "prizeamountswindow.h"
+#include "gui/check/prizeamountswindow.h"
+#include "gui/platform/twips.h"
 #include "testenv.h"
-#include "twips.h"
 
 #include <QDir>
 #include <QFile>

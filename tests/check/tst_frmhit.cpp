@@ -1,14 +1,14 @@
-#include "amountdetailswindow.h"
-#include "drawresultswindow.h"
 #include "filelines.h"
 #include "findcontrol.h"
-#include "lockablecombobox.h"
-#include "mainwindow.h"
-#include "prizeamountswindow.h"
-#include "purchasecardwindow.h"
+#include "gui/check/prizeamountswindow.h"
+#include "gui/check/winningcheckwindow.h"
+#include "gui/draws/drawresultswindow.h"
+#include "gui/platform/twips.h"
+#include "gui/purchases/amountdetailswindow.h"
+#include "gui/purchases/lockablecombobox.h"
+#include "gui/purchases/purchasecardwindow.h"
+#include "gui/shell/mainwindow.h"
 #include "testenv.h"
-#include "twips.h"
-#include "winningcheckwindow.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,11 +1,11 @@
-#include "allcardscheck.h"
-#include "cardmoney.h"
-#include "cardstore.h"
+#include "core/check/allcardscheck.h"
+#include "core/check/cardmoney.h"
+#include "core/check/prizelistmodel.h"
+#include "core/check/prizemoney.h"
+#include "core/check/purchaseledger.h"
+#include "core/purchases/cardstore.h"
+#include "core/purchases/purchasefiles.h"
 #include "filelines.h"
-#include "prizelistmodel.h"
-#include "prizemoney.h"
-#include "purchasefiles.h"
-#include "purchaseledger.h"
 #include "testenv.h"
 
 #include <QAbstractItemModelTester>

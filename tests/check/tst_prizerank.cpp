@@ -1,6 +1,6 @@
-#include "prizerank.h"
-#include "prizetable.h"
-#include "typednumber.h"
+#include "core/check/prizerank.h"
+#include "core/check/typednumber.h"
+#include "core/draws/prizetable.h"
 
 #include <QDir>
 #include <QFile>

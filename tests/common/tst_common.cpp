@@ -1,6 +1,6 @@
-#include "fieldreader.h"
-#include "recordfile.h"
-#include "textrules.h"
+#include "core/common/fieldreader.h"
+#include "core/common/recordfile.h"
+#include "core/common/textrules.h"
 
 #include <QDir>
 #include <QFile>

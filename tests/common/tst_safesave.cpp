@@ -1,9 +1,9 @@
 // Saving the data files: pairs that survive a kill at any step, files changed meanwhile, the
 // backups, and reading files that are not what they should be.
 
-#include "folderlock.h"
-#include "recordfile.h"
-#include "safesave.h"
+#include "core/common/folderlock.h"
+#include "core/common/recordfile.h"
+#include "core/common/safesave.h"
 #include "testfiles.h"
 
 #include <QDir>

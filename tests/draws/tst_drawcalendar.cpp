@@ -1,4 +1,4 @@
-#include "drawcalendar.h"
+#include "core/draws/drawcalendar.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
-#include "drawtable.h"
+#include "core/common/textrules.h"
+#include "core/draws/drawtable.h"
+#include "core/purchases/purchasefiles.h"
 #include "filelines.h"
 #include "filesizelimit.h"
-#include "purchasefiles.h"
-#include "textrules.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,5 @@
-#include "drawentry.h"
-#include "drawhistory.h"
+#include "core/draws/drawentry.h"
+#include "core/draws/drawhistory.h"
 #include "filelines.h"
 #include "filesizelimit.h"
 

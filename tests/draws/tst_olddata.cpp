@@ -1,11 +1,11 @@
-#include "drawhistory.h"
-#include "drawresultswindow.h"
+#include "core/draws/drawhistory.h"
 #include "filelines.h"
 #include "filesizelimit.h"
 #include "findcontrol.h"
-#include "mainwindow.h"
+#include "gui/draws/drawresultswindow.h"
+#include "gui/platform/twips.h"
+#include "gui/shell/mainwindow.h"
 #include "testenv.h"
-#include "twips.h"
 
 #include <QCheckBox>
 #include <QDir>

@@ -8,22 +8,22 @@
 // The stages run in order on one installation folder; once a stage fails the later ones are
 // skipped, since they build on what it should have left.
 
-#include "amountdetailswindow.h"
-#include "appearancecountssecondpage.h"
-#include "appearancecountswindow.h"
-#include "drawresultswindow.h"
+#include "core/settings/webdefaults.h"
 #include "findcontrol.h"
-#include "intervalswindow.h"
-#include "lockablecombobox.h"
-#include "mainwindow.h"
-#include "pastdatawindow.h"
-#include "printoptionsdialog.h"
-#include "prizeamountswindow.h"
-#include "purchasecardwindow.h"
-#include "splashwindow.h"
+#include "gui/check/prizeamountswindow.h"
+#include "gui/check/winningcheckwindow.h"
+#include "gui/draws/drawresultswindow.h"
+#include "gui/print/printoptionsdialog.h"
+#include "gui/purchases/amountdetailswindow.h"
+#include "gui/purchases/lockablecombobox.h"
+#include "gui/purchases/purchasecardwindow.h"
+#include "gui/shell/mainwindow.h"
+#include "gui/shell/splashwindow.h"
+#include "gui/stats/appearancecountssecondpage.h"
+#include "gui/stats/appearancecountswindow.h"
+#include "gui/stats/intervalswindow.h"
+#include "gui/stats/pastdatawindow.h"
 #include "testenv.h"
-#include "webdefaults.h"
-#include "winningcheckwindow.h"
 
 #include <QAbstractButton>
 #include <QAction>

@@ -1,11 +1,11 @@
-#include "drawresultswindow.h"
 #include "filelines.h"
 #include "findcontrol.h"
-#include "printoptionsdialog.h"
-#include "prizeamountswindow.h"
-#include "purchasecardwindow.h"
+#include "gui/check/prizeamountswindow.h"
+#include "gui/draws/drawresultswindow.h"
+#include "gui/platform/twips.h"
+#include "gui/print/printoptionsdialog.h"
+#include "gui/purchases/purchasecardwindow.h"
 #include "testenv.h"
-#include "twips.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -1,6 +1,6 @@
-#include "drawprintout.h"
-#include "purchaseprintout.h"
-#include "services.h"
+#include "core/print/drawprintout.h"
+#include "core/print/purchaseprintout.h"
+#include "gui/platform/services.h"
 
 #include <QFile>
 #include <QPrinter>

@@ -1,7 +1,7 @@
-#include "cardstore.h"
-#include "purchasebook.h"
-#include "purchasefiles.h"
-#include "safesave.h"
+#include "core/common/safesave.h"
+#include "core/purchases/cardstore.h"
+#include "core/purchases/purchasebook.h"
+#include "core/purchases/purchasefiles.h"
 
 #include "filelines.h"
 

@@ -1,9 +1,9 @@
 #include "filelines.h"
-#include "mainwindow.h"
-#include "prizeamountswindow.h"
-#include "prizelistwindow.h"
-#include "purchasecardwindow.h"
-#include "purchaseledgerwindow.h"
+#include "gui/check/prizeamountswindow.h"
+#include "gui/check/prizelistwindow.h"
+#include "gui/purchases/purchasecardwindow.h"
+#include "gui/purchases/purchaseledgerwindow.h"
+#include "gui/shell/mainwindow.h"
 #include "testenv.h"
 
 #include <QAction>

@@ -1,7 +1,7 @@
-#include "amountdetailswindow.h"
 #include "findcontrol.h"
-#include "lockablecombobox.h"
-#include "purchasecardwindow.h"
+#include "gui/purchases/amountdetailswindow.h"
+#include "gui/purchases/lockablecombobox.h"
+#include "gui/purchases/purchasecardwindow.h"
 #include "testenv.h"
 
 #include "filelines.h"

@@ -1,4 +1,4 @@
-#include "registration.h"
+#include "core/purchases/registration.h"
 
 #include <QTest>
 

@@ -1,8 +1,8 @@
-#include "cardexport.h"
+#include "core/results/cardexport.h"
+#include "core/results/historyfiles.h"
+#include "core/results/resultsfile.h"
+#include "core/results/resultsmerge.h"
 #include "filelines.h"
-#include "historyfiles.h"
-#include "resultsfile.h"
-#include "resultsmerge.h"
 #include "testenv.h"
 #include "testfiles.h"
 

@@ -1,5 +1,5 @@
+#include "core/results/resultsupdate.h"
 #include "localhttpserver.h"
-#include "resultsupdate.h"
 #include "testfiles.h"
 
 #include <QDir>

@@ -3,22 +3,22 @@
 // onto a full disk. Whatever happens, the program runs on, says so in a box titled "Kazuna" where
 // the user must know, writes no partial file and keeps what was stored before.
 
-#include "drawcalendar.h"
-#include "drawhistory.h"
-#include "drawresultswindow.h"
+#include "core/draws/drawcalendar.h"
+#include "core/draws/drawhistory.h"
+#include "core/settings/settingsstore.h"
 #include "faults.h"
 #include "filelines.h"
 #include "filesizelimit.h"
 #include "findcontrol.h"
-#include "lockablecombobox.h"
-#include "mainwindow.h"
-#include "pastdatawindow.h"
-#include "prizeamountswindow.h"
-#include "purchasecardwindow.h"
-#include "settingsstore.h"
+#include "gui/check/prizeamountswindow.h"
+#include "gui/check/winningcheckwindow.h"
+#include "gui/draws/drawresultswindow.h"
+#include "gui/purchases/lockablecombobox.h"
+#include "gui/purchases/purchasecardwindow.h"
+#include "gui/settings/tipdialog.h"
+#include "gui/shell/mainwindow.h"
+#include "gui/stats/pastdatawindow.h"
 #include "testenv.h"
-#include "tipdialog.h"
-#include "winningcheckwindow.h"
 
 #include <QAction>
 #include <QCheckBox>

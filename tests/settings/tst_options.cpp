@@ -1,7 +1,7 @@
+#include "core/settings/webdefaults.h"
 #include "findcontrol.h"
-#include "optionsdialog.h"
+#include "gui/settings/optionsdialog.h"
 #include "testenv.h"
-#include "webdefaults.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
+#include "core/settings/tipfile.h"
 #include "findcontrol.h"
+#include "gui/settings/tipdialog.h"
 #include "testenv.h"
-#include "tipdialog.h"
-#include "tipfile.h"
 
 #include <QCheckBox>
 #include <QDir>

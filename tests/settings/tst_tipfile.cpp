@@ -1,4 +1,4 @@
-#include "tipfile.h"
+#include "core/settings/tipfile.h"
 
 #include <QDir>
 #include <QFile>

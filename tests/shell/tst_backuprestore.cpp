@@ -1,7 +1,7 @@
 // Putting a backup generation back: as one unit, undoable, and never from a generation the
 // windows could not use.
 
-#include "backuprestore.h"
+#include "core/datafolder/backuprestore.h"
 #include "filelines.h"
 #include "testfiles.h"
 

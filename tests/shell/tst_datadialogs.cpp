@@ -1,11 +1,11 @@
 // The data check and the backup restore as the player reaches them from the main window's menu.
 
-#include "drawhistory.h"
+#include "core/common/safesave.h"
+#include "core/draws/drawhistory.h"
+#include "core/purchases/purchasebook.h"
 #include "filelines.h"
 #include "findcontrol.h"
-#include "mainwindow.h"
-#include "purchasebook.h"
-#include "safesave.h"
+#include "gui/shell/mainwindow.h"
 #include "testenv.h"
 
 #include <QAction>

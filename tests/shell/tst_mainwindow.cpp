@@ -1,12 +1,12 @@
-#include "drawcalendar.h"
-#include "drawhistory.h"
-#include "drawresultswindow.h"
+#include "core/draws/drawcalendar.h"
+#include "core/draws/drawhistory.h"
 #include "findcontrol.h"
-#include "mainwindow.h"
-#include "purchasecardwindow.h"
-#include "splashwindow.h"
+#include "gui/check/winningcheckwindow.h"
+#include "gui/draws/drawresultswindow.h"
+#include "gui/purchases/purchasecardwindow.h"
+#include "gui/shell/mainwindow.h"
+#include "gui/shell/splashwindow.h"
 #include "testenv.h"
-#include "winningcheckwindow.h"
 
 #include <QAction>
 #include <QCheckBox>

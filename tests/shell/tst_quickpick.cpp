@@ -1,7 +1,8 @@
+#include "core/print/luckysheet.h"
+#include "core/purchases/quickpick.h"
 #include "findcontrol.h"
-#include "mainwindow.h"
-#include "purchasecardwindow.h"
-#include "quickpick.h"
+#include "gui/purchases/purchasecardwindow.h"
+#include "gui/shell/mainwindow.h"
 #include "testenv.h"
 
 #include <QAction>

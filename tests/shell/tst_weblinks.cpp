@@ -1,10 +1,10 @@
-#include "mainwindow.h"
-#include "makercontact.h"
-#include "optionsdialog.h"
+#include "core/settings/makercontact.h"
+#include "core/settings/webaddress.h"
+#include "core/settings/webdefaults.h"
+#include "gui/settings/optionsdialog.h"
+#include "gui/shell/mainwindow.h"
+#include "gui/shell/weblinks.h"
 #include "testenv.h"
-#include "webaddress.h"
-#include "webdefaults.h"
-#include "weblinks.h"
 
 #include <QDir>
 #include <QFile>

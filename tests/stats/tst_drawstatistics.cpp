@@ -1,6 +1,6 @@
-#include "chartrules.h"
-#include "drawstatistics.h"
-#include "intervalcells.h"
+#include "core/stats/chartrules.h"
+#include "core/stats/drawstatistics.h"
+#include "core/stats/intervalcells.h"
 
 #include <QTest>
 

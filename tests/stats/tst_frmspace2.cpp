@@ -1,10 +1,10 @@
-#include "drawentry.h"
-#include "drawhistory.h"
+#include "core/draws/drawentry.h"
+#include "core/draws/drawhistory.h"
 #include "filelines.h"
-#include "pastdatawindow.h"
-#include "prizeamountswindow.h"
+#include "gui/check/prizeamountswindow.h"
+#include "gui/platform/twips.h"
+#include "gui/stats/pastdatawindow.h"
 #include "testenv.h"
-#include "twips.h"
 
 #include <QAbstractItemModelTester>
 #include <QCheckBox>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "services.h"
+#include "gui/platform/services.h"
 
 #include <QList>
 #include <QString>

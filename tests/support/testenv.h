@@ -1,8 +1,8 @@
 #pragma once
 
+#include "core/settings/settingsstore.h"
 #include "fakes.h"
-#include "settingsstore.h"
-#include "windows.h"
+#include "gui/shell/windowregistry.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,0 +1,512 @@
+#include "core/common/recordfile.h"
+
+#include "core/common/fieldreader.h"
+#include "core/common/textrules.h"
+
+#include "core/common/safesave.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QStringDecoder>
+
+#include <algorithm>
+#include <charconv>
+#include <climits>
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace kazuna {
+
+namespace {
+// What one pass over a file's bytes finds: a control character no text file holds, any byte
+// above ASCII, and the first line far longer than any record.
+struct ByteSurvey {
+    bool text = true;
+    bool ascii = true;
+    int overlongLine = 0; // 1-based; 0 when none
+};
+
+ByteSurvey surveyBytes(const QByteArray& bytes) {
+    ByteSurvey survey;
+    unsigned char high = 0;
+    qsizetype lineStart = 0;
+    int lineNumber = 1;
+    const char* const data = bytes.constData();
+    const qsizetype size = bytes.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const auto c = static_cast<unsigned char>(data[i]);
+        high |= c;
+        if (c >= 0x20)
+            continue;
+        if (c == '\n') {
+            if (i - lineStart > MaxLineLength && survey.overlongLine == 0)
+                survey.overlongLine = lineNumber;
+            lineStart = i + 1;
+            ++lineNumber;
+        } else if (c != '\t' && c != '\r' && c != 0x1A) {
+            survey.text = false;
+        }
+    }
+    if (size - lineStart > MaxLineLength && survey.overlongLine == 0)
+        survey.overlongLine = lineNumber;
+    survey.ascii = high < 0x80;
+    return survey;
+}
+} // namespace
+
+ReadStatus scanRecords(QStringView text, int fieldsPerRecord, const RecordSink& take) {
+    ReadStatus status = ReadStatus::Ok;
+    FieldReader reader(text);
+    // Each record is handed on only when the next one is complete or the text has ended: a quote
+    // that is never closed swallows the rest of the text, and the record holding it is dropped.
+    std::vector<QStringView> record;
+    std::vector<QStringView> pending;
+    bool havePending = false;
+    QStringView field;
+    while (!reader.atEnd()) {
+        record.clear();
+        if (!reader.nextPlainLine(fieldsPerRecord, record)) {
+            record.clear();
+            while (static_cast<int>(record.size()) < fieldsPerRecord && reader.next(field))
+                record.emplace_back(field.data(), field.size());
+        }
+        if (static_cast<int>(record.size()) < fieldsPerRecord) {
+            status = ReadStatus::Truncated;
+            break;
+        }
+        if (havePending)
+            take(pending);
+        std::swap(pending, record);
+        havePending = true;
+    }
+    if (reader.sawUnclosedQuote()) {
+        // The field that swallowed the rest of the file cannot be trusted.
+        if (status == ReadStatus::Ok)
+            havePending = false;
+        status = ReadStatus::Truncated;
+    }
+    if (havePending)
+        take(pending);
+    return status;
+}
+
+qsizetype mostRecords(QStringView text, int fieldsPerRecord) {
+    return text.size() / std::max(fieldsPerRecord, 1) + 1;
+}
+
+RecordRead parseRecords(QStringView text, int fieldsPerRecord) {
+    RecordRead result;
+    result.status = scanRecords(text, fieldsPerRecord, [&](std::span<const QStringView> fields) {
+        Record record;
+        record.reserve(fieldsPerRecord);
+        for (QStringView f : fields)
+            record.append(f.toString());
+        result.records.append(std::move(record));
+    });
+    return result;
+}
+
+namespace {
+bool isDigit(QChar c) {
+    return c.unicode() >= '0' && c.unicode() <= '9';
+}
+bool isBlankChar(QChar c) {
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t');
+}
+} // namespace
+
+bool isNumberField(QStringView field) {
+    qsizetype i = 0;
+    qsizetype n = field.size();
+    while (i < n && isBlankChar(field[i]))
+        ++i;
+    while (n > i && isBlankChar(field[n - 1]))
+        --n;
+    if (i < n && (field[i] == QLatin1Char('-') || field[i] == QLatin1Char('+')))
+        ++i;
+    qsizetype digits = 0;
+    while (i < n && isDigit(field[i]))
+        ++i, ++digits;
+    if (i < n && field[i] == QLatin1Char('.')) {
+        ++i;
+        while (i < n && isDigit(field[i]))
+            ++i, ++digits;
+    }
+    return digits > 0 && i == n;
+}
+
+int lineOf(QStringView text, qsizetype at) {
+    at = std::clamp<qsizetype>(at, 0, text.size());
+    return int(std::min<qsizetype>(text.first(at).count(QLatin1Char('\n')) + 1, INT_MAX));
+}
+
+LineScan scanLines(QStringView text, int fieldsPerRecord, const RecordSink& take) {
+    LineScan scan;
+    std::vector<QStringView> record;
+    record.reserve(std::size_t(std::max(fieldsPerRecord, 1)));
+    // Ctrl-Z closes the text in files written by old DOS-era tools.
+    const qsizetype eof = text.indexOf(QChar(0x1A));
+    if (eof >= 0)
+        text = text.first(eof);
+    qsizetype pos = 0;
+    int lineNumber = 0;
+    while (pos < text.size()) {
+        qsizetype end = text.indexOf(QLatin1Char('\n'), pos);
+        if (end < 0)
+            end = text.size();
+        QStringView line = text.sliced(pos, end - pos);
+        pos = end + 1;
+        ++lineNumber;
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+        if (splitPlainDigits(line, fieldsPerRecord, record)) {
+            take(record);
+        } else if (!line.trimmed().isEmpty()) {
+            FieldReader reader(line);
+            record.clear();
+            QStringView field;
+            bool numbers = true;
+            while (static_cast<int>(record.size()) <= fieldsPerRecord && reader.next(field)) {
+                numbers = numbers && isNumberField(field);
+                record.push_back(field);
+            }
+            if (static_cast<int>(record.size()) != fieldsPerRecord || reader.sawUnclosedQuote() ||
+                !numbers) {
+                scan.status = ReadStatus::Damaged;
+                scan.line = lineNumber;
+                return scan;
+            }
+            take(record);
+        }
+    }
+    return scan;
+}
+
+RecordRead parseLines(QStringView text, int fieldsPerRecord) {
+    RecordRead result;
+    const LineScan scan = scanLines(text, fieldsPerRecord, [&](std::span<const QStringView> f) {
+        Record record;
+        record.reserve(fieldsPerRecord);
+        for (QStringView v : f)
+            record.append(v.toString());
+        result.records.append(std::move(record));
+    });
+    result.status = scan.status;
+    result.line = scan.line;
+    return result;
+}
+
+namespace {
+// The checks of decodeDataText, leaving the bytes as they are.
+DataRead checkDataBytes(QByteArray bytes) {
+    DataRead result;
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes.remove(0, 3);
+    const ByteSurvey survey = surveyBytes(bytes);
+    if (!survey.text) {
+        result.status = ReadStatus::NotText;
+        return result;
+    }
+    // A line far longer than any record is not one of our files; its text is not kept.
+    if (survey.overlongLine > 0) {
+        result.status = ReadStatus::TooLarge;
+        result.line = survey.overlongLine;
+        return result;
+    }
+    result.status = ReadStatus::Ok;
+    result.ascii = survey.ascii;
+    result.bytes = std::move(bytes);
+    return result;
+}
+
+QString decodedText(const QByteArray& bytes, bool ascii) {
+    if (ascii)
+        return QString::fromLatin1(bytes);
+    // Any editor may save a data file as UTF-8 and a Japanese input method types full-width
+    // digits: both still read as the numbers they show. Other bytes stay as they are, for the
+    // readers to find as damage.
+    // Stateless: a sequence cut off at the end is an error too, not bytes quietly dropped.
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8(bytes);
+    if (utf8.hasError())
+        return QString::fromLatin1(bytes);
+    for (QChar& c : text)
+        if (c.unicode() >= 0xFF10 && c.unicode() <= 0xFF19)
+            c = QChar(u'0' + (c.unicode() - 0xFF10));
+    return text;
+}
+
+TextRead textReadOf(const DataRead& data) {
+    TextRead result;
+    result.status = data.status;
+    result.detail = data.detail;
+    result.line = data.line;
+    result.stamp = data.stamp;
+    if (data.status == ReadStatus::Ok)
+        result.text = data.text();
+    return result;
+}
+} // namespace
+
+QString DataRead::text() const {
+    return status == ReadStatus::Ok ? decodedText(bytes, ascii) : QString();
+}
+
+TextRead decodeDataText(QByteArray bytes) {
+    return textReadOf(checkDataBytes(std::move(bytes)));
+}
+
+DataRead readDataFile(const QString& path, qint64 maxBytes) {
+    DataRead result;
+    const QFileInfo info(path);
+    if (!info.exists()) {
+        result.status = ReadStatus::Missing;
+        return result;
+    }
+    if (info.isDir()) {
+        result.status = ReadStatus::Unreadable;
+        result.detail = QStringLiteral("folder");
+        return result;
+    }
+    // A pipe or a device would block the read or never end; only plain files are opened.
+    if (!info.isFile()) {
+        result.status = ReadStatus::NotAFile;
+        return result;
+    }
+    if (info.size() > maxBytes) {
+        result.status = ReadStatus::TooLarge;
+        return result;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        result.status = ReadStatus::Unreadable;
+        result.detail = file.errorString();
+        return result;
+    }
+    // Read no more than the bound even if the file grows meanwhile. A read of n bytes takes a
+    // buffer of n bytes first: sized by what the file holds, a small file costs a small buffer.
+    QByteArray bytes = file.read(info.size() + 1);
+    while (bytes.size() <= maxBytes && !file.atEnd() && file.error() == QFileDevice::NoError)
+        bytes += file.read(std::min<qint64>(1 << 20, maxBytes + 1 - bytes.size()));
+    if (file.error() != QFileDevice::NoError) {
+        result.status = ReadStatus::Unreadable;
+        result.detail = file.errorString();
+        return result;
+    }
+    if (bytes.size() > maxBytes) {
+        result.status = ReadStatus::TooLarge;
+        return result;
+    }
+    const FileStamp stamp = stampOf(path, bytes);
+    result = checkDataBytes(std::move(bytes));
+    result.stamp = stamp;
+    return result;
+}
+
+TextRead readDataText(const QString& path, qint64 maxBytes) {
+    return textReadOf(readDataFile(path, maxBytes));
+}
+
+RecordRead readRecords(const QString& path, int fieldsPerRecord) {
+    const TextRead file = readDataText(path);
+    if (file.status != ReadStatus::Ok) {
+        RecordRead result;
+        result.status = file.status;
+        result.detail = file.detail;
+        result.line = file.line;
+        return result;
+    }
+    return parseRecords(file.text, fieldsPerRecord);
+}
+
+namespace {
+// Text that fieldAsWritten() would give back unchanged: a plain whole number, short enough to be
+// exact. It is copied as it is, which spares the conversion for almost every field.
+bool isPlainWhole(QStringView text) {
+    const qsizetype sign = text.startsWith(QLatin1Char('-')) ? 1 : 0;
+    const qsizetype digits = text.size() - sign;
+    if (digits < 1 || digits > 15)
+        return false;
+    if (text[sign] == QLatin1Char('0') && (digits > 1 || sign == 1))
+        return false; // a leading zero, or "-0"
+    for (qsizetype i = sign; i < text.size(); ++i)
+        if (text[i].unicode() < '0' || text[i].unicode() > '9')
+            return false;
+    return true;
+}
+
+// The file's bytes are gathered in a std::string: appending a byte or two at a time is what it is
+// quick at, and a full card file has more than a million fields.
+void appendField(std::string& out, QStringView text) {
+    if (isPlainWhole(text)) {
+        const std::size_t at = out.size();
+        out.resize(at + std::size_t(text.size()));
+        char* p = out.data() + at;
+        for (QChar c : text)
+            *p++ = static_cast<char>(c.unicode());
+    } else {
+        out.append(fieldAsWritten(text.toString()).toStdString());
+    }
+}
+
+void appendRecord(std::string& out, std::span<const QStringView> fields) {
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (i > 0)
+            out.push_back(',');
+        appendField(out, fields[i]);
+    }
+    out.append("\r\n");
+}
+
+bool replaceFile(const QString& path, std::string_view out, QString* error) {
+    // Through the folder's save: a kill leaves the old or the new file, never a stray copy, and
+    // the old version goes to the backups.
+    return saveFile(path, QByteArray(out.data(), qsizetype(out.size())), error) !=
+           SaveResult::Failed;
+}
+} // namespace
+
+bool writeRecords(const QString& path, const QList<Record>& records, QString* error) {
+    std::string out;
+    out.reserve(records.size() * 40);
+    for (const Record& record : records) {
+        for (qsizetype i = 0; i < record.size(); ++i) {
+            if (i > 0)
+                out.push_back(',');
+            appendField(out, record[i]);
+        }
+        out.append("\r\n");
+    }
+    return replaceFile(path, out, error);
+}
+
+QByteArray numberRecordsText(const std::vector<qint64>& values, int fieldsPerRecord) {
+    // Digits are written straight into the buffer, with room made for a whole record at a time.
+    constexpr int MostDigits = 20; // a sign and nineteen digits
+    const std::size_t perRecord = std::size_t(std::max(fieldsPerRecord, 1));
+    const qsizetype recordRoom = qsizetype(perRecord) * (MostDigits + 1) + 2;
+    QByteArray out;
+    qsizetype used = 0;
+    for (std::size_t first = 0; first < values.size(); first += perRecord) {
+        if (out.size() - used < recordRoom)
+            out.resize(std::max(out.size() * 2, used + recordRoom));
+        char* p = out.data() + used;
+        const std::size_t last = std::min(first + perRecord, values.size());
+        for (std::size_t i = first; i < last; ++i) {
+            if (i > first)
+                *p++ = ',';
+            p = std::to_chars(p, p + MostDigits, values[i]).ptr;
+        }
+        *p++ = '\r';
+        *p++ = '\n';
+        used = p - out.data();
+    }
+    out.resize(used);
+    return out;
+}
+
+bool writeNumberRecords(const QString& path, const std::vector<qint64>& values, int fieldsPerRecord,
+                        QString* error) {
+    const QByteArray out = numberRecordsText(values, fieldsPerRecord);
+    return replaceFile(path, std::string_view(out.constData(), std::size_t(out.size())), error);
+}
+
+QString describeReadFailure(const RecordRead& read) {
+    return describeReadFailure(read.status, read.line);
+}
+
+QString describeReadFailure(ReadStatus status, int line) {
+    switch (status) {
+    case ReadStatus::Ok:
+        return {};
+    case ReadStatus::Missing:
+        return QStringLiteral("ファイルが見つかりません。");
+    case ReadStatus::Unreadable:
+        return QStringLiteral("ファイルを読み込めません。");
+    case ReadStatus::NotText:
+        return QStringLiteral("データファイルの形式ではありません。");
+    case ReadStatus::Truncated:
+        return QStringLiteral("最後のデータが途中で切れています。");
+    case ReadStatus::Damaged:
+        return QStringLiteral("%1行目が壊れています。").arg(line);
+    case ReadStatus::NotAFile:
+        return QStringLiteral("通常のファイルではありません。");
+    case ReadStatus::TooLarge:
+        return line > 0 ? QStringLiteral("%1行目が長すぎます。").arg(line)
+                        : QStringLiteral("ファイルが大きすぎます。");
+    }
+    return {};
+}
+
+ImportOutcome importRecordFile(const QString& importPath, const QString& targetPath,
+                               const ImportRules& rules) {
+    ImportOutcome outcome;
+    const QFileInfo info(importPath);
+    if (!info.exists() && !info.isSymLink())
+        return outcome;
+
+    outcome.kind = ImportOutcome::Failed;
+    // The import is converted as it is read: nothing but the new file's text is kept. Every
+    // record is checked before anything is replaced.
+    const TextRead file = readDataText(importPath);
+    RecordRead read;
+    read.status = file.status;
+    read.detail = file.detail;
+    read.line = file.line;
+    std::string out;
+    QString broken;
+    if (file.status == ReadStatus::Ok) {
+        out.reserve(file.text.size());
+        const QStringView text = file.text;
+        const auto take = [&](std::span<const QStringView> f) {
+            if (!broken.isEmpty())
+                return;
+            ++outcome.count;
+            if (rules.check) {
+                const QString why = rules.check(f, outcome.count, outcome.zeroFields);
+                if (!why.isEmpty()) {
+                    broken = QStringLiteral("%1行目：%2")
+                                 .arg(lineOf(text, f.front().data() - text.data()))
+                                 .arg(why);
+                    return;
+                }
+            }
+            appendRecord(out, f);
+        };
+        if (rules.onePerLine) {
+            const LineScan scan = scanLines(text, rules.fieldsPerRecord, take);
+            read.status = scan.status;
+            read.line = scan.line;
+        } else {
+            read.status = scanRecords(text, rules.fieldsPerRecord, take);
+        }
+    }
+    const auto fail = [&](const QString& reason) {
+        outcome.reason = reason;
+        outcome.count = 0;
+        outcome.zeroFields = 0;
+        return outcome;
+    };
+    if (!broken.isEmpty())
+        return fail(broken);
+    if (read.status != ReadStatus::Ok)
+        return fail(describeReadFailure(read));
+    if (outcome.count == 0) {
+        // Replacing a history with nothing would throw away every stored line.
+        return fail(QStringLiteral("データが１件もありません。"));
+    }
+    if (rules.maxRecords >= 0 && outcome.count > rules.maxRecords) {
+        // The program could not keep them all, nor save into a file that holds more.
+        return fail(QStringLiteral("データが多すぎます。（%1件まで）").arg(rules.maxRecords));
+    }
+    QString error;
+    if (!replaceFile(targetPath, out, &error))
+        return fail(
+            QStringLiteral("「%1」に書き込めません。").arg(QFileInfo(targetPath).fileName()));
+    outcome.kind = ImportOutcome::Imported;
+    outcome.importFileKept = !QFile::remove(importPath);
+    return outcome;
+}
+
+} // namespace kazuna

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "core/draws/drawtable.h"
+#include "core/draws/prizetable.h"
+
+#include <QObject>
+#include <QString>
+
+#include <optional>
+
+namespace kazuna {
+
+// The draw history: every draw of "OldData.dat" and the prize amounts of "HitData2.dat" in one
+// data folder, read once and shared by every window and command-line job. Windows show what it
+// holds and follow changed(); nothing else reads or writes these two files.
+class DrawHistory : public QObject {
+    Q_OBJECT
+public:
+    explicit DrawHistory(QString folder, QObject* parent = nullptr);
+
+    QString folder() const { return m_folder; }
+    QString drawPath() const;
+    QString prizePath() const;
+
+    // Reads both files again and emits changed(). The prize amounts are read when they are
+    // first asked for: the start shows draws only, and a full prize file is the larger one.
+    void reload();
+    // Reads again whatever changed on disk since it was read; emits changed() when anything was
+    // read. Cheap when nothing changed, so every window calls it as it loads.
+    bool refresh();
+
+    // The stored draws: slot n holds draw n, for n in 1..drawCount().
+    int drawCount() const { return m_drawCount; }
+    const DrawTable& table() const { return m_table; }
+    const DrawRecord& draw(int n) const { return m_table[n]; }
+
+    ReadStatus drawStatus() const { return m_drawStatus; }
+    // The draw file was there but could not be read completely: the table holds the draws before
+    // the damage. Writing the table back would lose the rest, so registering is refused.
+    bool drawFileDamaged() const { return isDamage(m_drawStatus); }
+    // "「OldData.dat」を正しく読み込めませんでした。" and why; empty unless damaged.
+    QString drawProblem() const;
+
+    const PrizeTable& prizes() const;
+    ReadStatus prizeStatus() const;
+    bool prizeFileDamaged() const { return isDamage(prizeStatus()); }
+    QString prizeProblem() const;
+
+    // Stores `record` as draw `number`: a correction of a stored draw, or the next draw
+    // (drawCount() + 1). The whole file is rewritten atomically; on failure nothing changes and
+    // `error` says why.
+    bool registerDraw(int number, const DrawRecord& record, QString* error = nullptr);
+
+    // Appends draws after the stored ones and prize records after the stored ones, each file
+    // rewritten atomically, then emits changed() once. Refused as a whole when a file it would
+    // write was damaged.
+    bool merge(const QList<DrawRecord>& draws, const QList<Record>& prizes,
+               QString* error = nullptr);
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    // What a file looked like on disk when it was read or written, to tell whether it changed.
+    struct Stamp {
+        bool exists = false;
+        bool regular = false;
+        qint64 size = 0;
+        qint64 modified = 0; // nanoseconds
+        bool operator==(const Stamp&) const = default;
+    };
+    static Stamp stampOf(const QString& path);
+    static bool isDamage(ReadStatus s) { return s != ReadStatus::Ok && s != ReadStatus::Missing; }
+    static QString problemText(const QString& file, ReadStatus status, const QString& detail,
+                               int line);
+
+    void readDraws();
+    void readPrizes() const;
+
+    QString m_folder;
+    DrawTable m_table;
+    int m_drawCount = 0;
+    ReadStatus m_drawStatus = ReadStatus::Missing;
+    QString m_drawDetail;
+    int m_drawLine = 0; // the damaged line
+    std::optional<Stamp> m_drawStamp;
+    // Read on first use (see reload); until then no stamp.
+    mutable PrizeTable m_prizes;
+    mutable ReadStatus m_prizeStatus = ReadStatus::Missing;
+    mutable std::optional<Stamp> m_prizeStamp;
+};
+
+} // namespace kazuna

@@ -1,0 +1,292 @@
+#include "core/purchases/cardstore.h"
+
+#include "core/common/textrules.h"
+#include "core/draws/drawcalendar.h"
+#include "core/purchases/purchasefiles.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <algorithm>
+#include <limits>
+
+namespace kazuna {
+
+namespace {
+// A file that is there but could not be read must not be replaced by what little was read.
+bool mustKeep(ReadStatus status) {
+    return status != ReadStatus::Ok && status != ReadStatus::Missing;
+}
+
+// Every record of the file up to the first damaged line, one per line. The fields go straight
+// into the table: a full card file holds more than a million of them.
+template <class R>
+ReadStatus readTable(const QString& path, std::vector<R>& table, int& line, FileStamp& stamp) {
+    const DataRead file = readDataFile(path);
+    stamp = file.stamp ? *file.stamp : stampFile(path);
+    line = file.line;
+    if (file.status != ReadStatus::Ok)
+        return file.status;
+    // With one more for the spare record.
+    table.reserve(std::size_t(file.bytes.count('\n')) + 2);
+    const bool plain =
+        file.ascii && readPlainRecords(file.bytes, R::FieldCount, [&](const qint64* v) {
+            std::copy(v, v + R::FieldCount, table.emplace_back().fields.begin());
+            return true;
+        });
+    if (plain)
+        return ReadStatus::Ok;
+    // Not as our saves write it: the general reader, with every rule.
+    table.clear();
+    const LineScan scan =
+        scanLines(file.text(), R::FieldCount, [&](std::span<const QStringView> fields) {
+            R& record = table.emplace_back();
+            for (int i = 0; i < R::FieldCount; ++i)
+                record.fields[i] = leadingInteger(fields[i]);
+        });
+    line = scan.line;
+    return scan.status;
+}
+} // namespace
+
+void CardStore::setFolder(const QString& folder) {
+    const QDir dir(folder);
+    m_cardPath = dir.filePath(CardFileName);
+    m_resultPath = dir.filePath(ResultFileName);
+}
+
+CardStore::LoadReport CardStore::load() {
+    LoadReport report;
+    // The lines are sorted as they are read: the first save writes the cards as shown.
+    m_cardsChanged = true;
+    m_cards.clear();
+    m_results.clear();
+
+    m_emptied = false;
+    const ReadStatus results =
+        readTable(m_resultPath, m_results, report.results.line, m_resultStamp);
+    report.results.status = results;
+    m_resultFileKept = report.results.kept = mustKeep(results);
+    if (results == ReadStatus::Missing)
+        clearResults();
+
+    const ReadStatus cards = readTable(m_cardPath, m_cards, report.cards.line, m_cardStamp);
+    report.cards.status = cards;
+    m_cardFileKept = report.cards.kept = mustKeep(cards);
+    const qsizetype count = std::min<qsizetype>(m_cards.size(), MaxCards);
+    if (qsizetype(m_cards.size()) > MaxCards)
+        m_cardFileKept = report.cards.kept = report.cards.tooMany = true;
+    // Results belong to the cards by position: rewritten without all of their cards, they
+    // would be cut down to the cards that could be read, or to none.
+    if (m_cardFileKept)
+        m_resultFileKept = true;
+    // And cards saved beside results that could not be read would lose their pairing the same
+    // way once a card is deleted or added.
+    if (m_resultFileKept)
+        m_cardFileKept = true;
+
+    m_cardCount = static_cast<qint16>(count);
+    m_index = m_cardCount > 0 ? m_cardCount : qint16(1);
+    report.cards.count = m_cardCount;
+    report.results.count = static_cast<int>(std::min<qsizetype>(m_results.size(), m_cardCount));
+
+    // Results beyond the cards are not used; the spare record starts empty.
+    m_cards.reserve(m_cardCount + 1);
+    m_results.reserve(m_cardCount + 1);
+    m_cards.resize(m_cardCount);
+    m_results.resize(m_cardCount);
+    ensureSlots(m_cardCount + 1);
+    return report;
+}
+
+void CardStore::append(const PurchaseCard& card, const CardResult& result) {
+    m_cardsChanged = true;
+    ensureSlots(m_cardCount + 1);
+    m_cards[m_cardCount] = card;
+    m_results[m_cardCount] = result;
+    ++m_cardCount;
+    ensureSlots(m_cardCount + 1);
+}
+
+void CardStore::ensureSlots(int slots) {
+    if (slotCount() < slots) {
+        m_cards.resize(slots);
+        m_results.resize(slots);
+    }
+}
+
+PurchaseCard& CardStore::card(int i) {
+    // Whoever takes a card to change it may change it.
+    m_cardsChanged = true;
+    i = std::max(i, 1);
+    ensureSlots(i);
+    return m_cards[i - 1];
+}
+
+const PurchaseCard& CardStore::card(int i) const {
+    static const PurchaseCard none;
+    return i >= 1 && i <= slotCount() ? m_cards[i - 1] : none;
+}
+
+CardResult& CardStore::result(int i) {
+    i = std::max(i, 1);
+    ensureSlots(i);
+    return m_results[i - 1];
+}
+
+const CardResult& CardStore::result(int i) const {
+    static const CardResult none;
+    return i >= 1 && i <= slotCount() ? m_results[i - 1] : none;
+}
+
+void CardStore::storeCard(const PurchaseCard& entries) {
+    ensureSlots(m_cardCount + 1);
+    PurchaseCard& c = current();
+    c = entries;
+    c.field(PurchaseCard::Number) = m_index;
+    if (m_index > m_cardCount) {
+        m_cardCount = m_index;
+        ensureSlots(m_cardCount + 1);
+    }
+}
+
+void CardStore::sortLines() {
+    for (int i = 1; i <= m_cardCount; ++i) {
+        PurchaseCard& c = card(i);
+        for (int k = 1; k <= CardLineCount; ++k) {
+            CardLine line = c.line(k);
+            line.sort();
+            c.setLine(k, line);
+        }
+    }
+}
+
+QByteArray CardStore::fileText(bool cards) const {
+    const int fields = cards ? PurchaseCard::FieldCount : CardResult::FieldCount;
+    std::vector<qint64> values;
+    values.reserve(std::size_t(m_cardCount) * fields);
+    for (int i = 1; i <= m_cardCount; ++i) {
+        const qint64* record = cards ? card(i).fields.data() : result(i).fields.data();
+        values.insert(values.end(), record, record + fields);
+    }
+    return numberRecordsText(values, fields);
+}
+
+CardStore::Save CardStore::save() {
+    m_changedFile.clear();
+    if (protectedFiles())
+        return Save::Protected;
+    std::vector<FileChange> changes;
+    if (m_emptied) {
+        changes.push_back({m_cardPath, std::nullopt, m_cardStamp});
+        changes.push_back({m_resultPath, std::nullopt, m_resultStamp});
+    } else {
+        // No cards file is made before the first card.
+        if (!m_cardsChanged && m_cardStamp.exists)
+            changes.push_back({m_cardPath, std::nullopt, m_cardStamp, FileChange::Keep});
+        else if (m_cardCount > 0 || m_cardStamp.exists)
+            changes.push_back({m_cardPath, fileText(true), m_cardStamp});
+        changes.push_back({m_resultPath, fileText(false), m_resultStamp});
+    }
+    const SaveOutcome outcome = saveTogether(changes);
+    switch (outcome.result) {
+    case SaveResult::Saved:
+    case SaveResult::Unchanged:
+        for (std::size_t i = 0; i < changes.size(); ++i) {
+            FileStamp& stamp = changes[i].path == m_cardPath ? m_cardStamp : m_resultStamp;
+            stamp = outcome.written[i];
+        }
+        m_emptied = false;
+        m_cardsChanged = false;
+        return Save::Saved;
+    case SaveResult::ChangedOnDisk:
+        m_changedFile = outcome.changedFile;
+        return Save::ChangedOnDisk;
+    case SaveResult::Failed:
+        break;
+    }
+    return Save::Failed;
+}
+
+bool CardStore::saveCards() {
+    const bool ok = save() == Save::Saved;
+    // The spare record starts afresh for the next new card (beyond the stored cards: not a
+    // change of the cards).
+    ensureSlots(m_cardCount + 1);
+    m_cards[std::size_t(m_cardCount)] = PurchaseCard{};
+    return ok;
+}
+
+bool CardStore::saveResults() {
+    return save() == Save::Saved;
+}
+
+void CardStore::clearResults() {
+    std::fill(m_results.begin(), m_results.end(), CardResult{});
+}
+
+void CardStore::setResult(qint64 checkType, const std::array<qint64, ResultSlotCount>& codes) {
+    setResultOf(m_index, checkType, codes);
+}
+
+void CardStore::setResultOf(int i, qint64 checkType,
+                            const std::array<qint64, ResultSlotCount>& codes) {
+    CardResult& r = result(i);
+    r = CardResult{};
+    r.field(CardResult::Number) = i;
+    r.field(CardResult::Checked) = 1;
+    r.field(CardResult::PType) = checkType;
+    for (int k = 0; k < ResultSlotCount; ++k)
+        r.field(CardResult::FirstCode + k) = codes[k];
+}
+
+void CardStore::resetResult() {
+    CardResult& r = currentResult();
+    r.field(CardResult::Checked) = 0;
+    for (int k = 0; k < ResultSlotCount; ++k)
+        r.field(CardResult::FirstCode + k) = 0;
+}
+
+bool CardStore::removeCurrent() {
+    if (!currentIsStored())
+        return false;
+    m_cardsChanged = true;
+    for (int i = m_index; i < m_cardCount; ++i) {
+        card(i) = card(i + 1);
+        result(i) = result(i + 1);
+    }
+    --m_cardCount;
+    m_cards.resize(m_cardCount);
+    m_results.resize(m_cardCount);
+    ensureSlots(m_cardCount + 1);
+    m_emptied = m_cardCount == 0;
+    return true;
+}
+
+CardStore::Tally CardStore::tally() const {
+    Tally t;
+    for (int slot = 1; slot <= ResultSlotCount; ++slot) {
+        for (int i = 1; i <= m_cardCount; ++i) {
+            const CardResult& r = result(i);
+            if (!r.checked())
+                continue;
+            const qint64 code = r.code(slot);
+            if (code >= 1 && code <= 5)
+                ++t.prizes[code - 1];
+            else if (code == 6 && t.noPrize < std::numeric_limits<qint16>::max())
+                ++t.noPrize;
+        }
+    }
+    return t;
+}
+
+QDate CardStore::drawDate() const {
+    // The real schedule: draws skip the New Year holidays and run twice a week since draw 543,
+    // so counting whole weeks from draw 1 would be wrong for most cards.
+    const qint64 draw = current().field(PurchaseCard::Draw);
+    if (draw < 1 || draw > std::numeric_limits<int>::max())
+        return {};
+    return DrawCalendar::dateOf(static_cast<int>(draw));
+}
+
+} // namespace kazuna

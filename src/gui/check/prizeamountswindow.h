@@ -1,0 +1,73 @@
+#pragma once
+
+#include "core/check/checkviews.h"
+#include "core/draws/prizetable.h"
+
+#include <QWidget>
+
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace kazuna {
+
+class Windows;
+
+// The prize amounts window: winners and prize per winner of the five ranks and the carry-over
+// of one draw, read from "HitData2.dat". Small with an instruction until a draw is shown, then
+// enlarged with the value rows.
+class PrizeAmountsWindow : public QWidget, public PrizeAmountsView {
+    Q_OBJECT
+    Q_CLASSINFO("FormName", "frmHaitou")
+public:
+    explicit PrizeAmountsWindow(Windows& windows);
+    void load();
+
+    // Shows the given draw, enlarged, as the winning check and the list windows ask: the number
+    // goes into Text1(0) and is shown as if "表　示" had been pressed.
+    void showDraw(const QString& draw) override;
+
+    // Checks the draw number in Text1(0) and shows that draw.
+    void Sub_YEN();
+
+    // The draw whose prize lines the draw printout asks for.
+    int P_Count = 0;
+    // The prize amounts of the draw history.
+    const PrizeTable& prizes() const;
+    int count() const { return prizes().count(); }
+
+protected:
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    QLabel* Label8;
+    QLabel* Label1[9];
+    QLabel* Label2[6];
+    QLineEdit* Text1[12];
+    QFrame* Shape1;
+    QPushButton* CmdShow;
+    QPushButton* ComRew;
+    QPushButton* ComNext;
+    QPushButton* CmdClose;
+    QPushButton* ComHaitouTable;
+
+    void FileOpen();
+    void DataBox_Load();
+    void Label_Position1();
+    void Label_Position2();
+    void Label_VisT();
+    void Label_VisF();
+    void Text_Clear();
+    void Text1_Change();
+    void ComRew_Click();
+    void ComNext_Click();
+    void step(int delta);
+    void placeButtons(bool enlarged);
+
+    Windows& m_windows;
+    // The draw number last typed or set in Text1(0), in half-width characters.
+    QString m_current;
+};
+
+} // namespace kazuna

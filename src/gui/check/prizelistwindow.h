@@ -1,0 +1,39 @@
+#pragma once
+
+#include "core/check/prizelistmodel.h"
+
+#include <QWidget>
+
+class QLabel;
+class QPushButton;
+class QTableView;
+
+namespace kazuna {
+
+class Windows;
+
+// 「金額一覧」: the prize amounts of every draw in one table, newest first. A double click on a
+// draw opens it in the prize amounts window.
+class PrizeListWindow : public QWidget {
+    Q_OBJECT
+    Q_CLASSINFO("FormName", "frmHaitouTable")
+public:
+    explicit PrizeListWindow(Windows& windows);
+    void load();
+
+    int drawCount() const;
+
+private:
+    void showDrawAt(const QModelIndex& index);
+    // Lists the prize table as the draw history holds it now.
+    void refresh();
+
+    Windows& m_windows;
+    PrizeListModel m_model;
+    QLabel* m_title;
+    QLabel* m_status;
+    QTableView* m_grid;
+    QPushButton* m_close;
+};
+
+} // namespace kazuna

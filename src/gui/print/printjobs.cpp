@@ -1,0 +1,90 @@
+#include "gui/print/printjobs.h"
+
+#include "core/common/textrules.h"
+#include "core/draws/drawhistory.h"
+#include "core/print/drawprintout.h"
+#include "core/print/purchaseprintout.h"
+#include "core/purchases/purchasebook.h"
+#include "core/settings/makercontact.h"
+#include "gui/platform/services.h"
+#include "gui/shell/windowregistry.h"
+
+namespace kazuna {
+
+bool printCopies(Windows& windows, QWidget* parent, const std::function<PrintDocument()>& build) {
+    Printing& printing = *windows.services().printing;
+    const std::optional<int> copies = printing.chooseCopies(parent);
+    if (!copies)
+        return false;
+    for (int copy = 1; copy <= *copies; ++copy) {
+        if (!printing.print(build())) {
+            windows.ask(
+                parent,
+                QStringLiteral("印刷できませんでした。\nプリンターの設定を確かめてください。"),
+                MsgIcon::Critical);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool printPurchases(Windows& windows, QWidget* parent, const std::function<PrintChoice()>& choice) {
+    const PurchaseBook& book = windows.purchases();
+    const MakerContact contact = makerContact(windows.settings());
+    // What the printed results won is priced from the prize file as it is now.
+    windows.draws().refresh();
+    const PrizeTable& prizes = windows.draws().prizes();
+    // Every copy reads the options again, as they stand.
+    return printCopies(windows, parent, [&] {
+        const PrintChoice c = choice();
+        return purchasePrintout(book.store(), book.currentIndex(), c, contact, &prizes)
+            .document(c.font);
+    });
+}
+
+QString purchasePreview(Windows& windows, const PrintChoice& choice) {
+    const PurchaseBook& book = windows.purchases();
+    windows.draws().refresh();
+    return purchasePrintout(book.store(), book.currentIndex(), choice,
+                            makerContact(windows.settings()), &windows.draws().prizes())
+        .preview();
+}
+
+namespace {
+DrawPrintSource drawSource(const DrawHistory& history, int listEnd, const PrintChoice& choice) {
+    DrawPrintSource source{history.table(), history.drawCount(), {}, nullptr};
+    if (listEnd >= 5 && listEnd <= history.drawCount()) {
+        for (int r = 0; r < 5; ++r) {
+            const DrawRecord& d = history.draw(listEnd - 4 + r);
+            ShownDraw& row = source.shown[r];
+            row.draw = d.field(1);
+            for (int c = 0; c < 6; ++c)
+                row.mains[c] = twoDigit(d.field(3 + c));
+            row.bonus = twoDigit(d.field(9));
+        }
+    }
+    if (choice.target == PrintChoice::NumbersAndPrizes)
+        source.prizes = &history.prizes();
+    return source;
+}
+} // namespace
+
+bool printDraws(Windows& windows, QWidget* parent, int listEnd,
+                const std::function<PrintChoice()>& choice) {
+    const DrawHistory& history = windows.draws();
+    const MakerContact contact = makerContact(windows.settings());
+    // Every copy reads the options again, as they stand.
+    return printCopies(windows, parent, [&] {
+        const PrintChoice c = choice();
+        return drawPrintout(drawSource(history, listEnd, c), c, PrintForm::Printed, contact)
+            .document(c.font);
+    });
+}
+
+QString drawPreview(Windows& windows, int listEnd, const PrintChoice& choice) {
+    return drawPrintout(drawSource(windows.draws(), listEnd, choice), choice, PrintForm::Previewed,
+                        makerContact(windows.settings()))
+        .preview();
+}
+
+} // namespace kazuna

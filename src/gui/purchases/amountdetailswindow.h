@@ -1,0 +1,61 @@
+#pragma once
+
+#include "core/purchases/purchasecard.h"
+
+#include <QWidget>
+
+class QFrame;
+class QLabel;
+
+namespace kazuna {
+
+class Windows;
+
+// The amount details of the card shown in the purchase window: lines, units, draws and cost,
+// the stored result of each line (or draw), and the wins over all checked cards. It holds no
+// data of its own: it shows the purchase book's current card and follows the book's changes.
+class AmountDetailsWindow : public QWidget {
+    Q_OBJECT
+    Q_CLASSINFO("FormName", "MyData2")
+public:
+    explicit AmountDetailsWindow(Windows& windows);
+    void load();
+
+    void MyData_Refresh();
+
+    void LblCap_F4567() { setRows(0); }
+    void LblCap_T4F567() { setRows(1); }
+    void LblCap_T45F67() { setRows(2); }
+    void LblCap_T456F7() { setRows(3); }
+    void LblCap_T4567() { setRows(4); }
+
+protected:
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    QLabel* Label8;
+    QLabel* Label2[3];
+    QLabel* Label1[14];
+    QLabel* Label3[14];
+    QLabel* Label4[8];
+    QLabel* Label13[8];
+    QFrame* Shape1[3];
+    // The yen each result row won, and the card's total.
+    QLabel* WonHeading;
+    QLabel* Won[5];
+    QLabel* WonTotalCaption;
+    QLabel* WonTotal;
+    QFrame* WonFrame;
+
+    // Shows result rows 4..(3 + extra) and hides the rest of rows 4..7.
+    void setRows(int extra);
+    void setRowsBy(qint64 variant);
+    void placeLabels();
+    // Result row k (1..5): the text and colour of a result code.
+    void showResult(int k, const ResultLook& look);
+    void showMoney();
+
+    Windows& m_windows;
+};
+
+} // namespace kazuna

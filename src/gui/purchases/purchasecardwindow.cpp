@@ -1,0 +1,568 @@
+#include "gui/purchases/purchasecardwindow.h"
+
+#include "core/common/textrules.h"
+#include "core/print/printoptionsview.h"
+#include "core/purchases/registration.h"
+#include "gui/platform/controls.h"
+#include "gui/platform/twips.h"
+#include "gui/purchases/lockablecombobox.h"
+#include "gui/shell/windowregistry.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPointer>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+namespace kazuna {
+
+namespace {
+
+// The print button follows the card states; false keeps it disabled in every state.
+constexpr bool PrintOptionsAvailable = true;
+
+// A stored list position that the list does not hold shows as no choice.
+void choose(QComboBox* list, qint64 position) {
+    list->setCurrentIndex(position >= 0 && position < list->count() ? int(position) : -1);
+}
+
+int chosen(const QComboBox* list) {
+    return std::max(list->currentIndex(), 0);
+}
+
+QString shortDate(QDate date) {
+    return QLocale(QLocale::Japanese, QLocale::Japan).toString(date, QLocale::ShortFormat);
+}
+
+// RAII flag for the registration, so nothing else runs while its check yields to events.
+class BusyGuard {
+public:
+    explicit BusyGuard(bool& flag) : m_flag(flag) { m_flag = true; }
+    ~BusyGuard() { m_flag = false; }
+    BusyGuard(const BusyGuard&) = delete;
+    BusyGuard& operator=(const BusyGuard&) = delete;
+
+private:
+    bool& m_flag;
+};
+
+} // namespace
+
+PurchaseCardWindow::PurchaseCardWindow(Windows& windows)
+    : m_windows(windows), m_book(windows.purchases()) {
+    setObjectName(QStringLiteral("MyData"));
+    setWindowTitle(QStringLiteral("購入履歴"));
+    buildControls();
+}
+
+PurchaseCardWindow::~PurchaseCardWindow() = default;
+
+void PurchaseCardWindow::load() {
+    resize(twipsToPixelsX(5745), twipsToPixelsY(5400));
+    Shape1->setVisible(false);
+    const auto place = [](QPushButton* b, int left, int row, int width) {
+        b->setGeometry(twipsToPixelsX(left),
+                       twipsToPixelsY(ButtonRowTop + row * (ButtonRowTop + ButtonHeight)),
+                       twipsToPixelsX(width), twipsToPixelsY(ButtonHeight));
+    };
+    place(Rew1, 60, 0, 860);
+    place(ComMoney, 960, 0, 1040);
+    place(CmdAdd, 2040, 0, 800);
+    place(ComChg, 2040, 0, 800);
+    place(ComDel, 2880, 0, 800);
+    place(Next1, 3720, 0, 860);
+    place(PrintMyData, 960, 1, 1040);
+    place(ComMyTable, 2040, 1, 1040);
+    place(Close, 4620, 1, 900);
+
+    Sub_ComboSetUp();
+    for (int k = 1; k <= CardLineCount; ++k)
+        for (int i = 0; i < LineNumberCount; ++i)
+            lineLists(k)[i]->setCurrentIndex(0);
+    Combo3[1]->setVisible(false);
+    Label1[2]->setVisible(false);
+    Label3->setVisible(false);
+
+    showStoredCards();
+}
+
+void PurchaseCardWindow::showStoredCards() {
+    const CardStore::LoadReport report = m_book.load();
+    if (m_book.cardCount() == 0) {
+        m_book.setCurrentIndex(1);
+        newData();
+        Card[0]->setText(QStringLiteral("No.　") + QStringLiteral("新規登録"));
+        Card[1]->setText(cardCounterText(0));
+    } else {
+        m_book.setCurrentIndex(m_book.cardCount());
+        GetData();
+        showCardHeader();
+    }
+    Keizoku();
+    reportLoad(report);
+    showProtection();
+}
+
+void PurchaseCardWindow::showProtection() {
+    // While either file is kept from writes, nothing that would save them is offered.
+    const bool editable = !m_book.protectedFiles();
+    for (QPushButton* b : {CmdAdd, ComChg, ComDel})
+        b->setEnabled(editable);
+    if (editable) {
+        if (m_protectedNotice)
+            m_protectedNotice->hide();
+        return;
+    }
+    if (!m_protectedNotice) {
+        m_protectedNotice = new QLabel(this);
+        m_protectedNotice->setObjectName(QStringLiteral("ProtectedNotice"));
+        m_protectedNotice->setWordWrap(true);
+        m_protectedNotice->setStyleSheet(QStringLiteral("color: #c00000;"));
+    }
+    m_protectedNotice->setText(
+        QStringLiteral("購入データのファイルを正しく読み込めなかったため、カードの登録・訂正・"
+                       "削除と照合結果の保存はできません。"));
+    // Along the foot of the window, below the card.
+    const int height = twipsToPixelsY(480);
+    m_protectedNotice->setGeometry(twipsToPixelsX(60), this->height() - height,
+                                   width() - twipsToPixelsX(120), height);
+    m_protectedNotice->show();
+    m_protectedNotice->raise();
+}
+
+void PurchaseCardWindow::reportLoad(const CardStore::LoadReport& report) {
+    const auto one = [this, &report](const CardStore::FileLoad& f, const QString& path) {
+        const QString file = QFileInfo(path).fileName();
+        if (f.tooMany) {
+            m_windows.ask(
+                this,
+                QStringLiteral("「%1」のカードが多すぎます。\n先頭の%2件だけを表示します。"
+                               "このファイルには保存しません。")
+                    .arg(file)
+                    .arg(PurchaseBook::MaxCards),
+                MsgIcon::Critical);
+        } else if (f.status == ReadStatus::Damaged) {
+            const QString other = &f == &report.cards ? m_book.resultPath() : m_book.cardPath();
+            m_windows.ask(
+                this,
+                QStringLiteral("「%1」の%2行目が壊れています。\n"
+                               "読み込めた%3件を表示します。\n"
+                               "ファイルを直すまで、このファイルと「%4」は書き換えません。")
+                    .arg(file)
+                    .arg(f.line)
+                    .arg(f.count)
+                    .arg(QFileInfo(other).fileName()),
+                MsgIcon::Critical);
+        } else if (f.kept) {
+            m_windows.ask(this,
+                          QStringLiteral("「%1」を読み込めませんでした。\n%2\n"
+                                         "このファイルは書き換えません。")
+                              .arg(file, describeReadFailure(f.status, f.line)),
+                          MsgIcon::Critical);
+        } else if (f.status == ReadStatus::Truncated) {
+            m_windows.ask(this,
+                          QStringLiteral("「%1」の最後のデータが途中で切れています。\n"
+                                         "読み込めた%2件を使います。")
+                              .arg(file)
+                              .arg(f.count),
+                          MsgIcon::Warning);
+        }
+    };
+    one(report.cards, m_book.cardPath());
+    one(report.results, m_book.resultPath());
+}
+
+void PurchaseCardWindow::reportWriteFailure(const QString& path) {
+    m_windows.ask(this, writeFailureText(path), MsgIcon::Critical);
+}
+
+void PurchaseCardWindow::reportWrites(const PurchaseBook::Written& written) {
+    if (written.cards && written.results)
+        return;
+    m_windows.ask(this, saveFailureText(m_book, m_book.cardPath()),
+                  m_book.lastSave() == CardStore::Save::ChangedOnDisk ? MsgIcon::Warning
+                                                                      : MsgIcon::Critical);
+    // Something else wrote the files: show what they hold now.
+    if (m_book.lastSave() == CardStore::Save::ChangedOnDisk)
+        showStoredCards();
+}
+
+void PurchaseCardWindow::setLineEnabled(int k, bool enabled) {
+    for (int i = 0; i < LineNumberCount; ++i)
+        lineLists(k)[i]->setEnabled(enabled);
+}
+
+void PurchaseCardWindow::setEntriesLocked(bool locked) {
+    for (auto* c : Combo7)
+        c->setLocked(locked);
+    Text1[0]->setReadOnly(locked);
+    for (int k = 1; k <= CardLineCount; ++k)
+        for (int i = 0; i < LineNumberCount; ++i)
+            lineLists(k)[i]->setLocked(locked);
+    for (auto* c : Combo3)
+        c->setLocked(locked);
+}
+
+void PurchaseCardWindow::ALL_EnTrue() {
+    for (int k = 2; k <= CardLineCount; ++k)
+        setLineEnabled(k, true);
+}
+
+void PurchaseCardWindow::ALL_LockedTrue() {
+    setEntriesLocked(false);
+}
+
+void PurchaseCardWindow::Zero_EnFalse() {
+    setEntriesLocked(true);
+    for (int k = 2; k <= CardLineCount; ++k)
+        setLineEnabled(k, m_book.currentCard().line(k).complete());
+}
+
+void PurchaseCardWindow::setPrintAndMoneyEnabled(bool enabled) {
+    ComMoney->setEnabled(enabled);
+    PrintMyData->setEnabled(enabled && PrintOptionsAvailable);
+}
+
+void PurchaseCardWindow::setShowingState() {
+    Check1->setEnabled(false);
+    CmdAdd->setVisible(false);
+    ComChg->setVisible(true);
+    ComDel->setVisible(false);
+    setPrintAndMoneyEnabled(true);
+}
+
+void PurchaseCardWindow::newData() {
+    const QDate today = m_windows.services().clock->today();
+    choose(Combo7[0], today.year() - 2000);
+    choose(Combo7[1], today.month() - 1);
+    choose(Combo7[2], today.day() - 1);
+    Text1[0]->clear();
+    LuckyDay->clear();
+    for (int k = 1; k <= CardLineCount; ++k)
+        for (int i = 0; i < LineNumberCount; ++i)
+            lineLists(k)[i]->setCurrentIndex(0);
+    Combo3[0]->setCurrentIndex(0);
+    Combo3[1]->setCurrentIndex(0);
+    Combo3[1]->setVisible(false);
+    Label1[2]->setVisible(false);
+    Check1->setEnabled(true);
+    Check1->setChecked(false);
+    ALL_EnTrue();
+    ALL_LockedTrue();
+    CmdAdd->setVisible(true);
+    ComChg->setVisible(false);
+    ComDel->setVisible(false);
+    setPrintAndMoneyEnabled(false);
+    Text2->setText(QStringLiteral("0.-"));
+}
+
+void PurchaseCardWindow::GetData() {
+    const PurchaseCard& c = m_book.currentCard();
+    choose(Combo7[0], c.field(PurchaseCard::YearPos));
+    choose(Combo7[1], c.field(PurchaseCard::MonthPos));
+    choose(Combo7[2], c.field(PurchaseCard::DayPos));
+    {
+        // The stored number is shown as it is, without the typing check.
+        const QSignalBlocker quiet(Text1[0]);
+        Text1[0]->setText(QString::number(c.field(PurchaseCard::Draw)));
+    }
+    for (int k = 1; k <= CardLineCount; ++k)
+        for (int i = 0; i < LineNumberCount; ++i)
+            choose(lineLists(k)[i], c.field(PurchaseCard::firstFieldOf(k) + i));
+    choose(Combo3[0], c.field(PurchaseCard::UnitsPos));
+    choose(Combo3[1], c.field(PurchaseCard::DrawsPos));
+    Check1->setChecked(c.field(PurchaseCard::Continuous) != 0);
+    const QDate day = m_book.currentDrawDate();
+    LuckyDay->setText(day.isValid() ? QStringLiteral(", ") + shortDate(day) + QLatin1Char(' ')
+                                    : QString());
+    Keizoku();
+    Zero_EnFalse();
+    setShowingState();
+}
+
+void PurchaseCardWindow::Keizoku() {
+    const QString typed = Text1[0]->text();
+    Label2->setText(drawSpanText(typed, chosen(Combo3[1])));
+    if (!typed.isEmpty() && m_book.currentIsStored())
+        Text2->setText(amountText(m_book.currentCard().amount()));
+}
+
+void PurchaseCardWindow::Check1_Click() {
+    const bool continuous = Check1->isChecked();
+    Label1[2]->setVisible(continuous);
+    Combo3[1]->setVisible(continuous);
+    if (!continuous)
+        Combo3[0]->setEnabled(true);
+    Keizoku();
+    Label3->setVisible(continuous);
+    for (int k = 0; k < CardLineCount; ++k)
+        Label1[10 + k]->setVisible(!continuous);
+    for (int k = 2; k <= CardLineCount; ++k)
+        for (int i = 0; i < LineNumberCount; ++i)
+            lineLists(k)[i]->setVisible(!continuous);
+}
+
+void PurchaseCardWindow::Text1_Change() {
+    QLineEdit* box = Text1[0];
+    const QString text = box->text();
+    if (text.isEmpty())
+        return;
+    // Digits typed with a Japanese input method arrive full-width.
+    const QString half = toHalfWidth(text);
+    if (half != text && isDrawDigits(half)) {
+        box->setText(half);
+        return;
+    }
+    if (!isDrawDigits(text)) {
+        m_windows.ask(this, QStringLiteral("数字のみ入力してください"), MsgIcon::Critical);
+        box->clear();
+    }
+}
+
+void PurchaseCardWindow::CmdAdd_Click() {
+    if (m_busy)
+        return;
+    const QPointer<PurchaseCardWindow> alive(this);
+    BusyGuard busy(m_busy);
+
+    const PurchaseCard entries = shownCard();
+    const EntryCheck check =
+        checkEntries(entries, !Text1[0]->text().trimmed().isEmpty(), !m_book.currentIsStored(),
+                     m_book.full(), [] { QCoreApplication::processEvents(); });
+    if (!alive)
+        return;
+    switch (check.problem) {
+    case EntryProblem::None:
+        break;
+    case EntryProblem::BookFull:
+        m_windows.ask(this,
+                      QStringLiteral("これ以上カードを登録できません。（%1件まで）")
+                          .arg(PurchaseBook::MaxCards),
+                      MsgIcon::Critical);
+        return;
+    case EntryProblem::NoDraw:
+        m_windows.ask(this, QStringLiteral("抽選回数を入力してください。"), MsgIcon::Critical);
+        return;
+    case EntryProblem::FirstLineOpen:
+        m_windows.ask(this, QStringLiteral("購入番号を正しく入力してください。"),
+                      MsgIcon::Critical);
+        return;
+    case EntryProblem::RepeatedNumber:
+        m_windows.ask(this,
+                      QStringLiteral("同じ番号が入力されています。(code=") +
+                          QString::number(check.field) + QLatin1Char(')'),
+                      MsgIcon::Critical);
+        return;
+    }
+    // The card stored is the one the duplicate check saw. A card that is not registered after
+    // all must not reach the files with a later save.
+    const CardStore::Undo before = m_book.undoPoint();
+    m_book.storeCard(cardFromEntries(entries));
+    if (!DataFile_Add()) {
+        if (m_book.lastSave() != CardStore::Save::ChangedOnDisk)
+            m_book.undoStore(before);
+        return;
+    }
+    // Show the card as stored (its lines sorted).
+    GetData();
+}
+
+bool PurchaseCardWindow::DataFile_Add() {
+    if (m_windows.ask(this, QStringLiteral("データを登録しますか？"), MsgIcon::Question,
+                      MsgButtons::YesNo) != MsgAnswer::Yes)
+        return false;
+    const PurchaseBook::Written written = m_book.saveCurrentCard();
+    if (written.cards)
+        Card[1]->setText(cardCounterText(m_book.cardCount()));
+    reportWrites(written);
+    return written.cards;
+}
+
+void PurchaseCardWindow::ComChg_Click() {
+    if (m_busy)
+        return;
+    closeAmountDetails();
+    ALL_EnTrue();
+    Check1->setEnabled(true);
+    ALL_LockedTrue();
+    CmdAdd->setVisible(true);
+    ComChg->setVisible(false);
+    ComDel->setVisible(m_book.currentIsStored());
+    setPrintAndMoneyEnabled(false);
+}
+
+void PurchaseCardWindow::ComDel_Click() {
+    // A card that is no longer stored (just deleted) cannot be deleted again: that would take
+    // away the last stored card instead.
+    if (m_busy || !m_book.currentIsStored())
+        return;
+    // Removing a card would shift every later card away from its results in a kept file.
+    if (m_book.protectedFiles())
+        return;
+    if (m_windows.ask(this,
+                      QStringLiteral("選択したカードを削除します｡一度削除すると元に戻すことはでき"
+                                     "ません｡\n\n・選択したカードを削除する場合は[ＯＫ]をクリッ"
+                                     "クしてください。\n・削除しない場合は[キャンセル]をクリック"
+                                     "してください。"),
+                      MsgIcon::Warning, MsgButtons::OkCancel) != MsgAnswer::Ok)
+        return;
+    PurchaseBook::Written written;
+    m_book.removeCurrentCard(&written);
+    reportWrites(written);
+    Card[1]->setText(cardCounterText(m_book.cardCount()));
+    ComDel->setVisible(m_book.currentIsStored());
+    Next1_Click();
+}
+
+void PurchaseCardWindow::showCardHeader() {
+    Card[0]->setText(cardNumberText(m_book.currentIndex()));
+    Card[1]->setText(cardCounterText(m_book.cardCount()));
+}
+
+void PurchaseCardWindow::Rew1_Click() {
+    if (m_busy || m_book.currentIndex() <= 1)
+        return;
+    m_book.setCurrentIndex(m_book.currentIndex() - 1);
+    GetData();
+    Keizoku();
+    showCardHeader();
+    loadAmountDetails();
+}
+
+void PurchaseCardWindow::Next1_Click() {
+    if (m_busy || m_book.currentIndex() > m_book.cardCount())
+        return;
+    if (m_book.currentIndex() == m_book.cardCount()) {
+        showNewCard();
+        return;
+    }
+    m_book.setCurrentIndex(m_book.currentIndex() + 1);
+    GetData();
+    Keizoku();
+    showCardHeader();
+    loadAmountDetails();
+}
+
+void PurchaseCardWindow::showNewCard() {
+    newData();
+    m_book.setCurrentIndex(m_book.cardCount() + 1);
+    Card[0]->setText(QStringLiteral("新　規"));
+    Card[1]->setText(cardCounterText(m_book.cardCount()));
+    closeAmountDetails();
+    if (m_windows.isLoaded(QStringLiteral("frmPrintOption")))
+        m_windows.window(QStringLiteral("frmPrintOption"))->close();
+}
+
+bool PurchaseCardWindow::startNewCard(const CardLines& lines) {
+    if (m_busy)
+        return false;
+    showNewCard();
+    for (int k = 1; k <= CardLineCount; ++k)
+        for (int i = 0; i < LineNumberCount; ++i)
+            choose(lineLists(k)[i], lines[k - 1][i]);
+    Keizoku();
+    return true;
+}
+
+void PurchaseCardWindow::ComMoney_Click() {
+    if (m_busy)
+        return;
+    // The details follow the book themselves.
+    QWidget* details = m_windows.window(QStringLiteral("MyData2"));
+    details->show();
+    details->raise();
+}
+
+void PurchaseCardWindow::PrintMyData_Click() {
+    if (auto* options = m_windows.showAs<PrintOptionsView>(QStringLiteral("frmPrintOption")))
+        options->configureFor(PrintOptionsView::Source::Purchases);
+}
+
+void PurchaseCardWindow::Close_Click() {
+    // Closing saves the results (see closeEvent).
+    close();
+}
+
+void PurchaseCardWindow::loadAmountDetails() {
+    // Paging has always loaded the details, unseen; once loaded they follow the book.
+    m_windows.window(QStringLiteral("MyData2"));
+}
+
+void PurchaseCardWindow::closeAmountDetails() {
+    if (QWidget* details = m_windows.isLoaded(QStringLiteral("MyData2"))
+                               ? m_windows.window(QStringLiteral("MyData2"))
+                               : nullptr)
+        details->close();
+}
+
+PurchaseCard PurchaseCardWindow::shownCard() const {
+    PurchaseCard c;
+    c.field(PurchaseCard::Number) = m_book.currentIndex();
+    c.field(PurchaseCard::YearPos) = Combo7[0]->currentIndex();
+    c.field(PurchaseCard::MonthPos) = Combo7[1]->currentIndex();
+    c.field(PurchaseCard::DayPos) = Combo7[2]->currentIndex();
+    c.field(PurchaseCard::Draw) = leadingInteger(toHalfWidth(Text1[0]->text()).trimmed());
+    for (int k = 1; k <= CardLineCount; ++k)
+        for (int i = 0; i < LineNumberCount; ++i)
+            c.field(PurchaseCard::firstFieldOf(k) + i) = lineLists(k)[i]->currentIndex();
+    c.field(PurchaseCard::Continuous) = Check1->isChecked() ? 1 : 0;
+    c.field(PurchaseCard::UnitsPos) = Combo3[0]->currentIndex();
+    c.field(PurchaseCard::DrawsPos) = Combo3[1]->currentIndex();
+    return c;
+}
+
+void PurchaseCardWindow::highlightLine(int k) {
+    if (k < 1 || k > CardLineCount) {
+        Shape1->setVisible(false);
+        return;
+    }
+    Shape1->move(Shape1->x(), lineLists(k)[0]->y());
+    Shape1->setVisible(true);
+    Shape1->raise();
+}
+
+void PurchaseCardWindow::closeEvent(QCloseEvent* event) {
+    if (m_busy) {
+        event->ignore();
+        return;
+    }
+    // The winning check hands its results over without saving them; closing saves them. While
+    // the files are kept the window already says so.
+    if (!m_book.protectedFiles() && !m_book.saveResults())
+        m_windows.ask(this, saveFailureText(m_book, m_book.resultPath()), MsgIcon::Critical);
+    closeAmountDetails();
+    event->accept();
+}
+
+void PurchaseCardWindow::placeShape1() {
+    // As wide as a line with its caption; the winning check moves it to the line's top.
+    const QRect first = Label1[10]->geometry();
+    const QRect last = Combo1[LineNumberCount - 1]->geometry();
+    const int pad = 3;
+    Shape1->setGeometry(first.left() - pad, Shape1->isVisible() ? Shape1->y() : Combo1[0]->y(),
+                        last.right() - first.left() + 2 * pad, last.height() + pad);
+    Shape1->raise();
+}
+
+void PurchaseCardWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (layout())
+        layout()->activate();
+    placeShape1();
+}
+
+void PurchaseCardWindow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    placeShape1();
+}
+
+} // namespace kazuna

@@ -1,0 +1,122 @@
+#pragma once
+
+#include "core/purchases/cardview.h"
+#include "core/purchases/purchasebook.h"
+
+#include <QWidget>
+
+#include <array>
+
+class QCheckBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace kazuna {
+
+class LockableComboBox;
+class Windows;
+
+// The purchase card window: one card at a time like a paper ticket, with paging, registering,
+// correcting and deleting. The cards live in the purchase book; the window shows its current card.
+class PurchaseCardWindow : public QWidget, public CardView {
+    Q_OBJECT
+    Q_CLASSINFO("FormName", "MyData")
+public:
+    explicit PurchaseCardWindow(Windows& windows);
+    ~PurchaseCardWindow() override;
+    void load();
+
+    // What the other windows ask of it (see CardView).
+    PurchaseCard shownCard() const override;
+    void highlightLine(int k) override;
+    bool startNewCard(const CardLines& lines) override;
+
+    void Keizoku();
+
+    void newData();
+    void GetData();
+    void Zero_EnFalse();
+    void ALL_EnTrue();
+    void ALL_LockedTrue();
+
+    void CmdAdd_Click();
+    void ComChg_Click();
+    void ComDel_Click();
+    void Rew1_Click();
+    void Next1_Click();
+    void ComMoney_Click();
+    void PrintMyData_Click();
+    void Close_Click();
+    void Check1_Click();
+    void Text1_Change();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    // The buttons sit at fixed places under the card.
+    static constexpr int ButtonRowTop = 60;
+    static constexpr int ButtonHeight = 375;
+    // Controls; arrays are indexed as their names, unused indexes are null.
+    QLabel* Label8;
+    QLabel* Card[2];
+    QGroupBox* Frame1;
+    QLabel* Label1[15] = {};
+    LockableComboBox* Combo7[3];
+    QLineEdit* Text1[1];
+    QLabel* Label2;
+    QLabel* LuckyDay;
+    QCheckBox* Check1;
+    QLabel* Label3;
+    LockableComboBox* Combo1[6];
+    LockableComboBox* Combo2[6];
+    LockableComboBox* Combo4[6];
+    LockableComboBox* Combo5[6];
+    LockableComboBox* Combo6[6];
+    LockableComboBox* Combo3[2];
+    QLineEdit* Text2;
+    QFrame* Shape1;
+    QPushButton* CmdAdd;
+    QPushButton* ComChg;
+    QPushButton* ComDel;
+    QPushButton* ComMoney;
+    QPushButton* PrintMyData;
+    QPushButton* ComMyTable;
+    QPushButton* Rew1;
+    QPushButton* Next1;
+    QPushButton* Close;
+
+    // The six lists of line k (1..5 for A..E).
+    LockableComboBox* const* lineLists(int k) const;
+
+    void buildControls();
+    void Sub_ComboSetUp();
+    void showNewCard();
+    void setLineEnabled(int k, bool enabled);
+    void setEntriesLocked(bool locked);
+    void setShowingState();
+    void setPrintAndMoneyEnabled(bool enabled);
+    bool DataFile_Add(); // false when the card was not registered
+    void showCardHeader();
+    void loadAmountDetails();
+    void closeAmountDetails();
+    void reportLoad(const CardStore::LoadReport& report);
+    // Reads the files afresh and shows the newest card.
+    void showStoredCards();
+    void showProtection();
+    void reportWriteFailure(const QString& path);
+    void reportWrites(const PurchaseBook::Written& written);
+    void placeShape1();
+
+    Windows& m_windows;
+    PurchaseBook& m_book;
+    QLabel* m_protectedNotice = nullptr;
+    bool m_busy = false; // a registration is running (its duplicate check yields to events)
+};
+
+} // namespace kazuna

@@ -1,0 +1,162 @@
+#include "gui/purchases/purchaseledgerwindow.h"
+
+#include "core/check/prizemoney.h"
+#include "core/draws/drawhistory.h"
+#include "core/purchases/purchasebook.h"
+#include "gui/check/checkeverycard.h"
+#include "gui/platform/controls.h"
+#include "gui/platform/twips.h"
+#include "gui/shell/windowregistry.h"
+
+#include <QDir>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QSaveFile>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace kazuna {
+
+namespace {
+
+QTableView* makeGrid(QWidget* parent, const QString& name) {
+    auto* grid = named(new QTableView(parent), name);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setAlternatingRowColors(true);
+    grid->verticalHeader()->setVisible(false);
+    // Rows of one line each: the view need not measure 30,000 rows to lay them out.
+    grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 6);
+    grid->horizontalHeader()->setStretchLastSection(true);
+    return grid;
+}
+
+// The purchase book, read from the files if no window has read it yet.
+PurchaseBook& bookOf(Windows& windows) {
+    PurchaseBook& book = windows.purchases();
+    if (!book.isLoaded())
+        book.load();
+    return book;
+}
+
+QString signedYen(qint64 yen) {
+    return (yen > 0 ? QStringLiteral("+") : QString()) + yenText(yen);
+}
+
+} // namespace
+
+PurchaseLedgerWindow::PurchaseLedgerWindow(Windows& windows) : m_windows(windows) {
+    setObjectName(QStringLiteral("frmMyTable"));
+    setWindowTitle(QStringLiteral("購入一覧"));
+
+    m_title = makeLabel(this, QStringLiteral("Label8"), QStringLiteral("　購入一覧"));
+    QFont title = m_title->font();
+    title.setPointSizeF(title.pointSizeF() * 1.3);
+    title.setBold(true);
+    m_title->setFont(title);
+
+    m_grid = makeGrid(this, QStringLiteral("Grid"));
+    m_grid->setModel(&m_model);
+    // Newest card first, until the player clicks another column.
+    m_grid->horizontalHeader()->setSortIndicator(LedgerModel::CardColumn, Qt::DescendingOrder);
+    m_grid->setSortingEnabled(true);
+    m_grid->setAccessibleName(QStringLiteral("購入一覧"));
+    m_yearGrid = makeGrid(this, QStringLiteral("YearGrid"));
+    m_yearGrid->setModel(&m_years);
+    m_yearGrid->setAccessibleName(QStringLiteral("年別の集計"));
+
+    m_totals = makeLabel(this, QStringLiteral("Totals"));
+    QFont bold = m_totals->font();
+    bold.setBold(true);
+    m_totals->setFont(bold);
+    m_totals->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
+    m_checkAll = makeButton(this, QStringLiteral("CmdCheckAll"), QStringLiteral("全データ照合"));
+    m_csv = makeButton(this, QStringLiteral("CmdCsv"), QStringLiteral("CSV出力"));
+    m_close = makeButton(this, QStringLiteral("CmdClose"), QStringLiteral("閉じる"));
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(m_totals, 1);
+    buttons->addWidget(m_checkAll);
+    buttons->addWidget(m_csv);
+    buttons->addWidget(m_close);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_title);
+    layout->addWidget(m_grid, 4);
+    layout->addWidget(m_yearGrid, 1);
+    layout->addLayout(buttons);
+
+    connect(m_checkAll, &QPushButton::clicked, this, &PurchaseLedgerWindow::CmdCheckAll_Click);
+    connect(m_csv, &QPushButton::clicked, this, &PurchaseLedgerWindow::CmdCsv_Click);
+    connect(m_close, &QPushButton::clicked, this, &QWidget::close);
+}
+
+void PurchaseLedgerWindow::load() {
+    m_windows.draws().refresh();
+    // What the cards won follows the prize table as well as the cards.
+    connect(&m_windows.draws(), &DrawHistory::changed, this, &PurchaseLedgerWindow::refresh);
+    const PurchaseBook* book = &bookOf(m_windows);
+    connect(book, &PurchaseBook::cardsChanged, this, &PurchaseLedgerWindow::refresh);
+    connect(book, &PurchaseBook::resultsChanged, this, &PurchaseLedgerWindow::refresh);
+    refresh();
+
+    // Widths from the longest texts a column holds, not from measuring every row.
+    const QFontMetrics metrics = m_grid->fontMetrics();
+    const int pad = metrics.horizontalAdvance(QStringLiteral("  "));
+    auto width = [&](const char* text) {
+        return metrics.horizontalAdvance(QString::fromUtf8(text)) + pad;
+    };
+    const int widths[] = {width("00000"),     width("0000/00/00"),   width("第0000回～第0000回"),
+                          width("組合せ数"),  width("口数"),         width("継続回数"),
+                          width("000,000円"), width("３等・５等×2"), width("00,000,000円")};
+    for (int c = 0; c < LedgerModel::ColumnCount; ++c)
+        m_grid->setColumnWidth(c, widths[c]);
+    for (int c = 0; c < YearTotalsModel::ColumnCount; ++c)
+        m_yearGrid->setColumnWidth(c, width("000,000,000円（一部未発表）") / (c == 0 ? 2 : 1));
+    resize(twipsToPixelsX(12600), twipsToPixelsY(8400));
+}
+
+void PurchaseLedgerWindow::refresh() {
+    PurchaseLedger ledger;
+    ledger.build(m_windows.purchases().store(), m_windows.draws().prizes());
+    m_years.setLedger(ledger);
+    m_model.setLedger(std::move(ledger));
+    // A new ledger keeps the order the player chose.
+    const int column = m_grid->horizontalHeader()->sortIndicatorSection();
+    if (column >= 0 && column < LedgerModel::ColumnCount)
+        m_model.sort(column, m_grid->horizontalHeader()->sortIndicatorOrder());
+    m_totals->setText(totalsText());
+}
+
+QString PurchaseLedgerWindow::totalsText() const {
+    const LedgerTotals& t = m_model.ledger().totals();
+    return QStringLiteral("購入金額合計：%1　当選金額合計：%2%3　収支：%4")
+        .arg(yenText(t.spent), yenText(t.won),
+             t.unknown > 0 ? QStringLiteral("（一部未発表）") : QString(), signedYen(t.balance()));
+}
+
+void PurchaseLedgerWindow::CmdCheckAll_Click() {
+    checkEveryCard(m_windows, this);
+}
+
+void PurchaseLedgerWindow::CmdCsv_Click() {
+    const QString start =
+        QDir(m_windows.config().installFolder).filePath(QStringLiteral("購入一覧.csv"));
+    const QString path = m_windows.services().dialogs->saveFileName(
+        this, QStringLiteral("購入一覧の保存"), start,
+        QStringLiteral("CSV ファイル (*.csv);;すべてのファイル (*)"));
+    if (path.isEmpty())
+        return;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(m_model.csv()) < 0 || !file.commit()) {
+        m_windows.ask(this,
+                      QStringLiteral("「%1」に保存できませんでした。\n%2")
+                          .arg(QDir::toNativeSeparators(path), file.errorString()),
+                      MsgIcon::Critical);
+    }
+}
+
+} // namespace kazuna

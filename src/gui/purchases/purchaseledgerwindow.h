@@ -1,0 +1,46 @@
+#pragma once
+
+#include "core/check/purchaseledger.h"
+
+#include <QWidget>
+
+class QLabel;
+class QPushButton;
+class QTableView;
+
+namespace kazuna {
+
+class Windows;
+
+// 「購入一覧」: every purchase card in one table (draws, lines, units, cost, ranks, yen won),
+// sortable by any column, with the totals spent and won, the balance and a subtotal per
+// purchase year; exported as CSV; and 「全データ照合」, which checks every card at once.
+class PurchaseLedgerWindow : public QWidget {
+    Q_OBJECT
+    Q_CLASSINFO("FormName", "frmMyTable")
+public:
+    explicit PurchaseLedgerWindow(Windows& windows);
+    void load();
+
+    // Rebuilds the ledger from the purchase book's cards and results as they are now.
+    void refresh();
+    const LedgerModel& model() const { return m_model; }
+    QString totalsText() const;
+
+    void CmdCheckAll_Click();
+    void CmdCsv_Click();
+
+private:
+    Windows& m_windows;
+    LedgerModel m_model;
+    YearTotalsModel m_years;
+    QLabel* m_title;
+    QTableView* m_grid;
+    QTableView* m_yearGrid;
+    QLabel* m_totals;
+    QPushButton* m_checkAll;
+    QPushButton* m_csv;
+    QPushButton* m_close;
+};
+
+} // namespace kazuna

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "core/platform/fetch.h"
+
+#include <QDate>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+class QWidget;
+
+namespace kazuna {
+
+class Windows;
+struct ResultsFile;
+
+// Brings new results into the data folder from a results file or from the address in the
+// settings, and writes the history and the statistics out. Every path ends with the files
+// either merged and saved whole or left as they were; none ends the program.
+class ResultsUpdater : public QObject {
+    Q_OBJECT
+public:
+    explicit ResultsUpdater(Windows& windows);
+
+    // Tests shorten the download's times.
+    void setFetchLimits(const FetchLimits& limits) { m_limits = limits; }
+
+    // 「当選番号の取込…」: a results file chosen in the open-file dialog.
+    void importFile(QWidget* parent);
+    // The download with a progress dialog; a failure says what happened and offers the file
+    // import.
+    void update(QWidget* parent);
+    // At start, when the player asked for it and the history is behind: the download without a
+    // dialog, the outcome on the status line unless draws differ.
+    void checkAtStart(QWidget* parent);
+    void exportHistory(QWidget* parent);
+    void exportStatistics(QWidget* parent);
+    void exportCards(QWidget* parent);
+    bool busy() const { return m_busy; }
+
+    // The draws the calendar says were held by `today` that a history of `stored` draws lacks:
+    // 「第2131回～第2162回が未登録です」, or empty when the history is up to date.
+    static QString behindText(int stored, QDate today);
+    // The draw number the history should end at on `today`.
+    static int latestHeldDraw(QDate today);
+    // The number of draws in the folder's draw file (0 when it cannot be read).
+    int storedDrawCount() const;
+
+Q_SIGNALS:
+    // The draw or prize file changed: open windows show the new history.
+    void historyChanged();
+    // A one-line message for the main window's status line.
+    void status(const QString& text);
+
+private:
+    // Merges a read results file, asking about draws that differ. Returns true when the files
+    // changed.
+    bool merge(QWidget* parentWindow, const ResultsFile& file, const QString& source, bool quiet);
+    void offerFileImport(QWidget* parent, const QString& why);
+    // Open windows that show the history show the saved one.
+    void showNewHistory();
+
+    Windows& m_windows;
+    FetchLimits m_limits;
+    bool m_busy = false;
+};
+
+} // namespace kazuna

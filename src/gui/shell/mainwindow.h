@@ -1,0 +1,134 @@
+#pragma once
+
+#include <QDate>
+#include <QMainWindow>
+
+#include "core/purchases/quickpick.h"
+#include "gui/shell/weblinks.h"
+
+class QAction;
+class QGroupBox;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QTimer;
+
+namespace kazuna {
+
+class Windows;
+
+// The main window: the draw calendar line, the big buttons, the quick pick and the menus.
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+    Q_CLASSINFO("FormName", "dedi6Main")
+public:
+    explicit MainWindow(Windows& windows);
+    void load();
+
+    // How many times the program has started, this start included.
+    int openCount() const { return m_openCount; }
+
+    void Sub_DECODER();
+    void Sub_ENCODER();
+    void OldData_Set();
+    void MyData_Set();
+
+    // Asks "終了しますか？" and ends the program on Yes. Returns true when ending.
+    bool confirmQuit();
+
+    // Click handlers of the buttons and menu items of the same name. Items that share an action
+    // (HitData and syougou, Oldwin and Data, Mywin and kojinData, SetOptions and SetBrowser)
+    // share a handler.
+    void HitData_Click();
+    void Mywin_Click();
+    void Oldwin_Click();
+    void SysEnd_Click();
+    void DataAll_Click();
+    void Yen_Click();
+    void sum_Click();
+    void space_Click();
+    void add_Click();
+    void kojinMoney_Click();
+    void kojinDataAll_Click();
+    void kojinCheckAll_Click();
+    void lukyPrint_Click();
+    void lukyTxt_Click();
+    void SetOptions_Click();
+    void end_Click();
+    void Yoruka_Click();
+    // Downloads the latest results and merges them into the history; the draw results window
+    // asks for it too.
+    void download_Click();
+    // Results files in and out.
+    void importResults_Click();
+    void exportHistory_Click();
+    void exportStatistics_Click();
+    void exportCards_Click();
+    // The folder's data check, and putting a backup back.
+    void dataCheck_Click();
+    void restoreBackup_Click();
+    // Says on the status line whether draws held by today are missing from the history.
+    void showHistoryState();
+    // Shows what was last done on the status line.
+    void showStatus(const QString& text);
+    void dkb_Click();
+    void roto_Click();
+    void OnHelp_Click();
+    void version_Click();
+
+    // The quick pick: drawing a pattern, the pacing timer's tick, and printing or saving the
+    // collected patterns.
+    void slot_Click();
+    void Timer1_Timer();
+    void PrintX_Click();
+    // Opens the purchase card window on a new card filled with the collected patterns.
+    void ToCard_Click();
+    void PrintBox();
+    // Waits five ticks of Timer1 while the window keeps working. False when the window went
+    // away or the program is ending meanwhile.
+    bool Dwait5();
+    void PrintOut();
+    void TextOutput();
+    const QuickPick& quickPick() const { return m_quickPick; }
+
+    QAction* action(const QString& name) const;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    QLabel* Label2;
+    QPushButton* HitData;
+    QPushButton* Mywin;
+    QPushButton* Oldwin;
+    QPushButton* SysEnd;
+    QGroupBox* Lucky;
+    QPushButton* slot;
+    QPushButton* PrintX;
+    QPushButton* ToCard;
+    QLabel* Label1;
+    QLabel* Lucky1[6];
+    QTimer* Timer1;
+
+    void buildControls();
+    void buildStatusLine();
+    // The menus and the command table live in mainmenus.cpp.
+    void buildMenus();
+    void connectCommands();
+    QAction* addItem(QMenu* menu, const QString& name, const QString& caption);
+    QMenu* addSubmenu(QMenu* menu, const QString& name, const QString& caption);
+    void addSeparator(QMenu* menu, const QString& name);
+    void reportImport(const struct ImportOutcome& outcome, const QString& importName,
+                      const QString& targetName);
+
+    Windows& m_windows;
+    WebLinks m_web{m_windows, this};
+    QString m_counterText; // stored form of the launch counter
+    QuickPick m_quickPick;
+    int m_ticks = 0; // Timer1 ticks since the last Dwait5 began
+    QLabel* m_behind = nullptr;
+    QPushButton* m_updateNow = nullptr;
+    qint16 m_openCount = 0;
+};
+
+} // namespace kazuna

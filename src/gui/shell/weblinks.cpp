@@ -1,0 +1,105 @@
+#include "gui/shell/weblinks.h"
+
+#include "core/settings/settingsstore.h"
+#include "core/settings/webaddress.h"
+#include "core/settings/webdefaults.h"
+#include "gui/shell/windowregistry.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QUrl>
+
+namespace kazuna {
+
+WebLinks::WebLinks(Windows& windows, QWidget* parent) : m_windows(windows), m_parent(parent) {}
+
+QString WebLinks::addressSetting(const QString& key, const QString& fallback, bool store) {
+    SettingsStore& settings = m_windows.settings();
+    QString address = settings.read(SettingsStore::Settings, key).trimmed();
+    if (address.startsWith(WebSettings::RetiredPlaceholder))
+        address.clear();
+    if (address.isEmpty()) {
+        address = fallback;
+        if (store)
+            settings.save(SettingsStore::Settings, key, address);
+    }
+    return address;
+}
+
+void WebLinks::Yoruka_Click() {
+    const QString home = addressSetting(WebSettings::HomePageKey, WebSettings::DefaultHomePage);
+    if (home.isEmpty())
+        openShippedHelp();
+    else
+        open(home, WebSettings::HomePageKey);
+}
+
+void WebLinks::dkb_Click() {
+    open(addressSetting(WebSettings::OfficialSiteKey, WebSettings::DefaultOfficialSite),
+         WebSettings::OfficialSiteKey);
+}
+
+void WebLinks::OnHelp_Click() {
+    // The shipped page's address depends on where the program is installed, so it is never
+    // stored: a moved installation still finds its own page.
+    const QString help = addressSetting(WebSettings::HelpKey, QString(), false);
+    if (help.isEmpty())
+        openShippedHelp();
+    else
+        open(help, WebSettings::HelpKey);
+}
+
+void WebLinks::GetBrow() {
+    BrowserPath =
+        m_windows.settings().read(SettingsStore::Settings, WebSettings::BrowserKey).trimmed();
+}
+
+void WebLinks::openShippedHelp() {
+    const QString path = shippedHelpPath(m_windows.config().shareFolder);
+    if (path.isEmpty() || !QFileInfo(path).isFile()) {
+        Address.clear();
+        m_windows.ask(
+            m_parent,
+            QStringLiteral("ヘルプ「%1」が見つかりません。")
+                .arg(QDir::toNativeSeparators(path.isEmpty() ? WebSettings::HelpPageFile : path)),
+            MsgIcon::Critical);
+        return;
+    }
+    open(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString(), QString());
+}
+
+void WebLinks::open(const QString& address, const QString& key) {
+    Address = address;
+    GetBrow();
+    // Only web pages and files are opened: anything else could start some other program through
+    // the desktop, or reach a browser as one of its options.
+    if (!isOpenableAddress(Address)) {
+        m_windows.ask(m_parent,
+                      QStringLiteral("設定「%1」のアドレス「%2」は開けません。\n"
+                                     "http://、https:// または file: で始まるアドレスを"
+                                     "「ｵﾌﾟｼｮﾝ」で設定してください。")
+                          .arg(key, Address),
+                      MsgIcon::Warning);
+        return;
+    }
+    if (BrowserPath.isEmpty()) {
+        if (!m_windows.services().launcher->openUrl(QUrl(Address)))
+            m_windows.ask(m_parent,
+                          QStringLiteral("「%1」を開けませんでした。\n"
+                                         "このデスクトップには既定のブラウザーがないようです。"
+                                         "「標準ﾌﾞﾗｳｻﾞｰの設定」でブラウザーを選んでください。")
+                              .arg(Address),
+                          MsgIcon::Warning);
+        return;
+    }
+    // The address is handed over as one argument, never through a shell, so no address can
+    // become a command.
+    if (!m_windows.services().launcher->startDetached(BrowserPath, {Address}))
+        m_windows.ask(m_parent,
+                      QStringLiteral("ブラウザー「%1」を起動できませんでした。\n"
+                                     "「標準ﾌﾞﾗｳｻﾞｰの設定」を確かめてください。")
+                          .arg(QDir::toNativeSeparators(BrowserPath)),
+                      MsgIcon::Warning);
+}
+
+} // namespace kazuna

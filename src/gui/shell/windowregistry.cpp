@@ -1,0 +1,122 @@
+#include "gui/shell/windowregistry.h"
+
+#include "core/draws/drawhistory.h"
+#include "core/purchases/purchasebook.h"
+#include "gui/results/resultsupdater.h"
+#include "gui/shell/mainwindow.h"
+#include "gui/shell/splashwindow.h"
+
+#include <QEvent>
+#include <QMetaClassInfo>
+
+namespace kazuna {
+
+Windows::Windows(Services services, SettingsStore& settings, Config config)
+    : m_services(std::move(services)), m_settings(settings), m_config(std::move(config)),
+      m_draws(std::make_unique<DrawHistory>(m_config.installFolder)),
+      m_purchases(std::make_unique<PurchaseBook>()) {
+    m_draws->refresh();
+    m_purchases->setFolder(m_config.installFolder);
+}
+
+Windows::~Windows() {
+    for (QWidget* w : loadedWindows())
+        delete w;
+    for (const QPointer<QWidget>& w : std::as_const(m_closing))
+        delete w.data();
+}
+
+// Windows are known by their form name (the object name, the --show name), which stays the
+// same whatever the class is called.
+QString Windows::nameOf(const QMetaObject& meta) {
+    const int info = meta.indexOfClassInfo("FormName");
+    Q_ASSERT(info >= 0);
+    return QString::fromLatin1(meta.classInfo(info).value());
+}
+
+MainWindow* Windows::main() {
+    return get<MainWindow>();
+}
+SplashWindow* Windows::splash() {
+    return get<SplashWindow>();
+}
+ResultsUpdater& Windows::results() {
+    if (!m_results)
+        m_results = new ResultsUpdater(*this);
+    return *m_results;
+}
+
+bool Windows::isLoaded(const QString& name) const {
+    return !m_windows.value(name).isNull();
+}
+
+QWidget* Windows::loadedWindow(const QString& name) const {
+    return m_windows.value(name).data();
+}
+
+void Windows::close(const QString& name) {
+    if (QWidget* w = loadedWindow(name))
+        w->close();
+}
+
+QWidget* Windows::show(const QString& name) {
+    if (m_ending)
+        return nullptr;
+    QWidget* w = window(name);
+    if (!w || m_ending)
+        return nullptr;
+    if (w->isMinimized())
+        w->showNormal();
+    else
+        w->show();
+    w->raise();
+    w->activateWindow();
+    return w;
+}
+
+QList<QWidget*> Windows::loadedWindows() const {
+    QList<QWidget*> list;
+    for (const QPointer<QWidget>& w : m_windows)
+        if (w)
+            list.append(w);
+    return list;
+}
+
+// A closed window is deleted only when control returns to the event loop. It must be forgotten
+// at once, so that a handler touching it again right after closing it gets a freshly loaded
+// window rather than one about to vanish. The close event is handed to the window here so that
+// its answer (accepted or refused) is known.
+bool Windows::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::Close)
+        return QObject::eventFilter(watched, event);
+    QObject* window = watched;
+    window->event(event);
+    if (event->isAccepted()) {
+        QString name;
+        for (auto it = m_windows.begin(); it != m_windows.end(); ++it) {
+            if (it.value() == window) {
+                name = it.key();
+                m_windows.erase(it);
+                break;
+            }
+        }
+        // Still owned until Qt's deferred delete; the registry no longer reaches it.
+        m_closing.append(static_cast<QWidget*>(window));
+        if (!name.isEmpty())
+            Q_EMIT windowClosed(name);
+    }
+    return true;
+}
+
+MsgAnswer Windows::ask(QWidget* parent, const QString& text, MsgIcon icon, MsgButtons buttons) {
+    return m_services.messageBox->ask(parent, QStringLiteral("Kazuna"), text, icon, buttons);
+}
+
+void Windows::endProgram() {
+    m_ending = true;
+    for (QWidget* w : loadedWindows())
+        w->hide();
+    Q_EMIT programEnded();
+}
+
+} // namespace kazuna

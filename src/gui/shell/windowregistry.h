@@ -1,0 +1,130 @@
+#pragma once
+
+#include "gui/platform/services.h"
+
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <memory>
+
+namespace kazuna {
+
+class DrawHistory;
+class MainWindow;
+class PurchaseBook;
+class SettingsStore;
+class SplashWindow;
+class ResultsUpdater;
+
+// The one place that owns the program's windows: one instance per window name, created and
+// loaded on first touch (without being shown), forgotten when the window closes so the next
+// touch loads it afresh.
+//
+// A window class W is constructed as W(Windows&), gets its object name (the window's name) in
+// the constructor, and has a public `void load()` that runs its load step.
+class Windows : public QObject {
+    Q_OBJECT
+public:
+    struct Config {
+        // The folder the program treats as its own: the data files live here.
+        QString installFolder;
+        // The read-only files shipped with the program (tips, help, the draw history it comes
+        // with): "share/kazuna" of the installation, or of the build tree.
+        QString shareFolder = {};
+    };
+
+    Windows(Services services, SettingsStore& settings, Config config);
+    ~Windows() override;
+
+    const Services& services() const { return m_services; }
+    SettingsStore& settings() { return m_settings; }
+    const Config& config() const { return m_config; }
+    // The draw history of the data folder, shared by every window.
+    DrawHistory& draws() { return *m_draws; }
+    // The purchase history, one for every window; read from disk when the purchase window loads.
+    PurchaseBook& purchases() { return *m_purchases; }
+
+    // The window of class W, created and loaded if it is not loaded.
+    template <class W> W* get();
+    // The window of class W when it is loaded, else nullptr (does not load it).
+    template <class W> W* loaded() const;
+
+    MainWindow* main();
+    SplashWindow* splash();
+    // Results in and out: file import, download, exports.
+    ResultsUpdater& results();
+
+    // A window by its name ("dedi6Main", "OldData", …), loaded if need be; nullptr for an
+    // unknown name. The names are listed in windowcatalog.cpp.
+    QWidget* window(const QString& name);
+    bool isLoaded(const QString& name) const;
+    // Shows a window by its name, loading it if need be, and brings it forward. Nothing is shown
+    // while the program ends (loading a window may end it); nullptr then or for an unknown name.
+    QWidget* show(const QString& name);
+    // The window `name` when it is loaded, else nullptr (does not load it).
+    QWidget* loadedWindow(const QString& name) const;
+    // Closes the window `name` when it is loaded.
+    void close(const QString& name);
+
+    // A window seen through the narrow interface I it offers the other windows (declared in its
+    // subsystem's logic headers), so that they need not know its class: `as` loads it unseen,
+    // `showAs` shows it as show() does. nullptr when there is no such window or it went away.
+    template <class I> I* as(const QString& name) { return dynamic_cast<I*>(window(name)); }
+    template <class I> I* showAs(const QString& name) { return dynamic_cast<I*>(show(name)); }
+
+    // A message box titled "Kazuna".
+    MsgAnswer ask(QWidget* parent, const QString& text, MsgIcon icon,
+                  MsgButtons buttons = MsgButtons::Ok);
+
+    // Ends the program at once: every window goes, nothing is saved.
+    void endProgram();
+    bool ending() const { return m_ending; }
+
+    // Splash state that outlives the splash window within one run.
+    int splashTicks = 0;
+    bool splashShownBefore = false;
+
+Q_SIGNALS:
+    void programEnded();
+    // A window was closed and forgotten; `name` is its form name.
+    void windowClosed(const QString& name);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    static QString nameOf(const QMetaObject& meta);
+    QList<QWidget*> loadedWindows() const;
+
+    Services m_services;
+    SettingsStore& m_settings;
+    Config m_config;
+    std::unique_ptr<DrawHistory> m_draws;
+    std::unique_ptr<PurchaseBook> m_purchases;
+    bool m_ending = false;
+    QHash<QString, QPointer<QWidget>> m_windows;
+    QList<QPointer<QWidget>> m_closing;
+    ResultsUpdater* m_results = nullptr;
+};
+
+template <class W> W* Windows::get() {
+    const QString name = nameOf(W::staticMetaObject);
+    QPointer<QWidget>& slot = m_windows[name];
+    if (!slot) {
+        auto* w = new W(*this);
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        w->installEventFilter(this);
+        slot = w;
+        w->load();
+    }
+    return static_cast<W*>(slot.data());
+}
+
+template <class W> W* Windows::loaded() const {
+    return static_cast<W*>(m_windows.value(nameOf(W::staticMetaObject)).data());
+}
+
+} // namespace kazuna

@@ -1,0 +1,194 @@
+#include "gui/stats/appearancecountssecondpage.h"
+
+#include "core/common/textrules.h"
+#include "core/draws/drawhistory.h"
+#include "core/settings/settingsstore.h"
+#include "core/stats/chartrules.h"
+#include "gui/platform/twips.h"
+#include "gui/shell/windowregistry.h"
+#include "gui/stats/appearancecountswindow.h"
+#include "gui/stats/sumrows.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QSignalBlocker>
+#include <QStringListModel>
+
+#include <algorithm>
+
+namespace kazuna {
+
+namespace {
+const QString SumCheck1 = QStringLiteral("SumCheck1");
+const QString SumCheck2 = QStringLiteral("SumCheck2");
+const QString ListNumKey = QStringLiteral("ListNum");
+
+constexpr double RecentFactor = 9.5;
+constexpr double AllDrawsFactor = 9.1;
+
+QString stateText(const QCheckBox* box) {
+    return box->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+}
+} // namespace
+
+AppearanceCountsSecondPage::AppearanceCountsSecondPage(Windows& windows) : m_windows(windows) {
+    setObjectName(QStringLiteral("frmsumB"));
+    setWindowTitle(QStringLiteral("出現回数(2/2)"));
+
+    for (int n = 22; n <= 43; ++n) {
+        const int e = rowOf(n);
+        const int top = n == 22 ? 120 : 360 + 240 * (n - 23);
+        const sumrows::Row row =
+            sumrows::makeRow(this, e, top, QString::number(n) + QStringLiteral("："));
+        Label1[n == 22 ? 21 : e] = row.label;
+        row.label->setObjectName(QStringLiteral("Label1(%1)").arg(n == 22 ? 21 : e));
+        ShapeBox[e] = row.box;
+        ShapeScale[e] = row.bar;
+        Label2[e] = row.caption;
+    }
+    ShapeBox[21] = ShapeScale[21] = nullptr;
+    Label2[21] = nullptr;
+
+    Check1 = new QCheckBox(QStringLiteral("ボーナスあり"), this);
+    Check1->setObjectName(QStringLiteral("Check1"));
+    Check2 = new QCheckBox(QStringLiteral("最近５回"), this);
+    Check2->setObjectName(QStringLiteral("Check2"));
+    Combo1 = new QComboBox(this);
+    Combo1->setObjectName(QStringLiteral("Combo1"));
+    Combo1->setAccessibleName(QStringLiteral("最近の回数"));
+    // A long history lists thousands of sizes: a plain list model takes them at once, where the
+    // combo box's own model would make an item object of each.
+    Combo1->setModel(new QStringListModel(Combo1));
+    sumrows::placeTwips(Check1, 720, 5520, 1800, 300);
+    sumrows::placeTwips(Check2, 2640, 5520, 1800, 300);
+    sumrows::placeTwips(Combo1, 4560, 5480, 1095, 360);
+
+    connect(Check1, &QCheckBox::toggled, this, &AppearanceCountsSecondPage::Check1_Click);
+    connect(Check2, &QCheckBox::toggled, this, &AppearanceCountsSecondPage::Check2_Click);
+    connect(Combo1, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (index >= 0)
+            Combo1_Click();
+    });
+}
+
+void AppearanceCountsSecondPage::load() {
+    resize(twipsToPixelsX(sumrows::WindowWidth), twipsToPixelsY(sumrows::WindowHeight));
+    DrawHistory& history = m_windows.draws();
+    history.refresh();
+    // Read before anything below writes them: the first computation stores the boxes' states of
+    // that moment.
+    SettingsStore& settings = m_windows.settings();
+    const bool bonus = leadingInteger(settings.read(SettingsStore::CheckList, SumCheck1,
+                                                    QStringLiteral("1"))) == 1;
+    const bool recent = leadingInteger(settings.read(SettingsStore::CheckList, SumCheck2,
+                                                     QStringLiteral("1"))) == 1;
+    Combo1_SetUp();
+    Check1->setChecked(bonus);
+    Check2->setChecked(recent);
+    // Whatever ran before, the chart ends up computed, and the settings written, with the
+    // restored options.
+    Check1_Click();
+    Check2_Click();
+    // A draw registered or merged while the chart is open shows at once.
+    connect(&history, &DrawHistory::changed, this, &AppearanceCountsSecondPage::followHistory);
+}
+
+void AppearanceCountsSecondPage::followHistory() {
+    // The sizes on offer grow with the history; the choice stays at its stored position, which
+    // recomputes through the list's own handler.
+    Combo1_SetUp();
+    if (Combo1->currentIndex() < 0) {
+        m_sizeText.clear();
+        recompute();
+    }
+}
+
+void AppearanceCountsSecondPage::Combo1_SetUp() {
+    const QStringList entries = recentSizeEntries(m_windows.draws().drawCount());
+    {
+        // Filling selects nothing by itself; only the stored position is a choice.
+        const QSignalBlocker quiet(Combo1);
+        static_cast<QStringListModel*>(Combo1->model())->setStringList(entries);
+        Combo1->setCurrentIndex(-1);
+    }
+    const qint64 stored = leadingInteger(
+        m_windows.settings().read(SettingsStore::CheckList, ListNumKey, QStringLiteral("5")));
+    Combo1->setCurrentIndex(selectablePosition(stored, Combo1->count()));
+}
+
+void AppearanceCountsSecondPage::Combo1_Click() {
+    m_sizeText = Combo1->currentText().trimmed();
+    m_windows.settings().save(SettingsStore::CheckList, ListNumKey,
+                              QString::number(Combo1->currentIndex()));
+    Check2->setText(QStringLiteral("最近") + fullWidthDigits(m_sizeText) + QStringLiteral("回"));
+    Check2_Click();
+}
+
+void AppearanceCountsSecondPage::Check1_Click() {
+    m_windows.settings().save(SettingsStore::CheckList, SumCheck1, stateText(Check1));
+    recompute();
+}
+
+void AppearanceCountsSecondPage::Check2_Click() {
+    m_windows.settings().save(SettingsStore::CheckList, SumCheck2, stateText(Check2));
+    recompute();
+}
+
+void AppearanceCountsSecondPage::recompute() {
+    // The window sizes are below the draw count, so they fit the 16-bit field.
+    m_recentCount = static_cast<int>(std::clamp<qint64>(leadingInteger(m_sizeText), -32768, 32767));
+    const DrawHistory& history = m_windows.draws();
+    const int last = history.drawCount();
+    m_statistics = computeDrawStatistics(
+        history.table(), statisticsFirstDraw(last, Check2->isChecked(), m_recentCount), last,
+        Check1->isChecked());
+    Sub_RecSum();
+    Sum_ShowA();
+    Sum_ShowB();
+}
+
+void AppearanceCountsSecondPage::Sub_RecSum() {
+    if (Check2->isChecked()) {
+        m_drawsCovered = static_cast<int>(leadingInteger(m_sizeText));
+        m_barFactor = RecentFactor;
+        m_title = QStringLiteral("　過去データ回数グラフ（最近") +
+                  fullWidthDigits(QString::number(m_drawsCovered)) +
+                  QStringLiteral("回の当選番号）");
+    } else {
+        m_drawsCovered = m_windows.draws().drawCount();
+        m_barFactor = AllDrawsFactor;
+        m_title = QStringLiteral("　過去データ回数グラフ（過去全ての当選番号）");
+    }
+}
+
+void AppearanceCountsSecondPage::Sum_ShowA() {
+    m_windows.get<AppearanceCountsWindow>()->showCounts(m_title, m_statistics, m_barFactor,
+                                                        m_drawsCovered);
+}
+
+void AppearanceCountsSecondPage::Sum_ShowB() {
+    for (int n = 22; n <= 43; ++n) {
+        const int e = rowOf(n);
+        sumrows::drawRow(sumrows::Row{nullptr, ShapeBox[e], ShapeScale[e], Label2[e]},
+                         m_statistics.appearances[n], m_statistics.mostAppearances, m_barFactor,
+                         m_drawsCovered);
+    }
+}
+
+void AppearanceCountsSecondPage::closeBoth() {
+    m_windows.close(QStringLiteral("frmsumA"));
+    m_windows.close(QStringLiteral("frmsumB"));
+}
+
+void AppearanceCountsSecondPage::mouseDoubleClickEvent(QMouseEvent* event) {
+    // The option controls take their own clicks; the rest of the page is the window's.
+    if (childAt(event->position().toPoint())) {
+        QWidget::mouseDoubleClickEvent(event);
+        return;
+    }
+    closeBoth();
+}
+
+} // namespace kazuna

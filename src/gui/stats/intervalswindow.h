@@ -1,0 +1,50 @@
+#pragma once
+
+#include "core/stats/drawstatistics.h"
+
+#include <QWidget>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+
+namespace kazuna {
+
+class Windows;
+
+// The appearance intervals: for every number its last appearance and the one before, as draw
+// numbers or as weeks ago, coloured to mark numbers of the latest draw and numbers never drawn.
+class IntervalsWindow : public QWidget {
+    Q_OBJECT
+    Q_CLASSINFO("FormName", "frmSpace")
+public:
+    static constexpr int Numbers = 43;
+
+    explicit IntervalsWindow(Windows& windows);
+    void load();
+
+    // Computes the appearances over all draws, with the bonus when Check1 is ticked, and shows
+    // them.
+    void Load_Data();
+    void Refresh_T();
+    void Check1_Click();
+    void Check2_Click();
+
+protected:
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    QLabel* Label8;
+    QLabel* Label2[6];
+    // Element i belongs to the number i + 1.
+    QLabel* Label1[Numbers];
+    QLineEdit* Text1[Numbers];
+    QLineEdit* Text2[Numbers];
+    QCheckBox* Check1;
+    QCheckBox* Check2;
+
+    Windows& m_windows;
+    DrawStatistics m_statistics;
+};
+
+} // namespace kazuna
