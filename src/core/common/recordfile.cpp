@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <charconv>
 #include <climits>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -34,15 +35,30 @@ ByteSurvey surveyBytes(const QByteArray& bytes) {
     int lineNumber = 1;
     const char* const data = bytes.constData();
     const qsizetype size = bytes.size();
-    for (qsizetype i = 0; i < size; ++i) {
-        const auto c = static_cast<unsigned char>(data[i]);
+    // Eight bytes at a time while none of them is below 0x20: almost every byte of a file is a
+    // digit or a comma, and only line ends need a closer look.
+    constexpr quint64 Ones = 0x0101010101010101ULL;
+    constexpr quint64 Highs = 0x8080808080808080ULL;
+    quint64 highWords = 0;
+    qsizetype i = 0;
+    while (i < size) {
+        if (size - i >= 8) {
+            quint64 word;
+            std::memcpy(&word, data + i, 8);
+            if ((((word - Ones * 0x20) & ~word) & Highs) == 0) {
+                highWords |= word;
+                i += 8;
+                continue;
+            }
+        }
+        const auto c = static_cast<unsigned char>(data[i++]);
         high |= c;
         if (c >= 0x20)
             continue;
         if (c == '\n') {
-            if (i - lineStart > MaxLineLength && survey.overlongLine == 0)
+            if (i - 1 - lineStart > MaxLineLength && survey.overlongLine == 0)
                 survey.overlongLine = lineNumber;
-            lineStart = i + 1;
+            lineStart = i;
             ++lineNumber;
         } else if (c != '\t' && c != '\r' && c != 0x1A) {
             survey.text = false;
@@ -50,7 +66,7 @@ ByteSurvey surveyBytes(const QByteArray& bytes) {
     }
     if (size - lineStart > MaxLineLength && survey.overlongLine == 0)
         survey.overlongLine = lineNumber;
-    survey.ascii = high < 0x80;
+    survey.ascii = high < 0x80 && (highWords & Highs) == 0;
     return survey;
 }
 } // namespace
@@ -248,6 +264,18 @@ TextRead textReadOf(const DataRead& data) {
     return result;
 }
 } // namespace
+
+qsizetype lineEnds(const QByteArray& bytes) {
+    // memchr looks at many bytes at once; lines are long enough for it to pay.
+    qsizetype count = 0;
+    const char* p = bytes.constData();
+    const char* const end = p + bytes.size();
+    while ((p = static_cast<const char*>(std::memchr(p, '\n', std::size_t(end - p)))) != nullptr) {
+        ++count;
+        ++p;
+    }
+    return count;
+}
 
 QString DataRead::text() const {
     return status == ReadStatus::Ok ? decodedText(bytes, ascii) : QString();

@@ -150,7 +150,7 @@ DrawFileRead readDrawFile(const QString& path) {
         return result;
     // Straight into the table, with room for every line and the spare slot.
     result.table.reserve(static_cast<int>(
-        std::min<qsizetype>(file.bytes.count('\n') + 2, std::numeric_limits<int>::max())));
+        std::min<qsizetype>(lineEnds(file.bytes) + 2, std::numeric_limits<int>::max())));
     const bool plain =
         file.ascii && readPlainRecords(file.bytes, DrawRecord::FieldCount, [&](const qint64* v) {
             if (result.recordCount >= MaxDraws)

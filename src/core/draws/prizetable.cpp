@@ -40,7 +40,7 @@ ReadStatus PrizeTable::load(const QString& path) {
     m_line = file.line;
     if (file.status != ReadStatus::Ok)
         return file.status;
-    m_values.reserve(std::size_t(file.bytes.count('\n') + 1) * FieldCount);
+    m_values.reserve(std::size_t(lineEnds(file.bytes) + 1) * FieldCount);
     const bool plain = file.ascii && readPlainRecords(file.bytes, FieldCount, [&](const qint64* v) {
                            m_values.insert(m_values.end(), v, v + FieldCount);
                            return true;

@@ -28,7 +28,7 @@ ReadStatus readTable(const QString& path, std::vector<R>& table, int& line, File
     if (file.status != ReadStatus::Ok)
         return file.status;
     // With one more for the spare record.
-    table.reserve(std::size_t(file.bytes.count('\n')) + 2);
+    table.reserve(std::size_t(lineEnds(file.bytes)) + 2);
     const bool plain =
         file.ascii && readPlainRecords(file.bytes, R::FieldCount, [&](const qint64* v) {
             std::copy(v, v + R::FieldCount, table.emplace_back().fields.begin());
