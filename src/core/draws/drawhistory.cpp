@@ -78,6 +78,7 @@ void DrawHistory::reload() {
     readDraws();
     m_prizeStamp.reset();
     m_prizes = PrizeTable();
+    m_prizeSeen = stampOf(prizePath());
     Q_EMIT changed();
 }
 
@@ -87,11 +88,16 @@ bool DrawHistory::refresh() {
         readDraws();
         read = true;
     }
-    // Prize amounts not read yet are read fresh when first asked for.
-    if (m_prizeStamp && *m_prizeStamp != stampOf(prizePath())) {
+    // Prize amounts not read yet are read fresh when first asked for; a change to their file is
+    // still news for whoever shows them.
+    const Stamp prizeNow = stampOf(prizePath());
+    if (m_prizeStamp && *m_prizeStamp != prizeNow) {
         readPrizes();
         read = true;
+    } else if (!m_prizeStamp && m_prizeSeen != prizeNow) {
+        read = true;
     }
+    m_prizeSeen = prizeNow;
     if (read)
         Q_EMIT changed();
     return read;

@@ -88,6 +88,8 @@ private:
     mutable PrizeTable m_prizes;
     mutable ReadStatus m_prizeStatus = ReadStatus::Missing;
     mutable std::optional<Stamp> m_prizeStamp;
+    // The prize file as refresh() last saw it while unread: a change still counts as news.
+    std::optional<Stamp> m_prizeSeen;
 };
 
 } // namespace kazuna

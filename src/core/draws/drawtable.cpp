@@ -25,7 +25,7 @@ const QString& smallNumberText(int value) {
 }
 } // namespace
 
-QString DrawRecord::field(int n) const {
+const QString DrawRecord::field(int n) const {
     const quint16 v = m_values[std::size_t(n - 1)];
     if (v == Empty)
         return {};

@@ -22,7 +22,7 @@ public:
     static constexpr int FieldCount = 9;
 
     // The text of field n, as the file holds it.
-    QString field(int n) const;
+    const QString field(int n) const; // const: an assignment to it would be lost
     void setField(int n, const QString& text);
     // Fields 1.. in order, from a list of texts (missing ones empty).
     void setFields(const QStringList& texts);
