@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CardStore store;
     store.setFolder(folder);
     const CardStore::LoadReport report = store.load();
-    require(store.cardCount() >= 0 && store.cardCount() <= CardStore::MaxCards, "the cards fit");
+    require(store.cardCount() >= 0 && store.cardCount() <= MaxCards, "the cards fit");
     require(store.slotCount() >= store.cardCount() + 1, "the store keeps its spare card");
     for (int i = 1; i <= std::min<int>(store.cardCount(), 100); ++i) {
         store.setCurrentIndex(i);
@@ -81,7 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     writeBytes(importDir.filePath(CardImportFileName), cards);
     const ImportOutcome outcome = importCardFile(importFolder);
     if (outcome.kind == ImportOutcome::Imported) {
-        require(outcome.count >= 1 && outcome.count <= CardStore::MaxCards,
+        require(outcome.count >= 1 && outcome.count <= MaxCards,
                 "an import brings cards the store holds");
         require(!QFileInfo::exists(importDir.filePath(CardImportFileName)), "the import is used");
     } else {

@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     const bool withBonus = size % 2 == 0;
     const DrawStatistics all = computeDrawStatistics(read.table, 1, read.recordCount, withBonus);
-    for (int n = 1; n <= DrawStatistics::Numbers; ++n) {
+    for (int n = 1; n <= HighestNumber; ++n) {
         require(all.appearances[n] >= 0 && all.appearances[n] <= read.recordCount,
                 "a count is within the draws");
         require(all.seenBefore[n] <= all.lastSeen[n],

@@ -1,6 +1,7 @@
-// Writes the program's icons at build time: makeicon FOLDER SIZE...
-// Each size goes to FOLDER/SIZExSIZE/apps/kazuna.png and the drawing as SVG to
-// FOLDER/scalable/apps/kazuna.svg: the hicolor theme's layout, installed as it is.
+// Draws the program's icons from the logo code: makeicon FOLDER SIZE... (run by tools/make-icons,
+// whose output is kept in the tree). Each size goes to FOLDER/SIZExSIZE/apps/kazuna.png and the
+// drawing as SVG to FOLDER/scalable/apps/kazuna.svg: the hicolor theme's layout, installed as it
+// is.
 #include "gui/shell/logo.h"
 
 #include <QDir>

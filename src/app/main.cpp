@@ -4,6 +4,7 @@
 #include "core/datafolder/folderverify.h"
 #include "core/results/historyfiles.h"
 #include "core/settings/settingsstore.h"
+#include "gui/shell/formnames.h"
 #include "gui/shell/logo.h"
 #include "gui/shell/mainwindow.h"
 #include "gui/shell/splashwindow.h"
@@ -107,7 +108,7 @@ int main(int argc, char* argv[]) {
             std::fprintf(stderr, "kazuna: no window named %s.\n", qPrintable(cl.show));
             return 2;
         }
-        if (target != main && cl.show != QLatin1String("frmSplash"))
+        if (target != main && cl.show != forms::Splash)
             main->show();
         target->show();
         target->raise();

@@ -1,37 +1,66 @@
-# Installs the build in ${BUILD} into ${PREFIX} and checks that every file lands where a Linux
-# desktop looks for it, and that nothing but the program goes into bin.
-file(REMOVE_RECURSE ${PREFIX})
-execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD} --prefix ${PREFIX}
-                RESULT_VARIABLE result OUTPUT_QUIET)
+# Installs from a freshly configured tree that holds nothing but the program (${PROGRAM}, copied
+# from the build), as a player's tree does after building only the kazuna target, and checks
+# that every file lands where a Linux desktop looks for it and that nothing but the program goes
+# into bin. Anything the install needs beyond the program must be kept in the tree or made when
+# the project is configured.
+#   -DSOURCE=... -DBUILD=... -DPROGRAM=... -DWORK=... -DGENERATOR=...
+file(REMOVE_RECURSE ${WORK})
+set(tree ${WORK}/build)
+set(prefix ${WORK}/prefix)
+execute_process(COMMAND ${CMAKE_COMMAND} -S ${SOURCE} -B ${tree} -G ${GENERATOR}
+                        -DKAZUNA_BUILD_TESTS=OFF
+                RESULT_VARIABLE result OUTPUT_QUIET ERROR_VARIABLE errors)
 if(NOT result EQUAL 0)
-    message(FATAL_ERROR "cmake --install failed: ${result}")
+    message(FATAL_ERROR "configuring a fresh tree failed: ${errors}")
+endif()
+file(RELATIVE_PATH program_in_tree ${BUILD} ${PROGRAM})
+get_filename_component(program_dir ${tree}/${program_in_tree} DIRECTORY)
+file(COPY ${PROGRAM} DESTINATION ${program_dir})
+
+execute_process(COMMAND ${CMAKE_COMMAND} --install ${tree} --prefix ${prefix}
+                RESULT_VARIABLE result OUTPUT_QUIET ERROR_VARIABLE errors)
+if(NOT result EQUAL 0)
+    message(FATAL_ERROR "cmake --install from a tree with only the program failed: ${errors}")
 endif()
 set(expected
     bin/kazuna
     share/kazuna/tipofday.txt
     share/kazuna/help/index.html
+    share/kazuna/history/OldData.dat
+    share/kazuna/history/HitData2.dat
     share/applications/kazuna.desktop
     share/metainfo/io.github.kazuna_loto6.kazuna.metainfo.xml
     share/icons/hicolor/48x48/apps/kazuna.png
     share/icons/hicolor/64x64/apps/kazuna.png
     share/icons/hicolor/128x128/apps/kazuna.png
     share/icons/hicolor/256x256/apps/kazuna.png
-    share/icons/hicolor/scalable/apps/kazuna.svg)
+    share/icons/hicolor/scalable/apps/kazuna.svg
+    share/man/man1/kazuna.1.gz
+    share/doc/kazuna/copyright
+    share/doc/kazuna/changelog.gz
+    # Outside /usr, user units go where systemd looks under the prefix.
+    share/systemd/user/kazuna-update.service
+    share/systemd/user/kazuna-update.timer)
 foreach(f IN LISTS expected)
-    if(NOT EXISTS ${PREFIX}/${f})
+    if(NOT EXISTS ${prefix}/${f})
         message(FATAL_ERROR "not installed: ${f}")
     endif()
 endforeach()
-file(GLOB in_bin RELATIVE ${PREFIX}/bin ${PREFIX}/bin/*)
+file(GLOB in_bin RELATIVE ${prefix}/bin ${prefix}/bin/*)
 if(NOT in_bin STREQUAL "kazuna")
     message(FATAL_ERROR "bin holds more than the program: ${in_bin}")
 endif()
-file(READ ${PREFIX}/share/applications/kazuna.desktop entry)
+file(READ ${prefix}/share/applications/kazuna.desktop entry)
 if(NOT entry MATCHES "\nKeywords=")
     message(FATAL_ERROR "the desktop entry has no Keywords")
 endif()
-file(READ ${PREFIX}/share/kazuna/help/index.html help)
+file(READ ${prefix}/share/kazuna/help/index.html help)
 if(help MATCHES "@PROJECT_VERSION@" OR help MATCHES "example\\.com")
     message(FATAL_ERROR "the help page holds a placeholder")
 endif()
-file(REMOVE_RECURSE ${PREFIX})
+# The timer's job must start the program this installation put in place, not another one.
+file(STRINGS ${prefix}/share/systemd/user/kazuna-update.service exec REGEX "^ExecStart=")
+if(NOT exec STREQUAL "ExecStart=${prefix}/bin/kazuna --update")
+    message(FATAL_ERROR "the update service runs \"${exec}\", not ${prefix}/bin/kazuna --update")
+endif()
+file(REMOVE_RECURSE ${WORK})

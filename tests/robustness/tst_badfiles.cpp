@@ -482,7 +482,7 @@ void TstBadFiles::cardFile() {
     ctl<QLineEdit>(w, "Text1", 0)->setText(QStringLiteral("5"));
     for (int i = 0; i < 6; ++i)
         cardList<LockableComboBox>(w, 1, i)->setCurrentIndex(LineA[i]);
-    const bool full = held == CardStore::MaxCards;
+    const bool full = held == MaxCards;
     const QString cardsNotWritten =
         QStringLiteral("「MyData.txt」に書き込めませんでした。\nファイルは元のままです。");
     if (kept) {

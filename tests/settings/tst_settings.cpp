@@ -11,6 +11,9 @@ class TstSettings : public QObject {
 private Q_SLOTS:
     void defaultsWhenNeverWritten();
     void valuesPersistAsText();
+    void storedYesNo_data();
+    void storedYesNo();
+    void typedOptionsReadClampAndKeepTheirSpelling();
 };
 
 void TstSettings::defaultsWhenNeverWritten() {
@@ -47,6 +50,59 @@ void TstSettings::valuesPersistAsText() {
     // Sections keep keys apart.
     QCOMPARE(again.read(SettingsStore::Settings, QStringLiteral("HitCheck1"), QStringLiteral("d")),
              QStringLiteral("d"));
+}
+
+void TstSettings::storedYesNo_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("yes");
+    QTest::newRow("check box on") << "1" << true;
+    QTest::newRow("check box off") << "0" << false;
+    QTest::newRow("word") << "True" << true;
+    QTest::newRow("word, any case and blanks") << " false " << false;
+    QTest::newRow("upper case word") << "TRUE" << true;
+    QTest::newRow("the old true, -1") << "-1" << true;
+    QTest::newRow("blank") << "" << false;
+    QTest::newRow("not a yes/no") << "yes" << false;
+    QTest::newRow("number with text after it") << "1abc" << true;
+}
+
+void TstSettings::storedYesNo() {
+    QFETCH(QString, text);
+    QFETCH(bool, yes);
+    QCOMPARE(storedBool(text), yes);
+}
+
+void TstSettings::typedOptionsReadClampAndKeepTheirSpelling() {
+    constexpr BoolOption digit{CheckListSection, QLatin1String("SumCheck1"), true};
+    constexpr BoolOption word{CheckListSection, QLatin1String("SpaceOption1"), true,
+                              BoolSpelling::Word};
+    constexpr IntOption count{CheckListSection, QLatin1String("ListNum"), 5, 0, 9};
+    QTemporaryDir dir;
+    const QString ini = QDir(dir.path()).filePath(QStringLiteral("k.ini"));
+    SettingsStore store(ini);
+    // Never written: the defaults.
+    QCOMPARE(store.value(digit), true);
+    QCOMPARE(store.value(word), true);
+    QCOMPARE(store.value(count), qint64(5));
+    // Written in the spelling the file has always had, byte for byte.
+    QVERIFY(store.store(digit, false));
+    QVERIFY(store.store(word, false));
+    QVERIFY(store.store(count, 3));
+    QCOMPARE(store.read(SettingsStore::CheckList, QStringLiteral("SumCheck1")),
+             QStringLiteral("0"));
+    QCOMPARE(store.read(SettingsStore::CheckList, QStringLiteral("SpaceOption1")),
+             QStringLiteral("False"));
+    QCOMPARE(store.read(SettingsStore::CheckList, QStringLiteral("ListNum")), QStringLiteral("3"));
+    QCOMPARE(store.value(digit), false);
+    QCOMPARE(store.value(word), false);
+    QCOMPARE(store.value(count), qint64(3));
+    // A hand-edited number beyond the range is held within it, a blank one counts as 0.
+    QVERIFY(store.save(SettingsStore::CheckList, QStringLiteral("ListNum"), QStringLiteral("70")));
+    QCOMPARE(store.value(count), qint64(9));
+    QVERIFY(store.save(SettingsStore::CheckList, QStringLiteral("ListNum"), QStringLiteral("-4")));
+    QCOMPARE(store.value(count), qint64(0));
+    QVERIFY(store.save(SettingsStore::CheckList, QStringLiteral("SumCheck1"), QString()));
+    QCOMPARE(store.value(digit), false);
 }
 
 QTEST_GUILESS_MAIN(TstSettings)

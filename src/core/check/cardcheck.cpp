@@ -8,8 +8,6 @@ namespace kazuna {
 
 namespace {
 
-constexpr int LastDrawNumber = 32767;
-
 // A draw's numbers as a chosen number compares with them. The draw file is compared as text,
 // the way a typed line is, and a chosen number is its plain decimal text: so a field equals a
 // chosen number only when its text (blanks aside) is that plain decimal. Such a field is kept
@@ -47,7 +45,7 @@ DrawNumbers drawNumbers(const DrawRecord& record) {
 int lineRank(const CardLine& line, const DrawNumbers& draw) {
     int matches = 0;
     bool bonus = false;
-    for (int i = 0; i < LineNumberCount; ++i) {
+    for (int i = 0; i < MainNumberCount; ++i) {
         const qint64 n = line.numbers[i];
         if (n < 0)
             return NotChecked;
@@ -72,7 +70,7 @@ bool hasEmptyPlace(const CardLine& line) {
 CardDraws cardDraws(const PurchaseCard& card) {
     CardDraws range;
     const qint64 first = card.field(PurchaseCard::Draw);
-    range.first = first >= 0 && first <= LastDrawNumber ? static_cast<int>(first) : 0;
+    range.first = first >= 0 && first <= MaxDraws ? static_cast<int>(first) : 0;
     if (card.field(PurchaseCard::Continuous) != 0) {
         const qint64 position = card.field(PurchaseCard::DrawsPos);
         range.count = position >= 0 && position <= 4 ? static_cast<int>(position) + 1 : 5;
@@ -104,7 +102,7 @@ CardCheck checkCardWith(const PurchaseCard& card, const CardResult& stored, Numb
     check.draws.reserve(std::size_t(std::max(range.count, 0)));
     for (int i = 0; i < range.count; ++i) {
         const int draw = range.first + i;
-        if (draw > LastDrawNumber) {
+        if (draw > MaxDraws) {
             check.stop = CardCheck::Stop::NoDraw;
             return check;
         }

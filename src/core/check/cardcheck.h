@@ -15,7 +15,7 @@ struct CardDraws {
     int first = 0;
     int count = 1;
     // Draw numbers are 16-bit; a card naming no draw (0, or beyond) cannot be checked.
-    bool valid() const { return first >= 1 && first <= 32767; }
+    bool valid() const { return first >= 1 && first <= MaxDraws; }
     int last() const { return first + count - 1; }
 };
 

@@ -84,11 +84,11 @@ QStringList verifyDataFolder(const QString& folder) {
                           c.add(DrawFileName, line,
                                 QStringLiteral("「%1」は数字ではありません。").arg(f[1].trimmed()));
                       for (int i = 2; i < DrawRecord::FieldCount; ++i)
-                          if (!c.inRange(f[i], 1, MaxDrawNumber))
+                          if (!c.inRange(f[i], 1, HighestNumber))
                               c.add(DrawFileName, line,
                                     QStringLiteral("「%1」は1～%2の数字ではありません。")
                                         .arg(f[i].trimmed())
-                                        .arg(MaxDrawNumber));
+                                        .arg(HighestNumber));
                   });
     }
 
@@ -115,13 +115,13 @@ QStringList verifyDataFolder(const QString& folder) {
         cards = c.lines(CardFileName, *text, PurchaseCard::FieldCount,
                         [&](std::span<const QStringView> f, qsizetype, int line) {
                             const int first =
-                                PurchaseCard::FieldCount - 3 - CardLineCount * LineNumberCount;
-                            for (int i = first; i < first + CardLineCount * LineNumberCount; ++i)
-                                if (!c.inRange(f[i], 0, MaxDrawNumber)) {
+                                PurchaseCard::FieldCount - 3 - CardLineCount * MainNumberCount;
+                            for (int i = first; i < first + CardLineCount * MainNumberCount; ++i)
+                                if (!c.inRange(f[i], 0, HighestNumber)) {
                                     c.add(CardFileName, line,
                                           QStringLiteral("「%1」は0～%2の数字ではありません。")
                                               .arg(f[i].trimmed())
-                                              .arg(MaxDrawNumber));
+                                              .arg(HighestNumber));
                                     break;
                                 }
                         });

@@ -24,7 +24,7 @@ const QDate NoDrawDates[] = {QDate(2020, 1, 6)};
 
 // Far enough for any date a user can type; keeps the cache bounded.
 const QDate LastDate(9999, 12, 1);
-constexpr int MaxDrawNumber = 1000000;
+constexpr int FarthestDrawNumber = 1000000;
 
 bool isNewYearHoliday(QDate d) {
     return (d.month() == 12 && d.day() == 31) || (d.month() == 1 && d.day() <= 3);
@@ -82,7 +82,7 @@ DrawDay DrawCalendar::nextOnOrAfter(QDate date) {
 QDate DrawCalendar::dateOf(int number) {
     if (number < 1)
         return number == 0 ? firstDrawDate().addDays(-7) : QDate();
-    if (number > MaxDrawNumber)
+    if (number > FarthestDrawNumber)
         return {};
     extendToCount(number);
     return drawDates()[number - 1];

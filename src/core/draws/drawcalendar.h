@@ -1,7 +1,11 @@
 #pragma once
 
+#include "core/common/loto6.h"
+
 #include <QDate>
 #include <QString>
+
+#include <algorithm>
 
 namespace kazuna {
 
@@ -24,6 +28,8 @@ public:
     // The latest draw whose results can be known on `today`: the one before the next draw on or
     // after today (a draw of today is not in yet).
     static DrawDay latestHeld(QDate today) { return previous(nextOnOrAfter(today)); }
+    // The latest held draw a card is checked up to: draw numbers stop at MaxDraws.
+    static int latestCheckable(QDate today) { return std::min(latestHeld(today).number, MaxDraws); }
 
     // The main window's one-line calendar for `today`: " 今日、8月22日(木)は第98回抽選日です" on a
     // draw day, otherwise " 次回（第99回）抽選日は、8月29日(木)です".

@@ -5,7 +5,6 @@
 namespace kazuna {
 
 namespace {
-constexpr int HighestNumber = 43;
 
 // The value of a field when it is a whole number written in digits only, else 0.
 int wholeNumber(const QString& typed) {

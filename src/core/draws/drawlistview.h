@@ -3,7 +3,7 @@
 namespace kazuna {
 
 // What the draw results window ("OldData") offers the other windows, which reach it through the
-// registry (`windows.as<DrawListView>("OldData")`) without knowing its class.
+// registry (`windows.as<DrawListView>(forms::DrawResults)`) without knowing its class.
 class DrawListView {
 public:
     virtual ~DrawListView() = default;

@@ -222,10 +222,10 @@ QString checkImportedDraw(std::span<const QStringView> fields, qsizetype index,
             continue;
         }
         const double n = leadingNumber(fields[f]);
-        if (n < 1 || n > MaxDrawNumber || n != std::floor(n))
+        if (n < 1 || n > HighestNumber || n != std::floor(n))
             return QStringLiteral("%1は1～%2の数字ではありません。")
                 .arg(fields[f].trimmed())
-                .arg(MaxDrawNumber);
+                .arg(HighestNumber);
     }
     if (!isNumberField(fields[1]))
         ++zeroFields;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/common/loto6.h"
 #include "core/common/recordfile.h"
 
 #include <QString>
@@ -11,9 +12,6 @@ namespace kazuna {
 
 inline const QString DrawFileName = QStringLiteral("OldData.dat");
 inline const QString DrawImportFileName = QStringLiteral("kazuna_Data.txt");
-// Draw numbers and indexes are 16-bit.
-inline constexpr int MaxDraws = 32767;
-inline constexpr int MaxDrawNumber = 43;
 
 // One draw: draw number, auxiliary value, six main numbers, bonus number. Fields are numbered
 // 1..9 as the columns of the file and keep the text the file holds.

@@ -3,7 +3,7 @@
 namespace kazuna {
 
 // What the print options window ("frmPrintOption") offers the windows that open it, through the
-// registry (`windows.showAs<PrintOptionsView>("frmPrintOption")`) without knowing its class.
+// registry (`windows.showAs<PrintOptionsView>(forms::PrintOptions)`) without knowing its class.
 class PrintOptionsView {
 public:
     enum class Source { Draws, Purchases };

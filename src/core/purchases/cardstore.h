@@ -25,9 +25,6 @@ namespace kazuna {
 // what was read: a file changed by something else meanwhile is not written over.
 class CardStore {
 public:
-    // Card numbers and indexes are 16-bit; the spare record needs the last one.
-    static constexpr int MaxCards = 32766;
-
     // Sets the two file paths inside `folder`.
     void setFolder(const QString& folder);
     const QString& cardPath() const { return m_cardPath; }

@@ -7,10 +7,10 @@
 namespace kazuna {
 
 // Numbers of lines A..E, 1..43 each, 0 where a line has no number.
-using CardLines = std::array<std::array<int, LineNumberCount>, CardLineCount>;
+using CardLines = std::array<std::array<int, MainNumberCount>, CardLineCount>;
 
 // What the purchase card window ("MyData") offers the other windows, which reach it through the
-// registry (`windows.as<CardView>("MyData")`) without knowing its class.
+// registry (`windows.as<CardView>(forms::PurchaseCard)`) without knowing its class.
 class CardView {
 public:
     virtual ~CardView() = default;

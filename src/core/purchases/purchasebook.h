@@ -17,8 +17,6 @@ namespace kazuna {
 class PurchaseBook : public QObject {
     Q_OBJECT
 public:
-    static constexpr int MaxCards = CardStore::MaxCards;
-
     explicit PurchaseBook(QObject* parent = nullptr);
 
     // Where the cards and results files are; nothing is read until load().

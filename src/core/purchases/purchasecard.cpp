@@ -45,21 +45,21 @@ bool CardLine::complete() const {
 }
 
 void CardLine::sort() {
-    for (int pass = 0; pass < LineNumberCount; ++pass)
-        for (int i = 0; i + 1 < LineNumberCount; ++i)
+    for (int pass = 0; pass < MainNumberCount; ++pass)
+        for (int i = 0; i + 1 < MainNumberCount; ++i)
             if (numbers[i + 1] < numbers[i])
                 std::swap(numbers[i], numbers[i + 1]);
 }
 
 CardLine PurchaseCard::line(int k) const {
     CardLine l;
-    for (int i = 0; i < LineNumberCount; ++i)
+    for (int i = 0; i < MainNumberCount; ++i)
         l.numbers[i] = field(firstFieldOf(k) + i);
     return l;
 }
 
 void PurchaseCard::setLine(int k, const CardLine& l) {
-    for (int i = 0; i < LineNumberCount; ++i)
+    for (int i = 0; i < MainNumberCount; ++i)
         field(firstFieldOf(k) + i) = l.numbers[i];
 }
 
@@ -135,7 +135,7 @@ PrintNumbers printNumbers(const PurchaseCard& card) {
         line.fill(QStringLiteral("0"));
     for (int k = 1; k <= CardLineCount; ++k) {
         const CardLine line = card.line(k);
-        for (int i = 0; i < LineNumberCount; ++i) {
+        for (int i = 0; i < MainNumberCount; ++i) {
             const qint64 n = line.numbers[i];
             if (n == 0) {
                 p.linesUsed = k - 1;

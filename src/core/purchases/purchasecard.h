@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/common/loto6.h"
 #include "core/common/recordfile.h"
 
 #include <QString>
@@ -8,15 +9,12 @@
 
 namespace kazuna {
 
-inline constexpr int CardLineCount = 5;   // lines A..E
-inline constexpr int LineNumberCount = 6; // numbers per line
+inline constexpr int CardLineCount = 5; // lines A..E
 inline constexpr int ResultSlotCount = 5;
-// The price of one line for one draw, in yen.
-inline constexpr qint64 LinePrice = 200;
 
 // One line of a card: six numbers 1..43, 0 where no number was chosen.
 struct CardLine {
-    std::array<qint64, LineNumberCount> numbers{};
+    std::array<qint64, MainNumberCount> numbers{};
 
     // None of the six is 0.
     bool complete() const;
@@ -88,7 +86,7 @@ ResultLook resultLook(qint64 code);
 // The numbers of one card as the printout writes them.
 struct PrintNumbers {
     // Two-digit texts; "0" from the first empty place on.
-    std::array<std::array<QString, LineNumberCount>, CardLineCount> text;
+    std::array<std::array<QString, MainNumberCount>, CardLineCount> text;
     // Lines before the line holding the first empty place; 5 when the card has none.
     int linesUsed = CardLineCount;
 };

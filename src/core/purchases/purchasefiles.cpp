@@ -10,7 +10,7 @@ ImportOutcome importCardFile(const QString& folder) {
     const QDir dir(folder);
     ImportRules rules;
     rules.fieldsPerRecord = CardFieldCount;
-    rules.maxRecords = CardStore::MaxCards;
+    rules.maxRecords = MaxCards;
     rules.onePerLine = true;
     return importRecordFile(dir.filePath(CardImportFileName), dir.filePath(CardFileName), rules);
 }

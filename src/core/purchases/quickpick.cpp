@@ -8,7 +8,7 @@
 namespace kazuna {
 
 int QuickPick::drawNext(const Uniform& uniform) {
-    if (m_drawn.size() >= PatternSize)
+    if (m_drawn.size() >= MainNumberCount)
         return 0;
     // With at most five numbers taken a repeat this long never happens with a working
     // generator; a broken one must not hang the window.
@@ -17,7 +17,8 @@ int QuickPick::drawNext(const Uniform& uniform) {
     int tries = 0;
     do {
         const double u = uniform();
-        candidate = std::clamp(static_cast<int>(std::floor(u * Highest + 1)), 1, Highest);
+        candidate =
+            std::clamp(static_cast<int>(std::floor(u * HighestNumber + 1)), 1, HighestNumber);
     } while (m_drawn.contains(candidate) && ++tries < MaxTries);
     for (int n = 1; m_drawn.contains(candidate); ++n)
         candidate = n;
@@ -29,7 +30,7 @@ void QuickPick::collect() {
     QList<int> sorted = m_drawn;
     std::sort(sorted.begin(), sorted.end());
     Pattern& target = m_collection[m_counter];
-    for (int i = 0; i < PatternSize; ++i)
+    for (int i = 0; i < MainNumberCount; ++i)
         target[i] = i < sorted.size() ? QString::number(sorted[i]) : QString();
     m_drawn.clear();
     m_counter = (m_counter + 1) % PatternCount;

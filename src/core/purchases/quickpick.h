@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/common/loto6.h"
+
 #include <QList>
 #include <QString>
 
@@ -13,11 +15,9 @@ namespace kazuna {
 // sheet. The random values come from outside, so the drawing can be replayed.
 class QuickPick {
 public:
-    static constexpr int PatternSize = 6;
     static constexpr int PatternCount = 5;
-    static constexpr int Highest = 43;
     // A collected pattern: the numbers as decimal text, ascending; empty texts while not drawn.
-    using Pattern = std::array<QString, PatternSize>;
+    using Pattern = std::array<QString, MainNumberCount>;
     // Uniform values in [0, 1).
     using Uniform = std::function<double()>;
 

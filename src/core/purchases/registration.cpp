@@ -21,8 +21,8 @@ int firstRepeatedField(const PurchaseCard& entries, const std::function<void()>&
         const auto& n = line.numbers;
         if (std::find(n.begin(), n.end(), 0) != n.end())
             return 0; // an unfinished line ends the check
-        for (int i = 0; i < LineNumberCount - 1; ++i) {
-            for (int j = i + 1; j < LineNumberCount; ++j) {
+        for (int i = 0; i < MainNumberCount - 1; ++i) {
+            for (int j = i + 1; j < MainNumberCount; ++j) {
                 if (between)
                     between();
                 if (n[i] == n[j])

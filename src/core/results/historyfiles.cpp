@@ -158,9 +158,9 @@ QByteArray exportStatistics(const StoredHistory& history, int recent) {
     const qsizetype first = recent > 0 ? std::max<qsizetype>(0, total - recent) : 0;
     for (qsizetype i = first; i < total; ++i) {
         const ResultDraw d = drawFromRecord(history.draws[i], nullptr);
-        bool counted[44] = {};
+        bool counted[HighestNumber + 1] = {};
         auto note = [&](int n, bool main) {
-            if (n < 1 || n > 43 || counted[n])
+            if (n < 1 || n > HighestNumber || counted[n])
                 return;
             counted[n] = true;
             Seen& s = seen[n];
@@ -179,7 +179,7 @@ QByteArray exportStatistics(const StoredHistory& history, int recent) {
     }
     QByteArray out("number,main_count,with_bonus_count,last_main,second_last_main,last_with_bonus,"
                    "second_last_with_bonus\r\n");
-    for (int n = 1; n <= 43; ++n) {
+    for (int n = 1; n <= HighestNumber; ++n) {
         const Seen& s = seen[n];
         for (int v : {n, s.main, s.any, s.lastMain, s.secondMain, s.lastAny})
             out += QByteArray::number(v) + ',';

@@ -1,5 +1,7 @@
 #include "core/results/resultsfile.h"
 
+#include "core/common/loto6.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
@@ -10,7 +12,6 @@ namespace kazuna {
 
 namespace {
 
-constexpr int MaxDraw = 32767; // the most draws the draw file can hold
 constexpr int NumberColumns = 9;
 constexpr int PrizeColumns = 20;
 
@@ -124,10 +125,10 @@ QString lineError(int line, const QString& what) {
 // the published results are the facts, and a date the calendar disagrees with (a holiday shift it
 // does not know) is reported when the draw is merged, never a reason to refuse it.
 QString checkDraw(const ResultDraw& d) {
-    if (d.draw < 1 || d.draw > MaxDraw)
-        return QStringLiteral("開催回 %1 は 1～%2 ではありません。").arg(d.draw).arg(MaxDraw);
-    for (int i = 0; i < 6; ++i) {
-        if (d.mains[i] < 1 || d.mains[i] > 43)
+    if (d.draw < 1 || d.draw > MaxDraws)
+        return QStringLiteral("開催回 %1 は 1～%2 ではありません。").arg(d.draw).arg(MaxDraws);
+    for (int i = 0; i < MainNumberCount; ++i) {
+        if (d.mains[i] < 1 || d.mains[i] > HighestNumber)
             return QStringLiteral("第%1回の第%2数字 %3 は 1～43 ではありません。")
                 .arg(d.draw)
                 .arg(i + 1)
@@ -138,7 +139,7 @@ QString checkDraw(const ResultDraw& d) {
                     .arg(d.draw)
                     .arg(d.mains[i]);
     }
-    if (d.bonus < 1 || d.bonus > 43)
+    if (d.bonus < 1 || d.bonus > HighestNumber)
         return QStringLiteral("第%1回のボーナス数字 %2 は 1～43 ではありません。")
             .arg(d.draw)
             .arg(d.bonus);

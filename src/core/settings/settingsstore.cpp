@@ -1,7 +1,11 @@
 #include "core/settings/settingsstore.h"
 
+#include "core/common/textrules.h"
+
 #include <QSettings>
 #include <QStringList>
+
+#include <algorithm>
 
 namespace kazuna {
 
@@ -42,6 +46,30 @@ bool SettingsStore::save(const QString& section, const QString& key, const QStri
     m_settings->setValue(path(section, key), value);
     m_settings->sync();
     return m_settings->status() == QSettings::NoError;
+}
+
+bool SettingsStore::value(const BoolOption& option) const {
+    if (!m_settings->contains(path(option.section, option.key)))
+        return option.defaultValue;
+    return storedBool(read(option.section, option.key));
+}
+
+qint64 SettingsStore::value(const IntOption& option) const {
+    if (!m_settings->contains(path(option.section, option.key)))
+        return option.defaultValue;
+    return std::clamp(leadingInteger(read(option.section, option.key)), option.min, option.max);
+}
+
+bool SettingsStore::store(const BoolOption& option, bool on) {
+    const bool words = option.spelling == BoolSpelling::Word;
+    const QString text = words ? (on ? QStringLiteral("True") : QStringLiteral("False"))
+                               : (on ? QStringLiteral("1") : QStringLiteral("0"));
+    return save(option.section, option.key, text);
+}
+
+bool SettingsStore::store(const IntOption& option, qint64 number) {
+    return save(option.section, option.key,
+                QString::number(std::clamp(number, option.min, option.max)));
 }
 
 QString SettingsStore::fileName() const {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/settings/option.h"
+
 #include <QString>
 
 #include <memory>
@@ -25,10 +27,18 @@ public:
     // Creates or replaces the value; false when the store could not be written.
     bool save(const QString& section, const QString& key, const QString& value);
 
+    // A typed preference: its default while the key is not there; otherwise a yes/no read by
+    // storedBool(), a number by the leading-number rule and held within its range.
+    bool value(const BoolOption& option) const;
+    qint64 value(const IntOption& option) const;
+    // Writes the value as the file has always spelt it ("1"/"0" or "True"/"False"; digits).
+    bool store(const BoolOption& option, bool on);
+    bool store(const IntOption& option, qint64 number);
+
     QString fileName() const;
 
-    static inline const QString Settings = QStringLiteral("Settings");
-    static inline const QString CheckList = QStringLiteral("CheckList");
+    static inline const QString Settings = SettingsSection;
+    static inline const QString CheckList = CheckListSection;
 
 private:
     std::unique_ptr<QSettings> m_settings;

@@ -95,7 +95,7 @@ std::optional<QStringList> readTipFile(const QString& path) {
 }
 
 bool tipAtStartup(const SettingsStore& settings) {
-    return settings.read(SettingsStore::CheckList, TipAtStartupKey) == QLatin1String("1");
+    return settings.value(TipsAtStartupOption);
 }
 
 } // namespace kazuna

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/settings/option.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -12,7 +14,8 @@ class SettingsStore;
 
 // Where the choice to show a tip after the main window at start-up is remembered (section
 // "CheckList"), as "1" or "0".
-inline const QString TipAtStartupKey = QStringLiteral("LoadTipsAtStartup");
+inline constexpr BoolOption TipsAtStartupOption{CheckListSection,
+                                                QLatin1String("LoadTipsAtStartup"), false};
 // True when the user ticked that choice.
 bool tipAtStartup(const SettingsStore& settings);
 

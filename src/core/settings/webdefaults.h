@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/settings/option.h"
+
 #include <QString>
 
 namespace kazuna {
@@ -15,7 +17,8 @@ inline const QString BrowserKey = QStringLiteral("StandardBrowDir");
 inline const QString BrowserFileKey = QStringLiteral("StandardBrowExe");
 // The results file the update downloads, and whether to look for new results at each start.
 inline const QString ResultsCsvKey = QStringLiteral("URLResultsCsv");
-inline const QString CheckResultsAtStartKey = QStringLiteral("CheckResultsAtStart");
+inline constexpr BoolOption CheckResultsAtStart{SettingsSection,
+                                                QLatin1String("CheckResultsAtStart"), false};
 
 // The public results file in the layout most Loto 6 result datasets share.
 inline const QString DefaultResultsCsv = QStringLiteral("https://loto6.thekyo.jp/data/loto6.csv");

@@ -9,7 +9,7 @@ namespace {
 // statistics count what the file says, and only plain "1".."43" is a number there.
 int exactNumber(const DrawRecord& record, int f) {
     const qint64 value = record.plainValue(f);
-    return value >= 1 && value <= DrawStatistics::Numbers ? int(value) : 0;
+    return value >= 1 && value <= HighestNumber ? int(value) : 0;
 }
 } // namespace
 
@@ -26,7 +26,7 @@ DrawStatistics computeDrawStatistics(const DrawTable& table, int first, int last
     const int lastField = withBonus ? 9 : 8;
     for (int r = first; r <= last; ++r) {
         // A number written twice in one draw still counts once for it.
-        std::array<bool, DrawStatistics::Numbers + 1> hit{};
+        std::array<bool, HighestNumber + 1> hit{};
         for (int f = 3; f <= lastField; ++f) {
             const int n = exactNumber(table[r], f);
             if (n == 0 || hit[n])
@@ -37,7 +37,7 @@ DrawStatistics computeDrawStatistics(const DrawTable& table, int first, int last
             s.lastSeen[n] = r;
         }
     }
-    for (int n = 1; n <= DrawStatistics::Numbers; ++n)
+    for (int n = 1; n <= HighestNumber; ++n)
         s.mostAppearances = std::max(s.mostAppearances, s.appearances[n]);
     return s;
 }

@@ -9,10 +9,9 @@ namespace kazuna {
 // Per number 1..43: in how many draws of a range it appeared, and the draws of its last and
 // second-to-last appearance there. Index 0 of each array is unused, so a number is its own index.
 struct DrawStatistics {
-    static constexpr int Numbers = 43;
-    std::array<int, Numbers + 1> appearances{};
-    std::array<int, Numbers + 1> lastSeen{};   // 0 = not in the range
-    std::array<int, Numbers + 1> seenBefore{}; // the appearance before lastSeen; 0 = none
+    std::array<int, HighestNumber + 1> appearances{};
+    std::array<int, HighestNumber + 1> lastSeen{};   // 0 = not in the range
+    std::array<int, HighestNumber + 1> seenBefore{}; // the appearance before lastSeen; 0 = none
     // The largest count, at least 1: the bar chart divides by it.
     int mostAppearances = 1;
 };

@@ -24,8 +24,7 @@ void checkEveryCard(Windows& windows, QWidget* parent) {
     // A draw registered or imported since the history was read is checked too.
     history.refresh();
     // The latest draw already held, as the winning check reckons it.
-    const int latestHeld =
-        std::min(DrawCalendar::latestHeld(windows.services().clock->today()).number, 32767);
+    const int latestHeld = DrawCalendar::latestCheckable(windows.services().clock->today());
     const AllCardsCheck check = checkAllCards(book.store(), history.table(), history.drawCount(),
                                               latestHeld, history.prizes());
     // Stored as the single check stores a card's results; the windows showing them follow.

@@ -42,7 +42,7 @@ void moveTop(QWidget* w, int top) {
 } // namespace
 
 PrizeAmountsWindow::PrizeAmountsWindow(Windows& windows) : m_windows(windows) {
-    setObjectName(QStringLiteral("frmHaitou"));
+    setObjectName(FormName);
     setWindowTitle(QStringLiteral("当選金額"));
 
     Label8 = makeLabel(this, QStringLiteral("Label8"), QStringLiteral("　当選金額"));
@@ -121,7 +121,7 @@ PrizeAmountsWindow::PrizeAmountsWindow(Windows& windows) : m_windows(windows) {
     connect(ComNext, &QPushButton::clicked, this, &PrizeAmountsWindow::ComNext_Click);
     connect(CmdClose, &QPushButton::clicked, this, &QWidget::close);
     connect(ComHaitouTable, &QPushButton::clicked, this,
-            [this] { m_windows.show(QStringLiteral("frmHaitouTable")); });
+            [this] { m_windows.show(forms::PrizeList); });
 }
 
 void PrizeAmountsWindow::load() {

@@ -2,6 +2,7 @@
 
 #include "core/check/checkviews.h"
 #include "core/draws/prizetable.h"
+#include "gui/shell/formnames.h"
 
 #include <QWidget>
 
@@ -19,8 +20,9 @@ class Windows;
 // enlarged with the value rows.
 class PrizeAmountsWindow : public QWidget, public PrizeAmountsView {
     Q_OBJECT
-    Q_CLASSINFO("FormName", "frmHaitou")
 public:
+    static constexpr QLatin1String FormName = forms::PrizeAmounts;
+
     explicit PrizeAmountsWindow(Windows& windows);
     void load();
 

@@ -18,7 +18,7 @@
 namespace kazuna {
 
 PrizeListWindow::PrizeListWindow(Windows& windows) : m_windows(windows) {
-    setObjectName(QStringLiteral("frmHaitouTable"));
+    setObjectName(FormName);
     setWindowTitle(QStringLiteral("金額一覧"));
 
     m_title = makeLabel(this, QStringLiteral("Label8"), QStringLiteral("　金額一覧"));
@@ -107,7 +107,7 @@ void PrizeListWindow::refresh() {
 void PrizeListWindow::showDrawAt(const QModelIndex& index) {
     if (!index.isValid())
         return;
-    if (auto* prizes = m_windows.showAs<PrizeAmountsView>(QStringLiteral("frmHaitou")))
+    if (auto* prizes = m_windows.showAs<PrizeAmountsView>(forms::PrizeAmounts))
         prizes->showDraw(QString::number(m_model.drawAt(index.row())));
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/check/prizelistmodel.h"
+#include "gui/shell/formnames.h"
 
 #include <QWidget>
 
@@ -16,8 +17,9 @@ class Windows;
 // draw opens it in the prize amounts window.
 class PrizeListWindow : public QWidget {
     Q_OBJECT
-    Q_CLASSINFO("FormName", "frmHaitouTable")
 public:
+    static constexpr QLatin1String FormName = forms::PrizeList;
+
     explicit PrizeListWindow(Windows& windows);
     void load();
 

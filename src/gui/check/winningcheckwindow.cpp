@@ -33,9 +33,8 @@ namespace {
 constexpr int WindowWidth = 4770;
 constexpr int WindowHeight = 5400;
 constexpr int OldDataWidth = 11000;
-const QString CheckKey = QStringLiteral("HitCheck1");
-const QString PurchaseWindowName = QStringLiteral("MyData");
-const QString AmountDetailsName = QStringLiteral("MyData2");
+const QString PurchaseWindowName = forms::PurchaseCard;
+const QString AmountDetailsName = forms::AmountDetails;
 
 // Value labels stand this far above their captions.
 constexpr int CaptionDrop = 80;
@@ -61,7 +60,7 @@ const QString LineLetters[5] = {QStringLiteral("Ａ"), QStringLiteral("Ｂ"), QS
 } // namespace
 
 WinningCheckWindow::WinningCheckWindow(Windows& windows) : m_windows(windows) {
-    setObjectName(QStringLiteral("frmHit"));
+    setObjectName(FormName);
     setWindowTitle(QStringLiteral("当選番号照合"));
 
     Label1 = makeLabel(this, QStringLiteral("Label1"), QStringLiteral("　当選番号照合"));
@@ -86,7 +85,7 @@ WinningCheckWindow::WinningCheckWindow(Windows& windows) : m_windows(windows) {
 
     Label9 = makeLabel(this, QStringLiteral("Label9"), QStringLiteral("購入番号："));
     place(Label9, 240, 1140, 1500, 300);
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < MainNumberCount; ++i) {
         Text2[i] = new QLineEdit(this);
         Text2[i]->setObjectName(QStringLiteral("Text2(%1)").arg(i));
         Text2[i]->setAccessibleName(QStringLiteral("購入番号%1").arg(i + 1));
@@ -158,14 +157,12 @@ WinningCheckWindow::WinningCheckWindow(Windows& windows) : m_windows(windows) {
 void WinningCheckWindow::load() {
     setFixedSize(twipsToPixelsX(WindowWidth), twipsToPixelsY(WindowHeight));
     setTextColour(Check1, QColor(0x00, 0x00, 0xFF));
-    const QString stored =
-        m_windows.settings().read(SettingsStore::CheckList, CheckKey, QStringLiteral("0"));
-    Check1->setChecked(leadingInteger(stored) == 1);
+    Check1->setChecked(m_windows.settings().value(HistoryModeOption));
     // An open purchase window means history mode, whatever was stored.
     Check1->setChecked(m_windows.isLoaded(PurchaseWindowName));
 
-    HitNewKai = static_cast<qint16>(
-        std::min(DrawCalendar::latestHeld(m_windows.services().clock->today()).number, 32767));
+    HitNewKai =
+        static_cast<qint16>(DrawCalendar::latestCheckable(m_windows.services().clock->today()));
     DataLoad();
 
     Label2[0]->setText(QStringLiteral("本数字："));
@@ -196,8 +193,7 @@ void WinningCheckWindow::setHistoryMode(bool history) {
 
 void WinningCheckWindow::Check1_Click() {
     const bool history = Check1->isChecked();
-    m_windows.settings().save(SettingsStore::CheckList, CheckKey,
-                              history ? QStringLiteral("1") : QStringLiteral("0"));
+    m_windows.settings().store(HistoryModeOption, history);
     Label2[1]->clear();
     Label3[1]->clear();
     if (history) {
@@ -246,7 +242,7 @@ void WinningCheckWindow::checkTypedLine() {
         return;
     showDraw(*typed);
     SixNumbers chosen;
-    for (int i = 0; i < 6; ++i)
+    for (int i = 0; i < MainNumberCount; ++i)
         chosen[i] = Text2[i]->text();
     const int rank = checkLine(chosen, m_main, m_bonus).rank;
     if (announce(rank))
@@ -336,7 +332,7 @@ void WinningCheckWindow::reportMissingDraw(int draw) {
         return;
     }
     // Loading the draw results window may have started the data download and ended the program.
-    DrawListView* old = m_windows.showAs<DrawListView>(QStringLiteral("OldData"));
+    DrawListView* old = m_windows.showAs<DrawListView>(forms::DrawResults);
     if (!old)
         return;
     old->setWidthTwips(OldDataWidth);
@@ -380,7 +376,7 @@ void WinningCheckWindow::Haitou_Click() {
         const qint64 first = card ? card->shownCard().field(PurchaseCard::Draw) : 0;
         draw = first > 0 ? QString::number(first) : QString();
     }
-    if (auto* prizes = m_windows.showAs<PrizeAmountsView>(QStringLiteral("frmHaitou")))
+    if (auto* prizes = m_windows.showAs<PrizeAmountsView>(forms::PrizeAmounts))
         prizes->showDraw(draw);
 }
 

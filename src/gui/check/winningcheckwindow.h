@@ -3,6 +3,7 @@
 #include "core/check/checkviews.h"
 #include "core/check/prizerank.h"
 #include "core/draws/drawtable.h"
+#include "gui/shell/formnames.h"
 
 #include <QWidget>
 
@@ -21,8 +22,9 @@ class Windows;
 // to the purchase history.
 class WinningCheckWindow : public QWidget, public WinningCheckView {
     Q_OBJECT
-    Q_CLASSINFO("FormName", "frmHit")
 public:
+    static constexpr QLatin1String FormName = forms::WinningCheck;
+
     explicit WinningCheckWindow(Windows& windows);
     void load();
 
@@ -45,7 +47,7 @@ private:
     QLabel* Label5;
     QLabel* Label7;
     QLabel* Label9;
-    QLineEdit* Text2[6];
+    QLineEdit* Text2[MainNumberCount];
     QCheckBox* Check1;
     QPushButton* Hit;
     QPushButton* Haitou;

@@ -5,6 +5,7 @@
 #include "core/draws/drawhistory.h"
 #include "core/purchases/purchasebook.h"
 #include "core/purchases/purchasefiles.h"
+#include "gui/shell/formnames.h"
 #include "gui/shell/windowregistry.h"
 
 #include <QDialog>
@@ -97,7 +98,7 @@ private:
         const bool cards = g.files.contains(CardFileName) || g.files.contains(ResultFileName);
         // The purchase window keeps the card it shows and saves the results as it closes: it
         // goes first, so that it cannot write over what comes back.
-        const QString purchaseWindow = QStringLiteral("MyData");
+        const QString purchaseWindow = forms::PurchaseCard;
         if (cards && m_windows.isLoaded(purchaseWindow))
             m_windows.window(purchaseWindow)->close();
         if (cards && m_windows.isLoaded(purchaseWindow)) {

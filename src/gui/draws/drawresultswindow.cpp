@@ -64,7 +64,7 @@ constexpr Wiring Pending = Wiring::Pending;
 } // namespace
 
 DrawResultsWindow::DrawResultsWindow(Windows& windows) : m_windows(windows) {
-    setObjectName(QStringLiteral("OldData"));
+    setObjectName(FormName);
     setWindowTitle(QStringLiteral("過去データ倉庫"));
 
     Label8 = makeLabel(this, QStringLiteral("Label8"), QStringLiteral("　過去データ倉庫"));
@@ -173,9 +173,9 @@ void DrawResultsWindow::buildForm() {
 
     Label4 = makeLabel(Frame3, QStringLiteral("Label4"), QStringLiteral("本数字："));
     place(Label4, 240, 900, 2000, 300);
-    QLineEdit** mains[6] = {&LuckyNumber1, &LuckyNumber2, &LuckyNumber3,
-                            &LuckyNumber4, &LuckyNumber5, &LuckyNumber6};
-    for (int i = 0; i < 6; ++i) {
+    QLineEdit** mains[MainNumberCount] = {&LuckyNumber1, &LuckyNumber2, &LuckyNumber3,
+                                          &LuckyNumber4, &LuckyNumber5, &LuckyNumber6};
+    for (int i = 0; i < MainNumberCount; ++i) {
         *mains[i] = named(new QLineEdit(Frame3), QStringLiteral("LuckyNumber%1").arg(i + 1));
         (*mains[i])->setAccessibleName(QStringLiteral("本数字%1").arg(i + 1));
         place(*mains[i], 240 + i * 700, 1200, 600, 380);
@@ -511,25 +511,25 @@ void DrawResultsWindow::requestUpdate() {
 }
 
 void DrawResultsWindow::ALL_Data_Click() {
-    m_windows.show(QStringLiteral("frmsumA"));
-    m_windows.show(QStringLiteral("frmsumB"));
+    m_windows.show(forms::AppearanceCounts);
+    m_windows.show(forms::AppearanceCountsSecondPage);
 }
 
 void DrawResultsWindow::DataSpace_Click() {
-    m_windows.show(QStringLiteral("frmSpace"));
+    m_windows.show(forms::Intervals);
 }
 
 void DrawResultsWindow::DataSpace2_Click() {
-    m_windows.show(QStringLiteral("frmSpace2"));
+    m_windows.show(forms::PastData);
 }
 
 void DrawResultsWindow::Haitou_Click() {
-    m_windows.show(QStringLiteral("frmHaitou"));
+    m_windows.show(forms::PrizeAmounts);
 }
 
 void DrawResultsWindow::PrintOld_Click() {
-    m_windows.show(QStringLiteral("frmHaitou"));
-    if (auto* options = m_windows.showAs<PrintOptionsView>(QStringLiteral("frmPrintOption")))
+    m_windows.show(forms::PrizeAmounts);
+    if (auto* options = m_windows.showAs<PrintOptionsView>(forms::PrintOptions))
         options->configureFor(PrintOptionsView::Source::Draws);
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/draws/drawentry.h"
 #include "core/draws/drawlistview.h"
+#include "gui/shell/formnames.h"
 
 #include <array>
 
@@ -23,8 +24,9 @@ class Windows;
 // the history's; a registered draw goes to the history, which stores it.
 class DrawResultsWindow : public QWidget, public DrawListView {
     Q_OBJECT
-    Q_CLASSINFO("FormName", "OldData")
 public:
+    static constexpr QLatin1String FormName = forms::DrawResults;
+
     explicit DrawResultsWindow(Windows& windows);
     void load();
 

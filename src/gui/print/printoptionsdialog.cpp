@@ -24,7 +24,7 @@
 namespace kazuna {
 
 namespace {
-const QString PrizeAmountsName = QStringLiteral("frmHaitou");
+const QString PrizeAmountsName = forms::PrizeAmounts;
 constexpr int WindowWidth = 6600;
 constexpr int WindowHeight = 2565;
 constexpr int PreviewHeight = 7500;
@@ -52,7 +52,7 @@ QString flagText(bool on) {
 } // namespace
 
 PrintOptionsDialog::PrintOptionsDialog(Windows& windows) : m_windows(windows) {
-    setObjectName(QStringLiteral("frmPrintOption"));
+    setObjectName(FormName);
     setWindowTitle(QStringLiteral("印刷"));
 
     Label8 = named(new QLabel(this), QStringLiteral("Label8"));
@@ -402,7 +402,7 @@ void PrintOptionsDialog::closeEvent(QCloseEvent* event) {
 int PrintOptionsDialog::drawListEnd() {
     // The draw results window opened this one; asking it loads it again if it was closed since,
     // listing the latest draws.
-    const DrawListView* list = m_windows.as<DrawListView>(QStringLiteral("OldData"));
+    const DrawListView* list = m_windows.as<DrawListView>(forms::DrawResults);
     return list ? list->listEnd() : 0;
 }
 

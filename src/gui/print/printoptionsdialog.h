@@ -2,6 +2,7 @@
 
 #include "core/print/printoptionsview.h"
 #include "core/print/printout.h"
+#include "gui/shell/formnames.h"
 
 #include <QObject>
 #include <QString>
@@ -26,8 +27,9 @@ class Windows;
 // that; the hidden PrintCheck1 tells which.
 class PrintOptionsDialog : public QWidget, public PrintOptionsView {
     Q_OBJECT
-    Q_CLASSINFO("FormName", "frmPrintOption")
 public:
+    static constexpr QLatin1String FormName = forms::PrintOptions;
+
     explicit PrintOptionsDialog(Windows& windows);
     ~PrintOptionsDialog() override;
     void load();

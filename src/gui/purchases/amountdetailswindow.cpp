@@ -79,7 +79,7 @@ QString name(const char* base, int i) {
 } // namespace
 
 AmountDetailsWindow::AmountDetailsWindow(Windows& windows) : m_windows(windows) {
-    setObjectName(QStringLiteral("MyData2"));
+    setObjectName(FormName);
     setWindowTitle(QStringLiteral("購入金額詳細"));
 
     for (int i = 0; i < 3; ++i) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/purchases/purchasecard.h"
+#include "gui/shell/formnames.h"
 
 #include <QWidget>
 
@@ -16,8 +17,9 @@ class Windows;
 // data of its own: it shows the purchase book's current card and follows the book's changes.
 class AmountDetailsWindow : public QWidget {
     Q_OBJECT
-    Q_CLASSINFO("FormName", "MyData2")
 public:
+    static constexpr QLatin1String FormName = forms::AmountDetails;
+
     explicit AmountDetailsWindow(Windows& windows);
     void load();
 

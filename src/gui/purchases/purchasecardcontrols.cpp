@@ -1,6 +1,7 @@
 // The purchase card window's controls: made, named and laid out once when the window is built,
 // and the lists filled with their choices.
 #include "gui/purchases/purchasecardwindow.h"
+#include "gui/shell/formnames.h"
 
 #include "gui/platform/controls.h"
 #include "gui/platform/twips.h"
@@ -78,12 +79,12 @@ void PurchaseCardWindow::buildControls() {
     LockableComboBox** lines[] = {Combo1, Combo2, Combo4, Combo5, Combo6};
     const char* lineNames[] = {"Combo1", "Combo2", "Combo4", "Combo5", "Combo6"};
     for (int k = 0; k < CardLineCount; ++k)
-        for (int i = 0; i < LineNumberCount; ++i)
+        for (int i = 0; i < MainNumberCount; ++i)
             lines[k][i] = makeList(Frame1, name(lineNames[k], i));
     // The lists stand in rows without captions of their own: each says its line and place.
     const char* lineLetters[] = {"A", "B", "C", "D", "E"};
     for (int k = 0; k < CardLineCount; ++k)
-        for (int i = 0; i < LineNumberCount; ++i)
+        for (int i = 0; i < MainNumberCount; ++i)
             lines[k][i]->setAccessibleName(
                 QStringLiteral("%1枠 %2番目").arg(QLatin1String(lineLetters[k])).arg(i + 1));
     for (int i = 0; i < 2; ++i)
@@ -124,7 +125,7 @@ void PurchaseCardWindow::buildControls() {
     grid->addWidget(Label1[6], 3, 0, 1, 7);
     for (int k = 0; k < CardLineCount; ++k) {
         grid->addWidget(Label1[10 + k], 4 + k, 0, Qt::AlignRight);
-        for (int i = 0; i < LineNumberCount; ++i)
+        for (int i = 0; i < MainNumberCount; ++i)
             grid->addWidget(lines[k][i], 4 + k, 1 + i);
     }
     // The hint takes the place of lines B–E, which a continuous purchase hides.
@@ -178,7 +179,7 @@ void PurchaseCardWindow::buildControls() {
     connect(Check1, &QCheckBox::toggled, this, &PurchaseCardWindow::Check1_Click);
     connect(Text1[0], &QLineEdit::textChanged, this, &PurchaseCardWindow::Text1_Change);
     connect(ComMyTable, &QPushButton::clicked, this,
-            [this] { m_windows.show(QStringLiteral("frmMyTable")); });
+            [this] { m_windows.show(forms::PurchaseLedger); });
 }
 
 LockableComboBox* const* PurchaseCardWindow::lineLists(int k) const {
@@ -210,8 +211,8 @@ void PurchaseCardWindow::Sub_ComboSetUp() {
     for (int c = 1; c <= 5; ++c)
         Combo3[1]->addItem(QString::number(c));
     for (int k = 1; k <= CardLineCount; ++k)
-        for (int i = 0; i < LineNumberCount; ++i)
-            for (int n = 0; n <= 43; ++n)
+        for (int i = 0; i < MainNumberCount; ++i)
+            for (int n = 0; n <= HighestNumber; ++n)
                 lineLists(k)[i]->addItem(twoDigitList(n));
 }
 

@@ -59,7 +59,7 @@ private:
 
 PurchaseCardWindow::PurchaseCardWindow(Windows& windows)
     : m_windows(windows), m_book(windows.purchases()) {
-    setObjectName(QStringLiteral("MyData"));
+    setObjectName(FormName);
     setWindowTitle(QStringLiteral("購入履歴"));
     buildControls();
 }
@@ -86,7 +86,7 @@ void PurchaseCardWindow::load() {
 
     Sub_ComboSetUp();
     for (int k = 1; k <= CardLineCount; ++k)
-        for (int i = 0; i < LineNumberCount; ++i)
+        for (int i = 0; i < MainNumberCount; ++i)
             lineLists(k)[i]->setCurrentIndex(0);
     Combo3[1]->setVisible(false);
     Label1[2]->setVisible(false);
@@ -148,7 +148,7 @@ void PurchaseCardWindow::reportLoad(const CardStore::LoadReport& report) {
                 QStringLiteral("「%1」のカードが多すぎます。\n先頭の%2件だけを表示します。"
                                "このファイルには保存しません。")
                     .arg(file)
-                    .arg(PurchaseBook::MaxCards),
+                    .arg(MaxCards),
                 MsgIcon::Critical);
         } else if (f.status == ReadStatus::Damaged) {
             const QString other = &f == &report.cards ? m_book.resultPath() : m_book.cardPath();
@@ -197,7 +197,7 @@ void PurchaseCardWindow::reportWrites(const PurchaseBook::Written& written) {
 }
 
 void PurchaseCardWindow::setLineEnabled(int k, bool enabled) {
-    for (int i = 0; i < LineNumberCount; ++i)
+    for (int i = 0; i < MainNumberCount; ++i)
         lineLists(k)[i]->setEnabled(enabled);
 }
 
@@ -206,7 +206,7 @@ void PurchaseCardWindow::setEntriesLocked(bool locked) {
         c->setLocked(locked);
     Text1[0]->setReadOnly(locked);
     for (int k = 1; k <= CardLineCount; ++k)
-        for (int i = 0; i < LineNumberCount; ++i)
+        for (int i = 0; i < MainNumberCount; ++i)
             lineLists(k)[i]->setLocked(locked);
     for (auto* c : Combo3)
         c->setLocked(locked);
@@ -248,7 +248,7 @@ void PurchaseCardWindow::newData() {
     Text1[0]->clear();
     LuckyDay->clear();
     for (int k = 1; k <= CardLineCount; ++k)
-        for (int i = 0; i < LineNumberCount; ++i)
+        for (int i = 0; i < MainNumberCount; ++i)
             lineLists(k)[i]->setCurrentIndex(0);
     Combo3[0]->setCurrentIndex(0);
     Combo3[1]->setCurrentIndex(0);
@@ -276,7 +276,7 @@ void PurchaseCardWindow::GetData() {
         Text1[0]->setText(QString::number(c.field(PurchaseCard::Draw)));
     }
     for (int k = 1; k <= CardLineCount; ++k)
-        for (int i = 0; i < LineNumberCount; ++i)
+        for (int i = 0; i < MainNumberCount; ++i)
             choose(lineLists(k)[i], c.field(PurchaseCard::firstFieldOf(k) + i));
     choose(Combo3[0], c.field(PurchaseCard::UnitsPos));
     choose(Combo3[1], c.field(PurchaseCard::DrawsPos));
@@ -307,7 +307,7 @@ void PurchaseCardWindow::Check1_Click() {
     for (int k = 0; k < CardLineCount; ++k)
         Label1[10 + k]->setVisible(!continuous);
     for (int k = 2; k <= CardLineCount; ++k)
-        for (int i = 0; i < LineNumberCount; ++i)
+        for (int i = 0; i < MainNumberCount; ++i)
             lineLists(k)[i]->setVisible(!continuous);
 }
 
@@ -345,8 +345,7 @@ void PurchaseCardWindow::CmdAdd_Click() {
         break;
     case EntryProblem::BookFull:
         m_windows.ask(this,
-                      QStringLiteral("これ以上カードを登録できません。（%1件まで）")
-                          .arg(PurchaseBook::MaxCards),
+                      QStringLiteral("これ以上カードを登録できません。（%1件まで）").arg(MaxCards),
                       MsgIcon::Critical);
         return;
     case EntryProblem::NoDraw:
@@ -458,8 +457,8 @@ void PurchaseCardWindow::showNewCard() {
     Card[0]->setText(QStringLiteral("新　規"));
     Card[1]->setText(cardCounterText(m_book.cardCount()));
     closeAmountDetails();
-    if (m_windows.isLoaded(QStringLiteral("frmPrintOption")))
-        m_windows.window(QStringLiteral("frmPrintOption"))->close();
+    if (m_windows.isLoaded(forms::PrintOptions))
+        m_windows.window(forms::PrintOptions)->close();
 }
 
 bool PurchaseCardWindow::startNewCard(const CardLines& lines) {
@@ -467,7 +466,7 @@ bool PurchaseCardWindow::startNewCard(const CardLines& lines) {
         return false;
     showNewCard();
     for (int k = 1; k <= CardLineCount; ++k)
-        for (int i = 0; i < LineNumberCount; ++i)
+        for (int i = 0; i < MainNumberCount; ++i)
             choose(lineLists(k)[i], lines[k - 1][i]);
     Keizoku();
     return true;
@@ -477,13 +476,13 @@ void PurchaseCardWindow::ComMoney_Click() {
     if (m_busy)
         return;
     // The details follow the book themselves.
-    QWidget* details = m_windows.window(QStringLiteral("MyData2"));
+    QWidget* details = m_windows.window(forms::AmountDetails);
     details->show();
     details->raise();
 }
 
 void PurchaseCardWindow::PrintMyData_Click() {
-    if (auto* options = m_windows.showAs<PrintOptionsView>(QStringLiteral("frmPrintOption")))
+    if (auto* options = m_windows.showAs<PrintOptionsView>(forms::PrintOptions))
         options->configureFor(PrintOptionsView::Source::Purchases);
 }
 
@@ -494,12 +493,12 @@ void PurchaseCardWindow::Close_Click() {
 
 void PurchaseCardWindow::loadAmountDetails() {
     // Paging has always loaded the details, unseen; once loaded they follow the book.
-    m_windows.window(QStringLiteral("MyData2"));
+    m_windows.window(forms::AmountDetails);
 }
 
 void PurchaseCardWindow::closeAmountDetails() {
-    if (QWidget* details = m_windows.isLoaded(QStringLiteral("MyData2"))
-                               ? m_windows.window(QStringLiteral("MyData2"))
+    if (QWidget* details = m_windows.isLoaded(forms::AmountDetails)
+                               ? m_windows.window(forms::AmountDetails)
                                : nullptr)
         details->close();
 }
@@ -512,7 +511,7 @@ PurchaseCard PurchaseCardWindow::shownCard() const {
     c.field(PurchaseCard::DayPos) = Combo7[2]->currentIndex();
     c.field(PurchaseCard::Draw) = leadingInteger(toHalfWidth(Text1[0]->text()).trimmed());
     for (int k = 1; k <= CardLineCount; ++k)
-        for (int i = 0; i < LineNumberCount; ++i)
+        for (int i = 0; i < MainNumberCount; ++i)
             c.field(PurchaseCard::firstFieldOf(k) + i) = lineLists(k)[i]->currentIndex();
     c.field(PurchaseCard::Continuous) = Check1->isChecked() ? 1 : 0;
     c.field(PurchaseCard::UnitsPos) = Combo3[0]->currentIndex();
@@ -546,7 +545,7 @@ void PurchaseCardWindow::closeEvent(QCloseEvent* event) {
 void PurchaseCardWindow::placeShape1() {
     // As wide as a line with its caption; the winning check moves it to the line's top.
     const QRect first = Label1[10]->geometry();
-    const QRect last = Combo1[LineNumberCount - 1]->geometry();
+    const QRect last = Combo1[MainNumberCount - 1]->geometry();
     const int pad = 3;
     Shape1->setGeometry(first.left() - pad, Shape1->isVisible() ? Shape1->y() : Combo1[0]->y(),
                         last.right() - first.left() + 2 * pad, last.height() + pad);

@@ -2,6 +2,7 @@
 
 #include "core/purchases/cardview.h"
 #include "core/purchases/purchasebook.h"
+#include "gui/shell/formnames.h"
 
 #include <QWidget>
 
@@ -23,8 +24,9 @@ class Windows;
 // correcting and deleting. The cards live in the purchase book; the window shows its current card.
 class PurchaseCardWindow : public QWidget, public CardView {
     Q_OBJECT
-    Q_CLASSINFO("FormName", "MyData")
 public:
+    static constexpr QLatin1String FormName = forms::PurchaseCard;
+
     explicit PurchaseCardWindow(Windows& windows);
     ~PurchaseCardWindow() override;
     void load();

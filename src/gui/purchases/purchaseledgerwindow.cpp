@@ -49,7 +49,7 @@ QString signedYen(qint64 yen) {
 } // namespace
 
 PurchaseLedgerWindow::PurchaseLedgerWindow(Windows& windows) : m_windows(windows) {
-    setObjectName(QStringLiteral("frmMyTable"));
+    setObjectName(FormName);
     setWindowTitle(QStringLiteral("購入一覧"));
 
     m_title = makeLabel(this, QStringLiteral("Label8"), QStringLiteral("　購入一覧"));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/check/purchaseledger.h"
+#include "gui/shell/formnames.h"
 
 #include <QWidget>
 
@@ -17,8 +18,9 @@ class Windows;
 // purchase year; exported as CSV; and 「全データ照合」, which checks every card at once.
 class PurchaseLedgerWindow : public QWidget {
     Q_OBJECT
-    Q_CLASSINFO("FormName", "frmMyTable")
 public:
+    static constexpr QLatin1String FormName = forms::PurchaseLedger;
+
     explicit PurchaseLedgerWindow(Windows& windows);
     void load();
 

@@ -30,13 +30,8 @@ QString drawRange(int first, int last) {
 
 ResultsUpdater::ResultsUpdater(Windows& windows) : QObject(&windows), m_windows(windows) {}
 
-int ResultsUpdater::latestHeldDraw(QDate today) {
-    // A draw day's results come out in the evening: the draw of the day counts from the next day.
-    return DrawCalendar::previous(DrawCalendar::nextOnOrAfter(today)).number;
-}
-
 QString ResultsUpdater::behindText(int stored, QDate today) {
-    const int latest = latestHeldDraw(today);
+    const int latest = DrawCalendar::latestHeld(today).number;
     if (latest <= stored)
         return {};
     return drawRange(stored + 1, latest) + QStringLiteral("が未登録です");
@@ -185,9 +180,7 @@ void ResultsUpdater::update(QWidget* parent) {
 }
 
 void ResultsUpdater::checkAtStart(QWidget* parent) {
-    if (m_busy ||
-        m_windows.settings().read(SettingsStore::Settings, WebSettings::CheckResultsAtStartKey) !=
-            QLatin1String("1"))
+    if (m_busy || !m_windows.settings().value(WebSettings::CheckResultsAtStart))
         return;
     const QDate today = m_windows.services().clock->today();
     if (behindText(storedDrawCount(), today).isEmpty())

@@ -41,8 +41,6 @@ public:
     // The draws the calendar says were held by `today` that a history of `stored` draws lacks:
     // 「第2131回～第2162回が未登録です」, or empty when the history is up to date.
     static QString behindText(int stored, QDate today);
-    // The draw number the history should end at on `today`.
-    static int latestHeldDraw(QDate today);
     // The number of draws in the folder's draw file (0 when it cannot be read).
     int storedDrawCount() const;
 

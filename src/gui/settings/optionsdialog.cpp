@@ -41,7 +41,7 @@ QString fileNameOf(const QString& path) {
 } // namespace
 
 OptionsDialog::OptionsDialog(Windows& windows) : m_windows(windows) {
-    setObjectName(QStringLiteral("frmSetOptions"));
+    setObjectName(FormName);
     setWindowTitle(QStringLiteral("【Kazuna】 - ｵﾌﾟｼｮﾝ"));
 
     SSTab1 = new QTabWidget(this);
@@ -141,9 +141,7 @@ void OptionsDialog::load() {
         settings.read(SettingsStore::Settings, WebSettings::ResultsCsvKey).trimmed();
     m_resultsUrl->setText(resultsUrl.isEmpty() ? WebSettings::DefaultResultsCsv : resultsUrl);
     m_resultsUrl->setCursorPosition(0);
-    m_checkAtStart->setChecked(
-        settings.read(SettingsStore::Settings, WebSettings::CheckResultsAtStartKey) ==
-        QLatin1String("1"));
+    m_checkAtStart->setChecked(settings.value(WebSettings::CheckResultsAtStart));
     Text1->setCursorPosition(0);
     Text2->setCursorPosition(0);
     Text3->setCursorPosition(0);
@@ -218,8 +216,7 @@ void OptionsDialog::ComOK_Click() {
     const QString resultsUrl = m_resultsUrl->text().trimmed();
     saved &= settings.save(SettingsStore::Settings, WebSettings::ResultsCsvKey,
                            resultsUrl.isEmpty() ? WebSettings::DefaultResultsCsv : resultsUrl);
-    saved &= settings.save(SettingsStore::Settings, WebSettings::CheckResultsAtStartKey,
-                           m_checkAtStart->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    saved &= settings.store(WebSettings::CheckResultsAtStart, m_checkAtStart->isChecked());
     if (!saved) {
         // The window stays open so that nothing typed is lost.
         m_windows.ask(this,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gui/shell/formnames.h"
+
 #include <QWidget>
 
 class QCheckBox;
@@ -18,8 +20,9 @@ class Windows;
 // Everything is read from the settings when the window loads and written only by OK.
 class OptionsDialog : public QWidget {
     Q_OBJECT
-    Q_CLASSINFO("FormName", "frmSetOptions")
 public:
+    static constexpr QLatin1String FormName = forms::Options;
+
     explicit OptionsDialog(Windows& windows);
     void load();
 

@@ -16,7 +16,7 @@
 namespace kazuna {
 
 TipDialog::TipDialog(Windows& windows) : m_windows(windows) {
-    setObjectName(QStringLiteral("frmTip"));
+    setObjectName(FormName);
     setWindowTitle(QStringLiteral("ﾜﾝﾎﾟｲﾝﾄ"));
 
     Picture1 = new QFrame(this);
@@ -66,10 +66,8 @@ TipDialog::TipDialog(Windows& windows) : m_windows(windows) {
 
     connect(cmdNextTip, &QPushButton::clicked, this, &TipDialog::nextTip);
     connect(cmdOK, &QPushButton::clicked, this, &QWidget::close);
-    connect(chkLoadTipsAtStartup, &QCheckBox::toggled, this, [this](bool on) {
-        m_windows.settings().save(SettingsStore::CheckList, TipAtStartupKey,
-                                  on ? QStringLiteral("1") : QStringLiteral("0"));
-    });
+    connect(chkLoadTipsAtStartup, &QCheckBox::toggled, this,
+            [this](bool on) { m_windows.settings().store(TipsAtStartupOption, on); });
 }
 
 void TipDialog::load() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gui/shell/formnames.h"
+
 #include <QStringList>
 #include <QWidget>
 
@@ -15,8 +17,9 @@ class Windows;
 // Short hints for new players, one at a time, from "tipofday.txt" in the program's own folder.
 class TipDialog : public QWidget {
     Q_OBJECT
-    Q_CLASSINFO("FormName", "frmTip")
 public:
+    static constexpr QLatin1String FormName = forms::Tip;
+
     explicit TipDialog(Windows& windows);
     void load();
 

@@ -52,7 +52,7 @@ QPushButton* makeButton(QWidget* parent, const QString& name, const QString& cap
 } // namespace
 
 MainWindow::MainWindow(Windows& windows) : m_windows(windows) {
-    setObjectName(QStringLiteral("dedi6Main"));
+    setObjectName(FormName);
     setWindowTitle(QStringLiteral("【Kazuna】"));
     buildControls();
     buildMenus();
@@ -113,7 +113,7 @@ void MainWindow::buildControls() {
     Label1->setAlignment(Qt::AlignCenter);
     auto* numbers = new QHBoxLayout;
     numbers->setSpacing(2);
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < MainNumberCount; ++i) {
         Lucky1[i] = new QLabel(Lucky);
         Lucky1[i]->setObjectName(QStringLiteral("Lucky1(%1)").arg(i));
         Lucky1[i]->setAlignment(Qt::AlignCenter);
@@ -161,7 +161,7 @@ void MainWindow::buildControls() {
 }
 
 void MainWindow::HitData_Click() {
-    m_windows.show(QStringLiteral("frmHit"));
+    m_windows.show(forms::WinningCheck);
 }
 
 void MainWindow::Mywin_Click() {
@@ -169,15 +169,14 @@ void MainWindow::Mywin_Click() {
     // (which loads it unseen) stores the setting and brings up the purchase window.
     if (m_windows.ending())
         return;
-    if (auto* check = m_windows.as<WinningCheckView>(QStringLiteral("frmHit")))
+    if (auto* check = m_windows.as<WinningCheckView>(forms::WinningCheck))
         check->setHistoryMode(true);
-    m_windows.settings().save(SettingsStore::CheckList, QStringLiteral("HitCheck1"),
-                              QStringLiteral("1"));
-    m_windows.show(QStringLiteral("MyData"));
+    m_windows.settings().store(HistoryModeOption, true);
+    m_windows.show(forms::PurchaseCard);
 }
 
 void MainWindow::Oldwin_Click() {
-    m_windows.show(QStringLiteral("OldData"));
+    m_windows.show(forms::DrawResults);
 }
 
 void MainWindow::SysEnd_Click() {
@@ -189,27 +188,27 @@ void MainWindow::end_Click() {
 }
 
 void MainWindow::DataAll_Click() {
-    m_windows.show(QStringLiteral("frmSpace2"));
+    m_windows.show(forms::PastData);
 }
 
 void MainWindow::Yen_Click() {
-    m_windows.show(QStringLiteral("frmHaitou"));
+    m_windows.show(forms::PrizeAmounts);
 }
 
 void MainWindow::sum_Click() {
     // As the draw results window's 出現回数 button: that window, then both pages of the chart.
-    if (!m_windows.show(QStringLiteral("OldData")))
+    if (!m_windows.show(forms::DrawResults))
         return;
-    m_windows.show(QStringLiteral("frmsumA"));
-    m_windows.show(QStringLiteral("frmsumB"));
+    m_windows.show(forms::AppearanceCounts);
+    m_windows.show(forms::AppearanceCountsSecondPage);
 }
 
 void MainWindow::space_Click() {
-    m_windows.show(QStringLiteral("frmSpace"));
+    m_windows.show(forms::Intervals);
 }
 
 void MainWindow::add_Click() {
-    if (!m_windows.show(QStringLiteral("OldData")))
+    if (!m_windows.show(forms::DrawResults))
         return;
     // Only a pointer to the check box of the draw results window; every answer just closes it.
     m_windows.ask(this, QStringLiteral("登録するには、「データ追加」ボタンを押してください"),
@@ -217,11 +216,11 @@ void MainWindow::add_Click() {
 }
 
 void MainWindow::kojinMoney_Click() {
-    m_windows.show(QStringLiteral("MyData2"));
+    m_windows.show(forms::AmountDetails);
 }
 
 void MainWindow::kojinDataAll_Click() {
-    m_windows.show(QStringLiteral("frmMyTable"));
+    m_windows.show(forms::PurchaseLedger);
 }
 
 void MainWindow::kojinCheckAll_Click() {
@@ -260,9 +259,9 @@ void MainWindow::ToCard_Click() {
         return;
     CardLines lines{};
     for (qsizetype k = 0; k < patterns.size() && k < CardLineCount; ++k)
-        for (int i = 0; i < LineNumberCount; ++i)
+        for (int i = 0; i < MainNumberCount; ++i)
             lines[k][i] = patterns[k][i].toInt();
-    if (auto* card = m_windows.showAs<CardView>(QStringLiteral("MyData")))
+    if (auto* card = m_windows.showAs<CardView>(forms::PurchaseCard))
         card->startNewCard(lines);
 }
 
@@ -339,7 +338,7 @@ void MainWindow::TextOutput() {
 }
 
 void MainWindow::SetOptions_Click() {
-    m_windows.show(QStringLiteral("frmSetOptions"));
+    m_windows.show(forms::Options);
 }
 
 void MainWindow::Yoruka_Click() {
@@ -391,11 +390,11 @@ void MainWindow::OnHelp_Click() {
 }
 
 void MainWindow::roto_Click() {
-    m_windows.show(QStringLiteral("frmTip"));
+    m_windows.show(forms::Tip);
 }
 
 void MainWindow::version_Click() {
-    m_windows.show(QStringLiteral("frmSplash"));
+    m_windows.show(forms::Splash);
 }
 
 void MainWindow::load() {

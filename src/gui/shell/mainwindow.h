@@ -4,6 +4,7 @@
 #include <QMainWindow>
 
 #include "core/purchases/quickpick.h"
+#include "gui/shell/formnames.h"
 #include "gui/shell/weblinks.h"
 
 class QAction;
@@ -20,8 +21,9 @@ class Windows;
 // The main window: the draw calendar line, the big buttons, the quick pick and the menus.
 class MainWindow : public QMainWindow {
     Q_OBJECT
-    Q_CLASSINFO("FormName", "dedi6Main")
 public:
+    static constexpr QLatin1String FormName = forms::Main;
+
     explicit MainWindow(Windows& windows);
     void load();
 
@@ -107,7 +109,7 @@ private:
     QPushButton* PrintX;
     QPushButton* ToCard;
     QLabel* Label1;
-    QLabel* Lucky1[6];
+    QLabel* Lucky1[MainNumberCount];
     QTimer* Timer1;
 
     void buildControls();

@@ -18,7 +18,7 @@
 namespace kazuna {
 
 SplashWindow::SplashWindow(Windows& windows) : m_windows(windows) {
-    setObjectName(QStringLiteral("frmSplash"));
+    setObjectName(FormName);
     setWindowTitle(QStringLiteral("Kazuna"));
     setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint);
     setFocusPolicy(Qt::StrongFocus);
@@ -115,7 +115,7 @@ void SplashWindow::finish() {
     main->raise();
     close();
     if (starting && tipAtStartup(m_windows.settings()))
-        m_windows.show(QStringLiteral("frmTip"));
+        m_windows.show(forms::Tip);
 }
 
 void SplashWindow::showEvent(QShowEvent* event) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gui/shell/formnames.h"
+
 #include <QWidget>
 
 class QFrame;
@@ -14,8 +16,9 @@ class Windows;
 // count). It closes itself after 25 ticks of 100 ms, or at a key press or a click.
 class SplashWindow : public QWidget {
     Q_OBJECT
-    Q_CLASSINFO("FormName", "frmSplash")
 public:
+    static constexpr QLatin1String FormName = forms::Splash;
+
     explicit SplashWindow(Windows& windows);
     void load();
 

@@ -18,54 +18,59 @@
 #include "gui/stats/intervalswindow.h"
 #include "gui/stats/pastdatawindow.h"
 
-#include <functional>
-#include <tuple>
-
 namespace kazuna {
 
+namespace {
+
+// A window the catalog makes: its form name, its class name and how it is made.
+struct Entry {
+    QLatin1String formName;
+    const char* className;
+    QWidget* (*make)(Windows&);
+};
+
+template <class W> QWidget* make(Windows& w) {
+    return w.get<W>();
+}
+
+// The class name without its namespace, as a reader writes it on the command line.
+template <class W>
+constexpr Entry entry(const char* className, QWidget* (*how)(Windows&) = make<W>) {
+    return {W::FormName, className, how};
+}
+
+} // namespace
+
 QWidget* Windows::window(const QString& name) {
-    static const std::tuple<const char*, const char*, std::function<QWidget*(Windows&)>> Catalog[] =
-        {
-            {"dedi6Main", "MainWindow", [](Windows& w) -> QWidget* { return w.get<MainWindow>(); }},
-            {"frmSplash", "SplashWindow",
-             [](Windows& w) -> QWidget* { return w.get<SplashWindow>(); }},
-            {"frmSetOptions", "OptionsDialog",
-             [](Windows& w) -> QWidget* { return w.get<OptionsDialog>(); }},
-            {"frmTip", "TipDialog", [](Windows& w) -> QWidget* { return w.get<TipDialog>(); }},
-            {"frmHaitou", "PrizeAmountsWindow",
-             [](Windows& w) -> QWidget* { return w.get<PrizeAmountsWindow>(); }},
-            {"frmHit", "WinningCheckWindow",
-             [](Windows& w) -> QWidget* { return w.get<WinningCheckWindow>(); }},
-            {"OldData", "DrawResultsWindow",
-             [](Windows& w) -> QWidget* { return w.get<DrawResultsWindow>(); }},
-            {"MyData", "PurchaseCardWindow",
-             [](Windows& w) -> QWidget* { return w.get<PurchaseCardWindow>(); }},
-            {"MyData2", "AmountDetailsWindow",
-             [](Windows& w) -> QWidget* { return w.get<AmountDetailsWindow>(); }},
-            // Page 1 of the appearance counts is drawn by page 2, so it comes with its companion.
-            {"frmsumA", "AppearanceCountsWindow",
-             [](Windows& w) -> QWidget* {
-                 AppearanceCountsWindow* a = w.get<AppearanceCountsWindow>();
-                 w.get<AppearanceCountsSecondPage>();
-                 return a;
-             }},
-            {"frmsumB", "AppearanceCountsSecondPage",
-             [](Windows& w) -> QWidget* { return w.get<AppearanceCountsSecondPage>(); }},
-            {"frmSpace", "IntervalsWindow",
-             [](Windows& w) -> QWidget* { return w.get<IntervalsWindow>(); }},
-            {"frmSpace2", "PastDataWindow",
-             [](Windows& w) -> QWidget* { return w.get<PastDataWindow>(); }},
-            {"frmPrintOption", "PrintOptionsDialog",
-             [](Windows& w) -> QWidget* { return w.get<PrintOptionsDialog>(); }},
-            {"frmMyTable", "PurchaseLedgerWindow",
-             [](Windows& w) -> QWidget* { return w.get<PurchaseLedgerWindow>(); }},
-            {"frmHaitouTable", "PrizeListWindow",
-             [](Windows& w) -> QWidget* { return w.get<PrizeListWindow>(); }},
-        };
+    static const Entry Catalog[] = {
+        entry<MainWindow>("MainWindow"),
+        entry<SplashWindow>("SplashWindow"),
+        entry<OptionsDialog>("OptionsDialog"),
+        entry<TipDialog>("TipDialog"),
+        entry<PrizeAmountsWindow>("PrizeAmountsWindow"),
+        entry<WinningCheckWindow>("WinningCheckWindow"),
+        entry<DrawResultsWindow>("DrawResultsWindow"),
+        entry<PurchaseCardWindow>("PurchaseCardWindow"),
+        entry<AmountDetailsWindow>("AmountDetailsWindow"),
+        // Page 1 of the appearance counts is drawn by page 2, so it comes with its companion.
+        entry<AppearanceCountsWindow>("AppearanceCountsWindow",
+                                      [](Windows& w) -> QWidget* {
+                                          AppearanceCountsWindow* a =
+                                              w.get<AppearanceCountsWindow>();
+                                          w.get<AppearanceCountsSecondPage>();
+                                          return a;
+                                      }),
+        entry<AppearanceCountsSecondPage>("AppearanceCountsSecondPage"),
+        entry<IntervalsWindow>("IntervalsWindow"),
+        entry<PastDataWindow>("PastDataWindow"),
+        entry<PrintOptionsDialog>("PrintOptionsDialog"),
+        entry<PurchaseLedgerWindow>("PurchaseLedgerWindow"),
+        entry<PrizeListWindow>("PrizeListWindow"),
+    };
     // The readable class name is accepted as well as the form name.
-    for (const auto& [formName, className, make] : Catalog)
-        if (name == QLatin1String(formName) || name == QLatin1String(className))
-            return make(*this);
+    for (const Entry& e : Catalog)
+        if (name == e.formName || name == QLatin1String(e.className))
+            return e.make(*this);
     return nullptr;
 }
 

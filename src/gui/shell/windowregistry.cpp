@@ -7,7 +7,6 @@
 #include "gui/shell/splashwindow.h"
 
 #include <QEvent>
-#include <QMetaClassInfo>
 
 namespace kazuna {
 
@@ -24,14 +23,6 @@ Windows::~Windows() {
         delete w;
     for (const QPointer<QWidget>& w : std::as_const(m_closing))
         delete w.data();
-}
-
-// Windows are known by their form name (the object name, the --show name), which stays the
-// same whatever the class is called.
-QString Windows::nameOf(const QMetaObject& meta) {
-    const int info = meta.indexOfClassInfo("FormName");
-    Q_ASSERT(info >= 0);
-    return QString::fromLatin1(meta.classInfo(info).value());
 }
 
 MainWindow* Windows::main() {

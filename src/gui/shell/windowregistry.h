@@ -23,8 +23,8 @@ class ResultsUpdater;
 // loaded on first touch (without being shown), forgotten when the window closes so the next
 // touch loads it afresh.
 //
-// A window class W is constructed as W(Windows&), gets its object name (the window's name) in
-// the constructor, and has a public `void load()` that runs its load step.
+// A window class W is constructed as W(Windows&), names itself `W::FormName` (from formnames.h)
+// in the constructor, and has a public `void load()` that runs its load step.
 class Windows : public QObject {
     Q_OBJECT
 public:
@@ -96,7 +96,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    static QString nameOf(const QMetaObject& meta);
     QList<QWidget*> loadedWindows() const;
 
     Services m_services;
@@ -111,7 +110,7 @@ private:
 };
 
 template <class W> W* Windows::get() {
-    const QString name = nameOf(W::staticMetaObject);
+    const QString name = W::FormName;
     QPointer<QWidget>& slot = m_windows[name];
     if (!slot) {
         auto* w = new W(*this);
@@ -124,7 +123,7 @@ template <class W> W* Windows::get() {
 }
 
 template <class W> W* Windows::loaded() const {
-    return static_cast<W*>(m_windows.value(nameOf(W::staticMetaObject)).data());
+    return static_cast<W*>(m_windows.value(W::FormName).data());
 }
 
 } // namespace kazuna

@@ -21,23 +21,21 @@
 namespace kazuna {
 
 namespace {
-const QString SumCheck1 = QStringLiteral("SumCheck1");
-const QString SumCheck2 = QStringLiteral("SumCheck2");
-const QString ListNumKey = QStringLiteral("ListNum");
+constexpr BoolOption WithBonusOption{CheckListSection, QLatin1String("SumCheck1"), true};
+constexpr BoolOption RecentOnlyOption{CheckListSection, QLatin1String("SumCheck2"), true};
+// The position of the chosen count of recent draws in its list; -1 while the list is empty.
+constexpr IntOption RecentCountOption{CheckListSection, QLatin1String("ListNum"), 5, -1, 32767};
 
 constexpr double RecentFactor = 9.5;
 constexpr double AllDrawsFactor = 9.1;
 
-QString stateText(const QCheckBox* box) {
-    return box->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
-}
 } // namespace
 
 AppearanceCountsSecondPage::AppearanceCountsSecondPage(Windows& windows) : m_windows(windows) {
-    setObjectName(QStringLiteral("frmsumB"));
+    setObjectName(FormName);
     setWindowTitle(QStringLiteral("出現回数(2/2)"));
 
-    for (int n = 22; n <= 43; ++n) {
+    for (int n = 22; n <= HighestNumber; ++n) {
         const int e = rowOf(n);
         const int top = n == 22 ? 120 : 360 + 240 * (n - 23);
         const sumrows::Row row =
@@ -80,10 +78,8 @@ void AppearanceCountsSecondPage::load() {
     // Read before anything below writes them: the first computation stores the boxes' states of
     // that moment.
     SettingsStore& settings = m_windows.settings();
-    const bool bonus = leadingInteger(settings.read(SettingsStore::CheckList, SumCheck1,
-                                                    QStringLiteral("1"))) == 1;
-    const bool recent = leadingInteger(settings.read(SettingsStore::CheckList, SumCheck2,
-                                                     QStringLiteral("1"))) == 1;
+    const bool bonus = settings.value(WithBonusOption);
+    const bool recent = settings.value(RecentOnlyOption);
     Combo1_SetUp();
     Check1->setChecked(bonus);
     Check2->setChecked(recent);
@@ -113,26 +109,24 @@ void AppearanceCountsSecondPage::Combo1_SetUp() {
         static_cast<QStringListModel*>(Combo1->model())->setStringList(entries);
         Combo1->setCurrentIndex(-1);
     }
-    const qint64 stored = leadingInteger(
-        m_windows.settings().read(SettingsStore::CheckList, ListNumKey, QStringLiteral("5")));
+    const qint64 stored = m_windows.settings().value(RecentCountOption);
     Combo1->setCurrentIndex(selectablePosition(stored, Combo1->count()));
 }
 
 void AppearanceCountsSecondPage::Combo1_Click() {
     m_sizeText = Combo1->currentText().trimmed();
-    m_windows.settings().save(SettingsStore::CheckList, ListNumKey,
-                              QString::number(Combo1->currentIndex()));
+    m_windows.settings().store(RecentCountOption, Combo1->currentIndex());
     Check2->setText(QStringLiteral("最近") + fullWidthDigits(m_sizeText) + QStringLiteral("回"));
     Check2_Click();
 }
 
 void AppearanceCountsSecondPage::Check1_Click() {
-    m_windows.settings().save(SettingsStore::CheckList, SumCheck1, stateText(Check1));
+    m_windows.settings().store(WithBonusOption, Check1->isChecked());
     recompute();
 }
 
 void AppearanceCountsSecondPage::Check2_Click() {
-    m_windows.settings().save(SettingsStore::CheckList, SumCheck2, stateText(Check2));
+    m_windows.settings().store(RecentOnlyOption, Check2->isChecked());
     recompute();
 }
 
@@ -169,7 +163,7 @@ void AppearanceCountsSecondPage::Sum_ShowA() {
 }
 
 void AppearanceCountsSecondPage::Sum_ShowB() {
-    for (int n = 22; n <= 43; ++n) {
+    for (int n = 22; n <= HighestNumber; ++n) {
         const int e = rowOf(n);
         sumrows::drawRow(sumrows::Row{nullptr, ShapeBox[e], ShapeScale[e], Label2[e]},
                          m_statistics.appearances[n], m_statistics.mostAppearances, m_barFactor,
@@ -178,8 +172,8 @@ void AppearanceCountsSecondPage::Sum_ShowB() {
 }
 
 void AppearanceCountsSecondPage::closeBoth() {
-    m_windows.close(QStringLiteral("frmsumA"));
-    m_windows.close(QStringLiteral("frmsumB"));
+    m_windows.close(forms::AppearanceCounts);
+    m_windows.close(forms::AppearanceCountsSecondPage);
 }
 
 void AppearanceCountsSecondPage::mouseDoubleClickEvent(QMouseEvent* event) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/stats/drawstatistics.h"
+#include "gui/shell/formnames.h"
 
 #include <QString>
 #include <QWidget>
@@ -19,8 +20,9 @@ class Windows;
 // option change or a change of the history recomputes them and redraws both pages.
 class AppearanceCountsSecondPage : public QWidget {
     Q_OBJECT
-    Q_CLASSINFO("FormName", "frmsumB")
 public:
+    static constexpr QLatin1String FormName = forms::AppearanceCountsSecondPage;
+
     explicit AppearanceCountsSecondPage(Windows& windows);
     void load();
 

@@ -11,7 +11,7 @@
 namespace kazuna {
 
 AppearanceCountsWindow::AppearanceCountsWindow(Windows& windows) : m_windows(windows) {
-    setObjectName(QStringLiteral("frmsumA"));
+    setObjectName(FormName);
     setWindowTitle(QStringLiteral("出現回数(1/2)"));
 
     Label8 = new QLabel(this);
@@ -52,8 +52,8 @@ void AppearanceCountsWindow::mouseDoubleClickEvent(QMouseEvent* event) {
         return;
     }
     // The two pages are one chart: they close together.
-    m_windows.close(QStringLiteral("frmsumA"));
-    m_windows.close(QStringLiteral("frmsumB"));
+    m_windows.close(forms::AppearanceCounts);
+    m_windows.close(forms::AppearanceCountsSecondPage);
 }
 
 } // namespace kazuna

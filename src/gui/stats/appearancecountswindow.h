@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/stats/drawstatistics.h"
+#include "gui/shell/formnames.h"
 
 #include <QWidget>
 
@@ -15,8 +16,9 @@ class Windows;
 // companion AppearanceCountsSecondPage holds the options and computes; this page shows.
 class AppearanceCountsWindow : public QWidget {
     Q_OBJECT
-    Q_CLASSINFO("FormName", "frmsumA")
 public:
+    static constexpr QLatin1String FormName = forms::AppearanceCounts;
+
     static constexpr int Rows = 21;
 
     explicit AppearanceCountsWindow(Windows& windows);

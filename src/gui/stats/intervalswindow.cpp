@@ -16,8 +16,8 @@
 namespace kazuna {
 
 namespace {
-const QString SpaceCheck1 = QStringLiteral("SpaceCheck1");
-const QString SpaceCheck2 = QStringLiteral("SpaceCheck2");
+constexpr BoolOption SpaceCheck1{CheckListSection, QLatin1String("SpaceCheck1"), true};
+constexpr BoolOption SpaceCheck2{CheckListSection, QLatin1String("SpaceCheck2"), true};
 
 constexpr int GroupLefts[3] = {180, 2940, 5700};
 constexpr int GroupFirst[3] = {1, 16, 31};
@@ -70,13 +70,10 @@ void paint(QLineEdit* cell, const IntervalCell& content) {
     cell->setText(content.text);
 }
 
-QString stateText(const QCheckBox* box) {
-    return box->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
-}
 } // namespace
 
 IntervalsWindow::IntervalsWindow(Windows& windows) : m_windows(windows) {
-    setObjectName(QStringLiteral("frmSpace"));
+    setObjectName(FormName);
     setWindowTitle(QStringLiteral("前回出現／前々回出現"));
 
     Label8 = decoration(this, QStringLiteral("Label8"), QStringLiteral("　前回出現／前々回出現"));
@@ -137,10 +134,8 @@ IntervalsWindow::IntervalsWindow(Windows& windows) : m_windows(windows) {
 void IntervalsWindow::load() {
     resize(twipsToPixelsX(WindowWidth), twipsToPixelsY(WindowHeight));
     const SettingsStore& settings = m_windows.settings();
-    Check1->setChecked(leadingInteger(settings.read(SettingsStore::CheckList, SpaceCheck1,
-                                                    QStringLiteral("1"))) == 1);
-    Check2->setChecked(leadingInteger(settings.read(SettingsStore::CheckList, SpaceCheck2,
-                                                    QStringLiteral("1"))) == 1);
+    Check1->setChecked(settings.value(SpaceCheck1));
+    Check2->setChecked(settings.value(SpaceCheck2));
     DrawHistory& history = m_windows.draws();
     history.refresh();
     Load_Data();
@@ -163,20 +158,20 @@ void IntervalsWindow::Refresh_T() {
     const int latest = m_windows.draws().drawCount();
     const bool weeks = Check2->isChecked();
     const DrawStatistics& s = m_statistics;
-    for (int n = 1; n <= Numbers; ++n) {
+    for (int n = 1; n <= HighestNumber; ++n) {
         paint(Text1[n - 1], lastAppearanceCell(s.lastSeen[n], s.seenBefore[n], latest, weeks));
         paint(Text2[n - 1], earlierAppearanceCell(s.seenBefore[n], latest, weeks));
     }
 }
 
 void IntervalsWindow::Check1_Click() {
-    m_windows.settings().save(SettingsStore::CheckList, SpaceCheck1, stateText(Check1));
+    m_windows.settings().store(SpaceCheck1, Check1->isChecked());
     Load_Data();
     Refresh_T();
 }
 
 void IntervalsWindow::Check2_Click() {
-    m_windows.settings().save(SettingsStore::CheckList, SpaceCheck2, stateText(Check2));
+    m_windows.settings().store(SpaceCheck2, Check2->isChecked());
     Load_Data();
     Refresh_T();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/stats/drawstatistics.h"
+#include "gui/shell/formnames.h"
 
 #include <QWidget>
 
@@ -16,9 +17,8 @@ class Windows;
 // numbers or as weeks ago, coloured to mark numbers of the latest draw and numbers never drawn.
 class IntervalsWindow : public QWidget {
     Q_OBJECT
-    Q_CLASSINFO("FormName", "frmSpace")
 public:
-    static constexpr int Numbers = 43;
+    static constexpr QLatin1String FormName = forms::Intervals;
 
     explicit IntervalsWindow(Windows& windows);
     void load();
@@ -37,9 +37,9 @@ private:
     QLabel* Label8;
     QLabel* Label2[6];
     // Element i belongs to the number i + 1.
-    QLabel* Label1[Numbers];
-    QLineEdit* Text1[Numbers];
-    QLineEdit* Text2[Numbers];
+    QLabel* Label1[HighestNumber];
+    QLineEdit* Text1[HighestNumber];
+    QLineEdit* Text2[HighestNumber];
     QCheckBox* Check1;
     QCheckBox* Check2;
 

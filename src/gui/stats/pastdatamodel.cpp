@@ -9,11 +9,10 @@ namespace kazuna {
 
 namespace {
 constexpr int ListColumns = 7; // six main numbers and the bonus
-constexpr int Numbers = 43;
 
 // A field's number as a matrix column; a number outside 1..43 has no column and marks nothing.
 quint64 markOf(int n) {
-    return n >= 1 && n <= Numbers ? quint64(1) << n : 0;
+    return n >= 1 && n <= HighestNumber ? quint64(1) << n : 0;
 }
 } // namespace
 
@@ -53,7 +52,7 @@ int PastDataModel::rowCount(const QModelIndex& parent) const {
 int PastDataModel::columnCount(const QModelIndex& parent) const {
     if (parent.isValid())
         return 0;
-    return m_view == View::List ? ListColumns : Numbers;
+    return m_view == View::List ? ListColumns : HighestNumber;
 }
 
 QVariant PastDataModel::data(const QModelIndex& index, int role) const {

@@ -20,8 +20,10 @@
 namespace kazuna {
 
 namespace {
-const QString SpaceOption1 = QStringLiteral("SpaceOption1");
-const QString UpDownCheck10 = QStringLiteral("UpDownCheck10");
+// The list view (rather than the matrix), and the newest draw first.
+constexpr BoolOption ListViewOption{CheckListSection, QLatin1String("SpaceOption1"), true,
+                                    BoolSpelling::Word};
+constexpr BoolOption NewestFirstOption{CheckListSection, QLatin1String("UpDownCheck10"), true};
 
 constexpr int MinWidth = 5250;
 constexpr int MinHeight = 3100;
@@ -37,21 +39,11 @@ int pixelsToTwipsX(int pixels) {
 int pixelsToTwipsY(int pixels) {
     return static_cast<int>(pixels * 1440.0 / twipsToPixelsY(1440));
 }
-
-// "True" or "False" as stored; a number counts as true unless it is 0.
-bool storedTruth(const QString& text) {
-    const QString t = text.trimmed();
-    if (t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
-        return true;
-    if (t.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
-        return false;
-    return leadingNumber(t) != 0;
-}
 } // namespace
 
 PastDataWindow::PastDataWindow(Windows& windows)
     : m_windows(windows), m_model(new PastDataModel(windows.draws(), this)) {
-    setObjectName(QStringLiteral("frmSpace2"));
+    setObjectName(FormName);
     setWindowTitle(QStringLiteral("過去データ一覧"));
     setMinimumSize(twipsToPixelsX(MinWidth), twipsToPixelsY(MinHeight));
 
@@ -110,11 +102,9 @@ PastDataWindow::PastDataWindow(Windows& windows)
 
 void PastDataWindow::load() {
     const SettingsStore& settings = m_windows.settings();
-    const bool list =
-        storedTruth(settings.read(SettingsStore::CheckList, SpaceOption1, QStringLiteral("True")));
+    const bool list = settings.value(ListViewOption);
     (list ? Option1[0] : Option1[1])->setChecked(true);
-    Check10->setChecked(leadingInteger(settings.read(SettingsStore::CheckList, UpDownCheck10,
-                                                     QStringLiteral("1"))) == 1);
+    Check10->setChecked(settings.value(NewestFirstOption));
     resize(twipsToPixelsX(StartWidth), twipsToPixelsY(StartHeight));
     FrmResize();
     DataLoad();
@@ -180,15 +170,12 @@ void PastDataWindow::resizeEvent(QResizeEvent* event) {
 }
 
 void PastDataWindow::Option1_Click() {
-    m_windows.settings().save(SettingsStore::CheckList, SpaceOption1,
-                              Option1[0]->isChecked() ? QStringLiteral("True")
-                                                      : QStringLiteral("False"));
+    m_windows.settings().store(ListViewOption, Option1[0]->isChecked());
     Cols_SetUp();
 }
 
 void PastDataWindow::Check10_Click() {
-    m_windows.settings().save(SettingsStore::CheckList, UpDownCheck10,
-                              Check10->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    m_windows.settings().store(NewestFirstOption, Check10->isChecked());
     Rows_SetUp();
     Cols_SetUp();
 }
@@ -196,7 +183,7 @@ void PastDataWindow::Check10_Click() {
 void PastDataWindow::MSFlexGrid1_DblClick(int row) {
     if (row < 1 || row > m_model->drawCount())
         return;
-    if (auto* prizes = m_windows.showAs<PrizeAmountsView>(QStringLiteral("frmHaitou")))
+    if (auto* prizes = m_windows.showAs<PrizeAmountsView>(forms::PrizeAmounts))
         prizes->showDraw(QString::number(m_model->drawAtRow(row - 1)));
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gui/shell/formnames.h"
 #include "gui/stats/pastdatamodel.h"
 
 #include <QWidget>
@@ -18,8 +19,9 @@ class Windows;
 // amounts.
 class PastDataWindow : public QWidget {
     Q_OBJECT
-    Q_CLASSINFO("FormName", "frmSpace2")
 public:
+    static constexpr QLatin1String FormName = forms::PastData;
+
     explicit PastDataWindow(Windows& windows);
     void load();
 
