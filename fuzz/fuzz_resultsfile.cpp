@@ -1,9 +1,8 @@
 // Results files as the import and the download read them: whatever is accepted holds valid
-// draws in order, merges into a history without breaking it, and exports back to the same draws.
+// draws in order and merges into a history without breaking it.
 
-#include "core/results/historyfiles.h"
-#include "core/results/resultsfile.h"
-#include "core/results/resultsmerge.h"
+#include "core/draws/resultsfile.h"
+#include "core/draws/resultsmerge.h"
 #include "fuzzsupport.h"
 
 using namespace kazuna;
@@ -25,19 +24,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         require(d.bonus >= 1 && d.bonus <= 43, "bonus in range");
     }
 
-    const QList<Record> stored{Record{"1", "0", "2", "8", "10", "13", "27", "30", "39"}};
-    const ResultsMerge merge = mergeResults(stored, {}, file.draws, true);
+    DrawTable stored;
+    stored.resize(1);
+    stored[1] = DrawRecord::fromRecord(Record{"1", "0", "2", "8", "10", "13", "27", "30", "39"});
+    const ResultsMerge merge = planMerge(stored, 1, PrizeTable{}, file.draws, true);
     if (!merge.refusal.isEmpty())
         return 0;
-    for (qsizetype i = 0; i < merge.draws.size(); ++i)
-        require(merge.draws[i].value(0).toInt() == i + 1, "record i holds draw i");
-    require(merge.prizes.size() <= merge.draws.size(), "no prize line without its draw");
-
-    StoredHistory history;
-    history.draws = merge.draws;
-    history.prizes = merge.prizes;
-    const ResultsFile again = parseResults(exportHistory(history));
-    require(again.ok(), "an export reads back");
-    require(again.draws.size() == merge.draws.size(), "an export reads back whole");
+    int expected = 2;
+    for (const auto& [draw, line] : merge.drawLines) {
+        if (draw == 1)
+            continue;
+        require(draw == expected++, "appended draws continue the history");
+        require(line.startsWith(QByteArray::number(draw).append(',')), "record i holds draw i");
+    }
+    for (const auto& [draw, line] : merge.prizeLines)
+        require(draw >= 1 && draw < expected, "no prize line without its draw");
     return 0;
 }

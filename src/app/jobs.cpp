@@ -1,14 +1,18 @@
 #include "app/jobs.h"
 
+#include "core/draws/drawhistory.h"
+#include "core/draws/resultsfile.h"
+#include "core/purchases/purchasebook.h"
 #include "core/results/cardexport.h"
+#include "core/results/exportfile.h"
 #include "core/results/historyfiles.h"
-#include "core/results/resultsfile.h"
 #include "core/results/resultsupdate.h"
 #include "core/settings/settingsstore.h"
 #include "core/settings/webdefaults.h"
 
 #include <QDir>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace kazuna {
@@ -33,40 +37,52 @@ int fail(const QString& message) {
     return 1;
 }
 
-int exportTo(const QString& folder, const QString& path, bool statistics, int recent) {
-    const StoredHistory history = readStoredHistory(folder);
-    if (!history.ok())
-        return fail(history.error);
-    const QByteArray bytes =
-        statistics ? exportStatistics(history, recent) : exportHistory(history);
-    QString error;
-    if (!writeExport(path, bytes, &error))
-        return fail(error);
-    const qsizetype count =
-        recent > 0 ? std::min<qsizetype>(recent, history.draws.size()) : history.draws.size();
-    std::printf(
-        "kazuna: %s\n",
-        qPrintable(
-            statistics
-                ? QStringLiteral("%1回分の出現回数を「%2」に書き出しました。").arg(count).arg(path)
-                : QStringLiteral("%1回分の当選番号を「%2」に書き出しました。")
-                      .arg(history.draws.size())
-                      .arg(path)));
+// The line saying what was written goes to standard error when the export itself went to
+// standard output, so that a pipe gets the CSV alone.
+int written(const QString& path, const QString& message) {
+    std::fprintf(path == QLatin1String("-") ? stderr : stdout, "kazuna: %s\n", qPrintable(message));
     return 0;
 }
 
-int exportCardsTo(const QString& folder, const QString& path) {
-    const CardExport cards = exportCards(folder);
+// Exit status 2 for a target refused (the data files, a folder), 1 for a failed write.
+int writeOut(const QString& folder, const QString& path, const QByteArray& bytes) {
+    const ExportWrite w = writeExport(path, bytes, folder);
+    if (w.ok())
+        return 0;
+    fail(w.error);
+    return w.status == ExportWrite::Refused ? 2 : 1;
+}
+
+int exportTo(DrawHistory& history, const QString& path, bool statistics, int recent) {
+    if (history.drawFileDamaged())
+        return fail(history.drawProblem());
+    if (!statistics && history.prizeFileDamaged())
+        return fail(history.prizeProblem());
+    const QByteArray bytes =
+        statistics ? exportStatistics(history, recent) : exportHistory(history);
+    if (const int status = writeOut(history.folder(), path, bytes))
+        return status;
+    const int count = recent > 0 ? std::min(recent, history.drawCount()) : history.drawCount();
+    return written(
+        path,
+        statistics
+            ? QStringLiteral("%1回分の出現回数を「%2」に書き出しました。").arg(count).arg(path)
+            : QStringLiteral("%1回分の当選番号を「%2」に書き出しました。")
+                  .arg(history.drawCount())
+                  .arg(path));
+}
+
+int exportCardsTo(const DrawHistory& history, const QString& path) {
+    PurchaseBook book;
+    book.setFolder(history.folder());
+    const CardExport cards = exportCards(book, history);
     if (!cards.error.isEmpty())
         return fail(cards.error);
-    QString error;
-    if (!writeExport(path, cards.bytes, &error))
-        return fail(error);
-    std::printf("kazuna: %s\n",
-                qPrintable(QStringLiteral("%1枚の購入履歴カードを「%2」に書き出しました。")
-                               .arg(cards.cards)
-                               .arg(path)));
-    return 0;
+    if (const int status = writeOut(history.folder(), path, cards.bytes))
+        return status;
+    return written(path, QStringLiteral("%1枚の購入履歴カードを「%2」に書き出しました。")
+                             .arg(cards.cards)
+                             .arg(path));
 }
 
 } // namespace
@@ -77,21 +93,23 @@ bool isCommandLineJob(const CommandLine& cl) {
 }
 
 int runCommandLineJob(const CommandLine& cl, const QString& folder, SettingsStore& settings) {
+    DrawHistory history(folder);
+    history.reload();
     if (cl.update) {
         QString url = cl.resultsUrl;
         if (url.isEmpty())
             url = settings.read(SettingsStore::Settings, WebSettings::ResultsCsvKey);
         if (url.isEmpty())
             url = WebSettings::DefaultResultsCsv;
-        return report(updateResults(folder, QUrl(url)));
+        return report(updateResults(history, QUrl(url)));
     }
     if (!cl.importResults.isEmpty())
-        return report(importResults(folder, readResultsFile(cl.importResults), false));
+        return report(importResults(history, readResultsFile(cl.importResults), false));
     if (!cl.exportHistory.isEmpty())
-        return exportTo(folder, cl.exportHistory, false, 0);
+        return exportTo(history, cl.exportHistory, false, 0);
     if (!cl.exportCards.isEmpty())
-        return exportCardsTo(folder, cl.exportCards);
-    return exportTo(folder, cl.exportStatistics, true, cl.recent);
+        return exportCardsTo(history, cl.exportCards);
+    return exportTo(history, cl.exportStatistics, true, cl.recent);
 }
 
 } // namespace kazuna

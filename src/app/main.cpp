@@ -1,8 +1,9 @@
 #include "app/jobs.h"
 #include "app/startup.h"
 #include "core/common/folderlock.h"
+#include "core/common/safesave.h"
 #include "core/datafolder/folderverify.h"
-#include "core/results/historyfiles.h"
+#include "core/draws/drawhistory.h"
 #include "core/settings/settingsstore.h"
 #include "gui/shell/formnames.h"
 #include "gui/shell/logo.h"
@@ -68,22 +69,43 @@ int main(int argc, char* argv[]) {
         cl.settingsFile.isEmpty() ? std::make_unique<SettingsStore>()
                                   : std::make_unique<SettingsStore>(cl.settingsFile);
     const QString programDir = QApplication::applicationDirPath();
+    // Nobody may be at the screen for a picture, a check or a job: boxes go to standard error
+    // then.
+    const bool unattended = !cl.screenshot.isEmpty() || cl.verify || isCommandLineJob(cl);
+    // A mistyped folder would otherwise be made, and a job would "update" a folder nobody uses.
+    if (cl.verify || isCommandLineJob(cl)) {
+        if (const QString missing = missingDataDirText(cl.dataDir); !missing.isEmpty()) {
+            std::fprintf(stderr, "kazuna: %s\n", qPrintable(missing));
+            return 2;
+        }
+    }
     const QString folder =
         resolveInstallFolder(cl.dataDir, storedInstallFolder(*settings), programDir);
     if (folder.isEmpty()) {
         std::fprintf(stderr, "kazuna: no writable folder for the data files.\n");
         return 1;
     }
-    // Nobody may be at the screen for a picture, a check or a job: boxes go to standard error
-    // then.
-    const Services::Boxes boxes = cl.screenshot.isEmpty() && !cl.verify && !isCommandLineJob(cl)
-                                      ? Services::Boxes::Screen
-                                      : Services::Boxes::Console;
+    const Services::Boxes boxes = unattended ? Services::Boxes::Console : Services::Boxes::Screen;
     Services services = Services::real(cl.today, boxes);
+    if (!unattended) {
+        // A save without a backup only when the player says so; a job or a picture refuses.
+        setBackupFailureHandler([box = services.messageBox.get()](const QString& reason) {
+            return box->ask(nullptr, QStringLiteral("Kazuna"),
+                            QStringLiteral("バックアップを作れませんでした。%1\n"
+                                           "バックアップなしで保存しますか？")
+                                .arg(reason),
+                            MsgIcon::Warning, MsgButtons::YesNo) == MsgAnswer::Yes;
+        });
+    }
     // Before any file of the folder is read or written.
-    const std::unique_ptr<FolderLock> lock = holdDataFolder(folder, *services.messageBox);
-    if (!lock)
+    const HeldFolder held = holdDataFolder(folder, *services.messageBox);
+    if (!held.usable)
         return 1;
+    QString notice = held.notice;
+    if (!settings->problem().isEmpty())
+        notice = (notice.isEmpty() ? QString() : notice + QLatin1Char(' ')) + settings->problem();
+    if (unattended && !notice.isEmpty())
+        std::fprintf(stderr, "kazuna: %s\n", qPrintable(notice));
     if (cl.verify) {
         const QStringList problems = verifyDataFolder(folder);
         for (const QString& p : problems)
@@ -93,11 +115,12 @@ int main(int argc, char* argv[]) {
 
     const QString share = resolveShareFolder(programDir);
     if (isCommandLineJob(cl)) {
-        installShippedHistory(folder, share);
+        if (!held.readOnly)
+            DrawHistory::installShippedHistory(folder, share);
         return runCommandLineJob(cl, folder, *settings);
     }
 
-    Windows windows(services, *settings, Windows::Config{folder, share});
+    Windows windows(services, *settings, Windows::Config{folder, share, notice});
     QObject::connect(&windows, &Windows::programEnded, &app, &QCoreApplication::quit,
                      Qt::QueuedConnection);
 

@@ -99,7 +99,8 @@ CommandLine parseCommandLine(const QStringList& arguments) {
     const QCommandLineOption exportHistory(
         QStringLiteral("export-history"),
         QStringLiteral("Write the history with dates and prize amounts as CSV (UTF-8 with BOM, "
-                       "the layout --import-results reads), then exit."),
+                       "the layout --import-results reads), then exit. FILE - is standard "
+                       "output; the data files and folders are refused (exit status 2)."),
         QStringLiteral("FILE"));
     const QCommandLineOption exportStatistics(
         QStringLiteral("export-statistics"),
@@ -109,8 +110,8 @@ CommandLine parseCommandLine(const QStringList& arguments) {
         QStringLiteral("FILE"));
     const QCommandLineOption exportCards(
         QStringLiteral("export-cards"),
-        QStringLiteral("Write the purchase cards with their checked results as CSV (UTF-8 with "
-                       "BOM), then exit."),
+        QStringLiteral("Write the purchase cards with every line's rank in each draw and the yen "
+                       "won per card as CSV (UTF-8 with BOM), then exit."),
         QStringLiteral("FILE"));
     const QCommandLineOption recent(
         QStringLiteral("recent"),
@@ -176,6 +177,15 @@ CommandLine parseCommandLine(const QStringList& arguments) {
     }
     if (!cl.show.isEmpty() && cl.screenshot.isEmpty())
         cl.error = QStringLiteral("--show goes with --screenshot.");
+    // An empty value (a script's variable left unset) never means "the default" nor starts the
+    // windows instead of the job asked for.
+    for (const QCommandLineOption* o :
+         {&dataDir, &settings, &screenshot, &show, &resultsUrl, &importResults, &exportHistory,
+          &exportStatistics, &exportCards}) {
+        if (parser.isSet(*o) && parser.value(*o).isEmpty())
+            cl.error = QStringLiteral("--%1 needs a value; it was given empty.")
+                           .arg(o->names().constFirst());
+    }
     if (!parser.positionalArguments().isEmpty())
         cl.error = QStringLiteral("Unknown argument: %1").arg(parser.positionalArguments().first());
     return cl;
@@ -237,13 +247,43 @@ QString resolveShareFolder(const QString& programDir) {
     return installed;
 }
 
-std::unique_ptr<FolderLock> holdDataFolder(const QString& folder, MessageBox& boxes) {
-    auto lock = std::make_unique<FolderLock>(folder);
-    if (lock->take())
-        return lock;
-    boxes.ask(nullptr, QStringLiteral("Kazuna"), FolderLock::inUseText(folder), MsgIcon::Critical,
-              MsgButtons::Ok);
-    return nullptr;
+HeldFolder holdDataFolder(const QString& folder, MessageBox& boxes) {
+    HeldFolder held;
+    held.lock = std::make_unique<FolderLock>(folder);
+    const FolderLock::Outcome taken = held.lock->take();
+    switch (taken.state) {
+    case FolderLock::State::InUse:
+    case FolderLock::State::Failed:
+        boxes.ask(nullptr, QStringLiteral("Kazuna"), taken.message, MsgIcon::Critical,
+                  MsgButtons::Ok);
+        return held;
+    case FolderLock::State::ReadOnly:
+        held.readOnly = true;
+        break;
+    case FolderLock::State::Held:
+    case FolderLock::State::TakenOver:
+        break;
+    }
+    held.usable = true;
+    QStringList notes;
+    if (!taken.message.isEmpty())
+        notes << taken.message;
+    if (taken.recovery.completed)
+        notes << QStringLiteral("前回途中で止まった保存を最後まで行いました。");
+    if (taken.recovery.rolledBack)
+        notes << QStringLiteral("前回途中で止まった保存を取り消し、元のファイルのままにしました。");
+    if (!taken.recovery.problem.isEmpty())
+        notes << taken.recovery.problem;
+    held.notice = notes.join(QLatin1Char(' '));
+    return held;
+}
+
+QString missingDataDirText(const QString& dataDir) {
+    if (dataDir.isEmpty() || QFileInfo(dataDir).isDir())
+        return {};
+    return QStringLiteral("the data folder %1 does not exist (it is not created for a check or "
+                          "a job).")
+        .arg(QDir::toNativeSeparators(dataDir));
 }
 
 void installJapanese(QApplication& app) {

@@ -47,11 +47,23 @@ QString storedInstallFolder(const class SettingsStore& settings);
 QString resolveShareFolder(const QString& programDir);
 
 // Holds the data folder for the rest of the run, as every start and command-line job must before
-// it reads or writes a data file. When another program holds it, says so (through `boxes`, on
-// standard error for jobs) and returns nothing: the caller ends with exit status 1.
+// it reads or writes a data file. When another program holds it, or it cannot be used, says so
+// (through `boxes`, on standard error for jobs) and is not usable: the caller ends with exit
+// status 1. A folder that cannot be written is usable for reading, unlocked; `notice` then says
+// so, as it says what was taken over or finished.
 class FolderLock;
 class MessageBox;
-std::unique_ptr<FolderLock> holdDataFolder(const QString& folder, MessageBox& boxes);
+struct HeldFolder {
+    std::unique_ptr<FolderLock> lock;
+    bool usable = false;
+    bool readOnly = false;
+    QString notice; // for the status line (or standard error): empty when there is nothing to say
+};
+HeldFolder holdDataFolder(const QString& folder, MessageBox& boxes);
+
+// Whether a job or check would use `dataDir` as it stands: a folder named on the command line
+// is never created by them. Empty when it can be used, else why not.
+QString missingDataDirText(const QString& dataDir);
 
 // Qt's own Japanese texts for standard buttons and dialogs, and Japanese number and date forms.
 void installJapanese(QApplication& app);

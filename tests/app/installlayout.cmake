@@ -63,4 +63,23 @@ file(STRINGS ${prefix}/share/systemd/user/kazuna-update.service exec REGEX "^Exe
 if(NOT exec STREQUAL "ExecStart=${prefix}/bin/kazuna --update")
     message(FATAL_ERROR "the update service runs \"${exec}\", not ${prefix}/bin/kazuna --update")
 endif()
+# The page tells of what the program does today, not only of typing results by hand.
+foreach(topic 取得 第1回～第2130回の当選番号を用意しました 購入一覧 全データ照合 バックアップから復元
+              書き出し --update --verify)
+    string(FIND "${help}" "${topic}" at)
+    if(at LESS 0)
+        message(FATAL_ERROR "the help page says nothing of ${topic}")
+    endif()
+endforeach()
+# Every picture the help page shows is installed beside it.
+string(REGEX MATCHALL "src=\"[^\"]+\"" pictures "${help}")
+if(NOT pictures)
+    message(FATAL_ERROR "the help page shows no picture")
+endif()
+foreach(picture IN LISTS pictures)
+    string(REGEX REPLACE "^src=\"(.*)\"$" "\\1" picture "${picture}")
+    if(NOT EXISTS ${prefix}/share/kazuna/help/${picture})
+        message(FATAL_ERROR "the help page shows ${picture}, which is not installed")
+    endif()
+endforeach()
 file(REMOVE_RECURSE ${WORK})

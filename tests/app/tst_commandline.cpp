@@ -52,6 +52,11 @@ void TstCommandLine::badArguments_data() {
         << QStringList{"kazuna", "--update", "--screenshot", "o.png"};
     QTest::newRow("results-url without update")
         << QStringList{"kazuna", "--results-url", "http://127.0.0.1/x.csv"};
+    // A script's unset variable: never the default, never the windows.
+    QTest::newRow("export with an empty file name")
+        << QStringList{"kazuna", "--export-history", ""};
+    QTest::newRow("import with an empty file name") << QStringList{"kazuna", "--import-results="};
+    QTest::newRow("empty data folder") << QStringList{"kazuna", "--data-dir", "", "--update"};
     QTest::newRow("recent without statistics") << QStringList{"kazuna", "--recent", "5"};
     QTest::newRow("recent 0") << QStringList{"kazuna", "--export-statistics", "s.csv", "--recent",
                                              "0"};

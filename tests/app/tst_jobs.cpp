@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLockFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -14,7 +15,7 @@ using namespace kazuna::test;
 
 namespace {
 
-const QByteArray Header = ResultsHeader + "\r\n";
+const QByteArray Header = NumbersHeader + "\r\n";
 const QByteArray Draw1 = "1,0,2,8,10,13,27,30,39\r\n";
 const QByteArray Draw2 = "2,0,1,9,16,20,21,43,5\r\n";
 
@@ -37,7 +38,11 @@ private Q_SLOTS:
     void importResults();
     void updateFromLocalServer();
     void exportsOfTheShippedHistory();
+    void exportsNeverHurtTheData();
     void folderInUse();
+    void missingFolderIsAnError();
+    void failedBackupRefusesTheJob();
+    void readOnlyFolderIsReadNotWritten();
 
 private:
     // Runs the program on the test's data folder; the test's event loop keeps serving meanwhile.
@@ -145,6 +150,7 @@ void TstJobs::updateFromLocalServer() {
 
 void TstJobs::exportsOfTheShippedHistory() {
     // A fresh folder starts with the shipped history, which exports and imports back unchanged.
+    QVERIFY(QDir(dir->path()).mkpath(QStringLiteral("data")));
     Run r = run({QStringLiteral("--export-history"), path(QStringLiteral("h.csv"))});
     QCOMPARE(r.exitCode, 0);
     const QByteArray shipped =
@@ -158,7 +164,7 @@ void TstJobs::exportsOfTheShippedHistory() {
     QCOMPARE(readAll(path(QStringLiteral("data/HitData2.dat"))),
              readAll(QStringLiteral(KAZUNA_SOURCE_DIR "/resources/history/HitData2.dat")));
     const QByteArray exported = readAll(path(QStringLiteral("h.csv")));
-    const QByteArray start = "\xEF\xBB\xBF" + Header +
+    const QByteArray start = "\xEF\xBB\xBF" + ResultsHeader + "\r\n" +
                              "1,2000/10/05,2,8,10,13,27,30,39,2,2,262,12413,174452,45513600,"
                              "40961900,375200,6900,1000,0\r\n";
     QVERIFY(exported.startsWith(start));
@@ -189,6 +195,40 @@ void TstJobs::exportsOfTheShippedHistory() {
     QCOMPARE(any, 7);
 }
 
+// Exit status 2 for what a script got wrong, 1 for a write that failed, and the CSV alone on
+// standard output when asked for it.
+void TstJobs::exportsNeverHurtTheData() {
+    Run r = run({QStringLiteral("--export-history"), QString()});
+    QCOMPARE(r.exitCode, 2);
+    QVERIFY2(r.err.startsWith(QStringLiteral("kazuna: --export-history needs a value")),
+             qPrintable(r.err));
+    QVERIFY(!QFileInfo::exists(path(QStringLiteral("data/OldData.dat"))));
+
+    QVERIFY(QDir(dir->path()).mkpath(QStringLiteral("data")));
+    r = run({QStringLiteral("--export-statistics"), QStringLiteral("-")});
+    QCOMPARE(r.exitCode, 0);
+    QVERIFY2(r.out.startsWith(QStringLiteral("number,main_count,with_bonus_count,")),
+             qPrintable(r.out));
+    QCOMPARE(r.out.count(u'\n'), 44);
+    QVERIFY2(r.err.endsWith(QStringLiteral("回分の出現回数を「-」に書き出しました。\n")),
+             qPrintable(r.err));
+
+    const QByteArray draws = readAll(path(QStringLiteral("data/OldData.dat")));
+    r = run({QStringLiteral("--export-cards"), path(QStringLiteral("data/OldData.dat"))});
+    QCOMPARE(r.exitCode, 2);
+    QCOMPARE(r.err, QStringLiteral("kazuna: 「%1」はデータフォルダのファイルです。書き出し先には"
+                                   "できません。\n")
+                        .arg(path(QStringLiteral("data/OldData.dat"))));
+    QCOMPARE(readAll(path(QStringLiteral("data/OldData.dat"))), draws);
+
+    r = run({QStringLiteral("--export-history"), path(QStringLiteral("data"))});
+    QCOMPARE(r.exitCode, 2);
+    r = run({QStringLiteral("--export-history"), path(QStringLiteral("nowhere/h.csv"))});
+    QCOMPARE(r.exitCode, 1);
+    QVERIFY2(r.err.contains(QStringLiteral("に書き込めませんでした：")), qPrintable(r.err));
+    QCOMPARE(readAll(path(QStringLiteral("data/OldData.dat"))), draws);
+}
+
 void TstJobs::folderInUse() {
     QVERIFY(QDir(dir->path()).mkpath(QStringLiteral("data")));
     writeAll(path(QStringLiteral("data/OldData.dat")), Draw1);
@@ -200,6 +240,64 @@ void TstJobs::folderInUse() {
     QVERIFY2(r.err.contains(QStringLiteral("このデータフォルダーは別のKazunaが使用中です。")),
              qPrintable(r.err));
     QCOMPARE(readAll(path(QStringLiteral("data/OldData.dat"))), Draw1);
+}
+
+// A mistyped --data-dir: neither a check nor a job makes the folder and works in it.
+void TstJobs::missingFolderIsAnError() {
+    for (const QStringList& job :
+         {QStringList{QStringLiteral("--verify")},
+          QStringList{QStringLiteral("--export-history"), path(QStringLiteral("h.csv"))},
+          QStringList{QStringLiteral("--update"), QStringLiteral("--results-url"),
+                      QStringLiteral("http://127.0.0.1:9/none.csv")}}) {
+        const Run r = run(job);
+        QCOMPARE(r.exitCode, 2);
+        QCOMPARE(r.err, QStringLiteral("kazuna: the data folder %1 does not exist (it is not "
+                                       "created for a check or a job).\n")
+                            .arg(path(QStringLiteral("data"))));
+        QVERIFY(!QFileInfo::exists(path(QStringLiteral("data"))));
+        QVERIFY(!QFileInfo::exists(path(QStringLiteral("h.csv"))));
+    }
+}
+
+// Nobody is there to say "go on without a backup": the job refuses and changes nothing.
+void TstJobs::failedBackupRefusesTheJob() {
+    QVERIFY(QDir(dir->path()).mkpath(QStringLiteral("data")));
+    writeAll(path(QStringLiteral("data/OldData.dat")), Draw1);
+    writeAll(path(QStringLiteral("data/backup")), "a file where the backups go");
+    writeAll(path(QStringLiteral("good.csv")), Header + "2,2000/10/12,1,9,16,20,21,43,5\r\n");
+    const Run r = run({QStringLiteral("--import-results"), path(QStringLiteral("good.csv"))});
+    QCOMPARE(r.exitCode, 1);
+    QCOMPARE(r.err, QStringLiteral("kazuna: バックアップを作れないため、保存しませんでした。"
+                                   "「backup」がフォルダーではありません。\n"));
+    QCOMPARE(readAll(path(QStringLiteral("data/OldData.dat"))), Draw1);
+}
+
+// A folder on a CD or a read-only copy: checked and exported, never written (judged by its
+// permission bits, so this holds when the tests run as the administrator too).
+void TstJobs::readOnlyFolderIsReadNotWritten() {
+    QVERIFY(QDir(dir->path()).mkpath(QStringLiteral("data")));
+    writeAll(path(QStringLiteral("data/OldData.dat")), Draw1 + Draw2);
+    const QString data = path(QStringLiteral("data"));
+    QVERIFY(QFile::setPermissions(data, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                            QFile::ExeGroup));
+    const Run check = run({QStringLiteral("--verify")});
+    const Run exported = run({QStringLiteral("--export-history"), path(QStringLiteral("h.csv"))});
+    writeAll(path(QStringLiteral("good.csv")), Header + "3,2000/10/19,1,5,15,31,36,38,13\r\n");
+    const Run imported =
+        run({QStringLiteral("--import-results"), path(QStringLiteral("good.csv"))});
+    QVERIFY(QFile::setPermissions(data, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    const QString notice = QStringLiteral("kazuna: このデータフォルダーには書き込めないため、"
+                                          "表示のみです。変更は保存されません。\n");
+    QCOMPARE(check.exitCode, 0);
+    QCOMPARE(check.err, notice);
+    QCOMPARE(exported.exitCode, 0);
+    QVERIFY(readAll(path(QStringLiteral("h.csv"))).contains("2000/10/12"));
+    QCOMPARE(imported.exitCode, 1);
+    QCOMPARE(imported.err,
+             notice + QStringLiteral(
+                          "kazuna: データフォルダーが読み取り専用のため、保存できません。\n"));
+    QCOMPARE(QDir(data).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList{QStringLiteral("OldData.dat")});
 }
 
 QTEST_GUILESS_MAIN(TstJobs)

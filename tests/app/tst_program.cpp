@@ -93,6 +93,9 @@ void TstProgram::secondProgramOnOneFolderTouchesNothing() {
     const Run after = run({QStringLiteral("--data-dir"), dir.path(), QStringLiteral("--verify")});
     QCOMPARE(after.exitCode, 0);
     QCOMPARE(after.out, QString());
+    QVERIFY2(after.err.contains(QStringLiteral(
+                 "kazuna: 前回のKazunaが残したロック「kazuna.lock」を引き継ぎました。\n")),
+             qPrintable(after.err));
 }
 
 void TstProgram::verifyNamesFileAndLine() {

@@ -3,6 +3,7 @@
 #include "core/check/prizelistmodel.h"
 #include "core/check/prizemoney.h"
 #include "core/check/purchaseledger.h"
+#include "core/draws/drawhistory.h"
 #include "core/purchases/cardstore.h"
 #include "core/purchases/purchasefiles.h"
 #include "filelines.h"
@@ -14,6 +15,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <limits>
+
 using namespace kazuna;
 using kazuna::test::cardLine;
 using kazuna::test::resultLine;
@@ -21,7 +24,8 @@ using kazuna::test::resultLine;
 namespace {
 
 // Prize records of draws 1..3: winners and prize per winner of ranks 1..5, carry-over.
-// Draw 2 had no 1st or 2nd prize winner; draw 3 is known only as far as its 5th prize.
+// Nobody won the 1st or 2nd prize of draws 2 and 3; draw 3's 3rd and 4th prizes have winners
+// but no figure yet. Draw 4 on has no record.
 PrizeTable smallPrizes() {
     PrizeTable t;
     t.setRecords({
@@ -29,10 +33,11 @@ PrizeTable smallPrizes() {
          "1000", "0", "0"},
         {"2", "0", "0", "0", "0", "0", "150", "550400", "9411", "9800", "160646", "1000",
          "300000000", "0"},
-        {"3", "0", "0", "0", "0", "0", "0", "0", "0", "0", "100000", "1000", "0", "0"},
+        {"3", "0", "0", "0", "0", "0", "120", "0", "8000", "0", "100000", "1000", "0", "0"},
     });
     return t;
 }
+const PrizeTable SmallPrizes = smallPrizes();
 
 // Draws 1..3 as the draw file holds them.
 DrawTable smallDraws() {
@@ -76,8 +81,8 @@ QString modelText(const QAbstractItemModel& m, int row, int column) {
 class TstMoney : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void prizePerWinner_data();
-    void prizePerWinner();
+    void prizeAmount_data();
+    void prizeAmount();
     void messageWithPrize_data();
     void messageWithPrize();
     void realDraw2130ThirdPrize();
@@ -88,99 +93,138 @@ private Q_SLOTS:
     void prizeListNewestFirst();
     void allCardsCheck();
     void allCardsCheckStopsAtDrawsNotHeld();
+    void allCardsCheckCountsPrizesNotOut();
+    void moneySumsHoldAtTheLargestValue();
 };
 
-void TstMoney::prizePerWinner_data() {
+void TstMoney::prizeAmount_data() {
     QTest::addColumn<int>("draw");
     QTest::addColumn<int>("rank");
-    QTest::addColumn<qint64>("yen"); // -1: not known
-    QTest::newRow("1st prize") << 1 << 1 << qint64(200000000);
-    QTest::newRow("5th prize") << 1 << 5 << qint64(1000);
-    QTest::newRow("3rd prize of draw 2") << 2 << 3 << qint64(550400);
-    QTest::newRow("rank without winner") << 2 << 1 << qint64(-1);
-    QTest::newRow("draw not out yet") << 4 << 3 << qint64(-1);
-    QTest::newRow("draw 0") << 0 << 3 << qint64(-1);
-    QTest::newRow("no prize") << 1 << 6 << qint64(-1);
-    QTest::newRow("not checked") << 1 << 0 << qint64(-1);
+    QTest::addColumn<QString>("text");
+    QTest::newRow("1st prize") << 1 << 1 << "200,000,000円";
+    QTest::newRow("5th prize") << 1 << 5 << "1,000円";
+    QTest::newRow("3rd prize of draw 2") << 2 << 3 << "550,400円";
+    QTest::newRow("rank nobody won") << 2 << 1 << "該当なし";
+    QTest::newRow("winners without a figure") << 3 << 3 << "未発表";
+    QTest::newRow("draw without a record") << 4 << 3 << "未発表";
+    QTest::newRow("draw 0") << 0 << 3 << "未発表";
+    QTest::newRow("no prize") << 1 << 6 << "未発表";
+    QTest::newRow("not checked") << 1 << 0 << "未発表";
 }
 
-void TstMoney::prizePerWinner() {
+void TstMoney::prizeAmount() {
     QFETCH(int, draw);
     QFETCH(int, rank);
-    QFETCH(qint64, yen);
-    const std::optional<qint64> got = kazuna::prizePerWinner(smallPrizes(), draw, rank);
-    QCOMPARE(got.value_or(-1), yen);
+    QFETCH(QString, text);
+    const PrizeAmount got = kazuna::prizeAmount(SmallPrizes, draw, rank);
+    QCOMPARE(prizeAmountText(got), text);
+    QCOMPARE(got.published(), text.endsWith(u'円'));
 }
 
 void TstMoney::messageWithPrize_data() {
     QTest::addColumn<int>("rank");
-    QTest::addColumn<qint64>("yen"); // -1: not known
+    QTest::addColumn<int>("draw");
     QTest::addColumn<QString>("text");
-    QTest::newRow("3rd") << 3 << qint64(550400)
-                         << "  ◆３等当選！おめでとうございます。\n  当選金額：550,400円";
-    QTest::newRow("5th") << 5 << qint64(1000) << "    ◆５等当選です！\n    当選金額：1,000円";
-    QTest::newRow("1st, not out") << 1 << qint64(-1)
+    QTest::newRow("3rd") << 3 << 2 << "  ◆３等当選！おめでとうございます。\n  当選金額：550,400円";
+    QTest::newRow("5th") << 5 << 1 << "    ◆５等当選です！\n    当選金額：1,000円";
+    QTest::newRow("1st, not out") << 1 << 4
                                   << "  ◆１等当選！おめでとうございます。\n  当選金額：未発表";
-    QTest::newRow("no prize keeps its message") << 6 << qint64(-1) << "    残 念 で し た ！";
+    QTest::newRow("2nd, nobody won")
+        << 2 << 2 << "  ◆２等当選！おめでとうございます。\n  当選金額：該当なし";
+    QTest::newRow("no prize keeps its message") << 6 << 1 << "    残 念 で し た ！";
 }
 
 void TstMoney::messageWithPrize() {
     QFETCH(int, rank);
-    QFETCH(qint64, yen);
+    QFETCH(int, draw);
     QFETCH(QString, text);
-    QCOMPARE(kazuna::messageWithPrize(rank, yen < 0 ? std::nullopt : std::optional<qint64>(yen)),
-             text);
+    QCOMPARE(kazuna::messageWithPrize(rank, kazuna::prizeAmount(SmallPrizes, draw, rank)), text);
 }
 
 void TstMoney::realDraw2130ThirdPrize() {
     const QString dir = test::sharedDataDir();
     if (dir.isEmpty())
         QSKIP("the real draw history (../shared/data) is not there");
-    PrizeTable prizes;
-    QCOMPARE(prizes.load(QDir(dir).filePath(PrizeFileName)), ReadStatus::Ok);
-    QCOMPARE(kazuna::prizePerWinner(prizes, 2130, 3).value_or(-1), qint64(550400));
+    DrawHistory history(dir);
+    history.reload();
+    QCOMPARE(history.prizeStatus(), ReadStatus::Ok);
+    const MoneyBasis basis(history);
+    QCOMPARE(prizeAmountText(kazuna::prizeAmount(history.prizes(), 2130, 3)),
+             QStringLiteral("550,400円"));
+    // Nobody won the 2nd prize of draw 2029.
+    QCOMPARE(prizeAmountText(kazuna::prizeAmount(history.prizes(), 2029, 2)),
+             QStringLiteral("該当なし"));
     // Five of 12 18 35 40 41 43 without the bonus 3.
     Store s(cardLine(1, 2130, {{1, 12, 18, 35, 40, 41}}), resultLine(1, 1, {3}));
-    const CardMoney money = kazuna::cardMoney(s.store.card(1), s.store.result(1), prizes);
-    QCOMPARE(money.total, qint64(550400));
+    QCOMPARE(kazuna::cardMoney(s.store.card(1), s.store.result(1), basis).total, qint64(550400));
+    // A continuous card whose line A wins the 5th prize of draw 2130 and line B the 4th: the
+    // stored slot says 4th, the player won both.
+    Store c(cardLine(1, 2130, {{1, 2, 4, 12, 18, 35}, {1, 2, 12, 18, 35, 40}}, 1),
+            resultLine(1, 1, {4}));
+    QCOMPARE(kazuna::cardMoney(c.store.card(1), c.store.result(1), basis).total, qint64(10800));
 }
 
 void TstMoney::cardMoney_data() {
     QTest::addColumn<QByteArray>("card");
     QTest::addColumn<QByteArray>("result");
-    QTest::addColumn<QList<qint64>>("won"); // per slot used, -1: not known
+    QTest::addColumn<QStringList>("won"); // per slot used
     QTest::addColumn<qint64>("total");
     QTest::addColumn<int>("unknown");
     const QList<int> l = {1, 2, 3, 4, 5, 6};
-    QTest::newRow("lines on one draw") << cardLine(1, 2, {l, l, l}) << resultLine(1, 1, {3, 6, 5})
-                                       << QList<qint64>{550400, 0, 1000} << qint64(551400) << 0;
+    // Against draw 2 (12 18 35 40 41 43 + 3).
+    const QList<int> fifth = {1, 2, 4, 12, 18, 35};
+    const QList<int> fourth = {1, 2, 12, 18, 35, 40};
+    const QList<int> second = {3, 12, 18, 35, 40, 41};
+    QTest::newRow("lines on one draw")
+        << cardLine(1, 2, {l, l, l}) << resultLine(1, 1, {3, 6, 5})
+        << QStringList{"550,400円", "0円", "1,000円"} << qint64(551400) << 0;
     QTest::newRow("three units win three times")
-        << cardLine(1, 2, {l}, 0, 2) << resultLine(1, 1, {3}) << QList<qint64>{1651200}
+        << cardLine(1, 2, {l}, 0, 2) << resultLine(1, 1, {3}) << QStringList{"1,651,200円"}
         << qint64(1651200) << 0;
     QTest::newRow("continuous: a draw per slot")
-        << cardLine(1, 1, {l}, 1, 0, 2) << resultLine(1, 1, {2, 3, 5})
-        << QList<qint64>{10000000, 550400, 1000} << qint64(10551400) << 0;
+        << cardLine(1, 1, {{1, 2, 3, 4, 5, 7}}, 1, 0, 2) << resultLine(1, 1, {2, 6, 6})
+        << QStringList{"10,000,000円", "0円", "0円"} << qint64(10000000) << 0;
+    QTest::newRow("continuous: every winning line of a draw counts")
+        << cardLine(1, 2, {fifth, fourth, l}, 1, 1) << resultLine(1, 1, {4})
+        << QStringList{"21,600円"} << qint64(2 * (9800 + 1000)) << 0;
+    QTest::newRow("continuous: lines after an empty one are not played")
+        << cardLine(1, 2, {fifth, {0, 0, 0, 0, 0, 0}, fourth}, 1) << resultLine(1, 1, {5})
+        << QStringList{"1,000円"} << qint64(1000) << 0;
+    QTest::newRow("continuous: lines disagreeing with the stored rank")
+        << cardLine(1, 2, {fifth, fourth}, 1) << resultLine(1, 1, {3}) << QStringList{"550,400円"}
+        << qint64(550400) << 0;
+    QTest::newRow("continuous: draw not held prices the stored rank")
+        << cardLine(1, 3, {l, l}, 1, 0, 1) << resultLine(1, 1, {6, 5})
+        << QStringList{"0円", "未発表"} << qint64(0) << 1;
+    QTest::newRow("continuous: a rank nobody won beside a prize")
+        << cardLine(1, 2, {second, fifth}, 1) << resultLine(1, 1, {2}) << QStringList{"1,000円"}
+        << qint64(1000) << 0;
+    QTest::newRow("rank nobody won") << cardLine(1, 2, {second}) << resultLine(1, 1, {2})
+                                     << QStringList{"該当なし"} << qint64(0) << 0;
     QTest::newRow("prize not out yet") << cardLine(1, 3, {l, l}) << resultLine(1, 1, {3, 5})
-                                       << QList<qint64>{-1, 1000} << qint64(1000) << 1;
+                                       << QStringList{"未発表", "1,000円"} << qint64(1000) << 1;
     QTest::newRow("never checked")
-        << cardLine(1, 2, {l}) << QByteArray() << QList<qint64>{0} << qint64(0) << 0;
+        << cardLine(1, 2, {l}) << QByteArray() << QStringList{"0円"} << qint64(0) << 0;
     QTest::newRow("registered again since the check")
-        << cardLine(1, 2, {l}) << resultLine(1, 0, {3}) << QList<qint64>{0} << qint64(0) << 0;
+        << cardLine(1, 2, {l}) << resultLine(1, 0, {3}) << QStringList{"0円"} << qint64(0) << 0;
     QTest::newRow("damaged code") << cardLine(1, 2, {l}) << resultLine(1, 1, {9})
-                                  << QList<qint64>{0} << qint64(0) << 0;
+                                  << QStringList{"0円"} << qint64(0) << 0;
 }
 
 void TstMoney::cardMoney() {
     QFETCH(QByteArray, card);
     QFETCH(QByteArray, result);
-    QFETCH(QList<qint64>, won);
+    QFETCH(QStringList, won);
     QFETCH(qint64, total);
     QFETCH(int, unknown);
     Store s(card, result);
-    const CardMoney money = kazuna::cardMoney(s.store.card(1), s.store.result(1), smallPrizes());
-    QCOMPARE(money.slotsUsed, won.size());
-    for (int k = 0; k < won.size(); ++k)
-        QCOMPARE(money.won[k].value_or(-1), won[k]);
+    const DrawTable draws = smallDraws();
+    const CardMoney money =
+        kazuna::cardMoney(s.store.card(1), s.store.result(1), MoneyBasis(draws, 3, SmallPrizes));
+    QStringList got;
+    for (int k = 0; k < money.slotsUsed; ++k)
+        got << slotMoneyText(money.slots[k]);
+    QCOMPARE(got, won);
     QCOMPARE(money.total, total);
     QCOMPARE(money.unknown, unknown);
 }
@@ -192,7 +236,8 @@ void TstMoney::ledgerTotalsAndYears() {
     cards.replace("2,2,1,7,21", "2,3,1,7,21");
     Store s(cards, resultLine(1, 1, {3, 6}) + resultLine(2, 1, {6, 5, 6}) + resultLine(3, 1, {4}));
     PurchaseLedger ledger;
-    ledger.build(s.store, smallPrizes());
+    const DrawTable draws = smallDraws();
+    ledger.build(s.store, MoneyBasis(draws, 3, SmallPrizes));
 
     QCOMPARE(ledger.rows().size(), std::size_t(3));
     // 400 + 200 × 2 units × 3 draws + 200.
@@ -226,7 +271,8 @@ void TstMoney::ledgerSortsAndExports() {
                 cardLine(4, 3, {l}),
             resultLine(1, 1, {3, 6}) + resultLine(2, 1, {6, 5, 6}) + resultLine(3, 1, {4}));
     PurchaseLedger ledger;
-    ledger.build(s.store, smallPrizes());
+    const DrawTable draws = smallDraws();
+    ledger.build(s.store, MoneyBasis(draws, 3, SmallPrizes));
     LedgerModel model;
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
     model.setLedger(ledger);
@@ -265,7 +311,7 @@ void TstMoney::ledgerSortsAndExports() {
 }
 
 void TstMoney::prizeListNewestFirst() {
-    const PrizeTable prizes = smallPrizes();
+    const PrizeTable& prizes = SmallPrizes;
     PrizeListModel model;
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
     model.setPrizes(&prizes);
@@ -294,7 +340,7 @@ void TstMoney::allCardsCheck() {
                 // Continuous over draws 1..3, line A only: best rank per draw.
                 cardLine(3, 1, {{1, 2, 3, 4, 5, 7}}, 1, 0, 2) + cardLine(4, 0, {none}),
             resultLine(1, 0, {}) + resultLine(2, 1, {0, 0, 4}));
-    const AllCardsCheck check = checkAllCards(s.store, smallDraws(), 3, 3, smallPrizes());
+    const AllCardsCheck check = checkAllCards(s.store, smallDraws(), 3, 3, SmallPrizes);
 
     using Codes = std::array<qint64, ResultSlotCount>;
     QCOMPARE(check.results.size(), std::size_t(3));
@@ -326,7 +372,7 @@ void TstMoney::allCardsCheckStopsAtDrawsNotHeld() {
     // draw 4 is missing from the history, 5 and 6 are still to come. A card for draw 7 is not
     // judged at all.
     Store s(cardLine(1, 2, {l}, 1, 0, 4) + cardLine(2, 7, {l}), QByteArray());
-    const AllCardsCheck check = checkAllCards(s.store, smallDraws(), 3, 4, smallPrizes());
+    const AllCardsCheck check = checkAllCards(s.store, smallDraws(), 3, 4, SmallPrizes);
     QCOMPARE(check.summary.cards, 1);
     QCOMPARE(check.summary.notInHistory, 1);
     QCOMPARE(check.summary.notYetHeld, 3);
@@ -335,6 +381,50 @@ void TstMoney::allCardsCheckStopsAtDrawsNotHeld() {
     QVERIFY(allCardsSummaryText(check.summary)
                 .endsWith(QStringLiteral(
                     "当選金額：0円\nまだ抽選されていない回：3回分\n当選番号が未登録の回：1回分")));
+}
+
+void TstMoney::allCardsCheckCountsPrizesNotOut() {
+    // Against draw 3 (10 20 30 40 41 42 + 43), whose 3rd and 4th prizes have no figure yet.
+    const QList<int> third = {1, 10, 20, 30, 40, 41};
+    const QList<int> fourth = {1, 2, 10, 20, 30, 40};
+    const QList<int> fifth = {1, 2, 3, 10, 20, 30};
+    Store s(cardLine(1, 3, {third, fifth}) +
+                // Continuous: both lines' prizes are still to come.
+                cardLine(2, 3, {third, fourth}, 1) +
+                // The 2nd prize of draw 2 had no winner: nothing to wait for.
+                cardLine(3, 2, {{3, 12, 18, 35, 40, 41}}),
+            QByteArray());
+    const AllCardsCheck check = checkAllCards(s.store, smallDraws(), 3, 3, SmallPrizes);
+    QCOMPARE(check.summary.won, qint64(1000));
+    QCOMPARE(check.summary.unknown, 3);
+    QVERIFY(allCardsSummaryText(check.summary)
+                .endsWith(QStringLiteral("当選金額：1,000円（ほかに金額未発表の当選 3件）")));
+}
+
+void TstMoney::moneySumsHoldAtTheLargestValue() {
+    const qint64 max = std::numeric_limits<qint64>::max();
+    PrizeTable prizes;
+    prizes.setRecords(
+        {{"1", "0", "1", QString::number(max), "0", "0", "0", "0", "0", "0", "0", "0", "0", "0"}});
+    const DrawTable draws = smallDraws();
+    const MoneyBasis basis(draws, 3, prizes);
+    const QList<int> first = {1, 2, 3, 4, 5, 6};
+    // Ten units of two 1st-prize lines, twice over.
+    Store s(cardLine(1, 1, {first, first}, 0, 9) + cardLine(2, 1, {first, first}, 0, 9),
+            resultLine(1, 1, {1, 1}) + resultLine(2, 1, {1, 1}));
+    const CardMoney money = kazuna::cardMoney(s.store.card(1), s.store.result(1), basis);
+    QCOMPARE(money.slots[0].yen, max);
+    QCOMPARE(money.total, max);
+
+    PurchaseLedger ledger;
+    ledger.build(s.store, basis);
+    QCOMPARE(ledger.totals().won, max);
+    QCOMPARE(ledger.totals().balance(), max - 2 * 4000);
+
+    const AllCardsCheck check = checkAllCards(s.store, draws, 3, 3, prizes);
+    QCOMPARE(check.summary.won, max);
+    QVERIFY(allCardsSummaryText(check.summary)
+                .endsWith(QStringLiteral("当選金額：9,223,372,036,854,775,807円")));
 }
 
 QTEST_GUILESS_MAIN(TstMoney)

@@ -7,12 +7,13 @@
 #include "testfiles.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <csignal>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -25,18 +26,33 @@ class TstSafeSave : public QObject {
 private Q_SLOTS:
     void killedSaveLeavesOldOrNewPair_data();
     void killedSaveLeavesOldOrNewPair();
-    void leftoversOfEarlierSavesAreRemoved();
+    void cleanUpRemovesOnlyWhatTheJournalNames_data();
+    void cleanUpRemovesOnlyWhatTheJournalNames();
+    void journalNamingOtherFilesIsNotObeyed_data();
+    void journalNamingOtherFilesIsNotObeyed();
+    void failedRenameIsReportedAndFinishedLater();
     void changedFileIsNotOverwritten();
     void unchangedSaveWritesNothing();
     void backupsKeepTheLastGenerations();
+    void backupsAreOrderedBySaveNotByClock();
+    void backupHoldsTheWholePair();
+    void failedBackupStopsTheSaveUnlessWaived();
+    void readOnlyFileOrFolderIsNotReplaced();
+    void linksAreFollowedToTheRealFile();
+    void ownerAndGroupAreKept();
     void filesThatAreNotFilesAreNotOpened();
     void lockHoldsTheFolderForOneProgram();
+    void lockLeftBehindIsTakenOver_data();
+    void lockLeftBehindIsTakenOver();
+    void readOnlyFolderIsOpenedForReading();
+    void takingTheFolderFinishesAnInterruptedSave();
 };
 
 void TstSafeSave::killedSaveLeavesOldOrNewPair_data() {
     QTest::addColumn<int>("step");
     QTest::addColumn<int>("file"); // the file index the step is reached for
     QTest::addColumn<bool>("newPair");
+    QTest::newRow("after the journal is prepared") << int(SaveStep::JournalPrepared) << 0 << false;
     QTest::newRow("after the first new content") << int(SaveStep::NewContentWritten) << 0 << false;
     QTest::newRow("after both new contents") << int(SaveStep::NewContentWritten) << 1 << false;
     QTest::newRow("after the backup") << int(SaveStep::BackedUp) << 0 << false;
@@ -46,8 +62,17 @@ void TstSafeSave::killedSaveLeavesOldOrNewPair_data() {
     QTest::newRow("after the journal is gone") << int(SaveStep::JournalRemoved) << 0 << true;
 }
 
+// The files of a folder (not its backups), copied to another folder: the same data folder reached
+// by another path, as a USB stick mounted elsewhere.
+static void copyFolderFiles(const QString& from, const QString& to) {
+    const QDir source(from);
+    for (const QString& name : source.entryList(QDir::Files | QDir::Hidden))
+        QVERIFY(QFile::copy(source.filePath(name), QDir(to).filePath(name)));
+}
+
 // The save runs in a child process killed with SIGKILL at one step; the next start (recovery)
-// must find the old pair or the new pair, never one of each, and nothing half-written.
+// must find the old pair or the new pair, never one of each, and nothing half-written: in the
+// folder itself and in a copy of it reached by another path.
 void TstSafeSave::killedSaveLeavesOldOrNewPair() {
     QFETCH(int, step);
     QFETCH(int, file);
@@ -73,27 +98,123 @@ void TstSafeSave::killedSaveLeavesOldOrNewPair() {
     QCOMPARE(waitpid(child, &status, 0), child);
     QVERIFY(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
 
-    const Recovery recovery = recoverInterruptedSave(dir.path());
-    const QByteArray prefix = newPair ? "new" : "old";
-    QCOMPARE(readAll(cards), prefix + " cards\r\n");
-    QCOMPARE(readAll(results), prefix + " results\r\n");
-    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
-             QStringList({"MyData.txt", "MyData2.txt"}));
-    if (step == int(SaveStep::NewContentWritten))
-        QVERIFY(recovery.removedTemporaries > 0);
+    QTemporaryDir moved;
+    copyFolderFiles(dir.path(), moved.path());
+    for (const QString& folder : {dir.path(), moved.path()}) {
+        const Recovery recovery = recoverInterruptedSave(folder);
+        QVERIFY(recovery.problem.isEmpty());
+        const QByteArray prefix = newPair ? "new" : "old";
+        QCOMPARE(readAll(QDir(folder).filePath("MyData.txt")), prefix + " cards\r\n");
+        QCOMPARE(readAll(QDir(folder).filePath("MyData2.txt")), prefix + " results\r\n");
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden),
+                 QStringList({"MyData.txt", "MyData2.txt"}));
+        if (step == int(SaveStep::NewContentWritten))
+            QVERIFY(recovery.removedTemporaries > 0);
+    }
+    // The copy was recovered on its own: the original folder was not reached through it.
+    QCOMPARE(readAll(cards), (newPair ? "new" : "old") + QByteArray(" cards\r\n"));
 }
 
-void TstSafeSave::leftoversOfEarlierSavesAreRemoved() {
+// A save stopped before its commit: the journal names MyData.txt and its new content. Only that
+// temporary (and the journal's own) are the program's; every other name is the player's.
+void TstSafeSave::cleanUpRemovesOnlyWhatTheJournalNames_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("removed");
+    QTest::newRow("listed temporary") << "MyData.txt.kazuna-new" << true;
+    QTest::newRow("the journal's own temporary") << "kazuna-save.journal.kazuna-new" << true;
+    QTest::newRow("unlisted temporary") << "OldData.dat.kazuna-new" << false;
+    QTest::newRow("player's .backup") << "MyData.txt.backup" << false;
+    QTest::newRow("player's dated copy") << "MyData.txt.202601" << false;
+    QTest::newRow("player's .orig01") << "OldData.dat.orig01" << false;
+    QTest::newRow("player's .bak123") << "HitData2.dat.bak123" << false;
+    QTest::newRow("six random letters") << "MyData2.txt.ejTdxY" << false;
+}
+
+void TstSafeSave::cleanUpRemovesOnlyWhatTheJournalNames() {
+    QFETCH(QString, name);
+    QFETCH(bool, removed);
     QTemporaryDir dir;
     const QDir d(dir.path());
     writeAll(d.filePath(QStringLiteral("MyData.txt")), "cards");
-    writeAll(d.filePath(QStringLiteral("MyData.txt.ejTdxY")), "cards, half");
-    writeAll(d.filePath(QStringLiteral("OldData.dat.kazuna-new")), "draws, half");
-    writeAll(d.filePath(QStringLiteral("kazuna-save.journal")), "kazuna save 1\nput\t/x\n"); // cut
-    writeAll(d.filePath(QStringLiteral("notes.txt.abcdef")), "not ours");
-    recoverInterruptedSave(dir.path());
-    QCOMPARE(d.entryList(QDir::Files | QDir::Hidden),
-             QStringList({"MyData.txt", "notes.txt.abcdef"}));
+    writeAll(d.filePath(name), "something");
+    writeAll(d.filePath(QStringLiteral("kazuna-save.journal")),
+             "kazuna save 2\nprepare\nput\tMyData.txt\nend\n");
+    const Recovery recovery = recoverInterruptedSave(dir.path());
+    QVERIFY(recovery.rolledBack);
+    QCOMPARE(QFileInfo::exists(d.filePath(name)), !removed);
+    QCOMPARE(readAll(d.filePath(QStringLiteral("MyData.txt"))), QByteArray("cards"));
+    QVERIFY(!QFileInfo::exists(d.filePath(QStringLiteral("kazuna-save.journal"))));
+}
+
+// A committed journal that names anything but the folder's data files is not obeyed at all: it
+// could otherwise rename over or delete any file the program may write.
+void TstSafeSave::journalNamingOtherFilesIsNotObeyed_data() {
+    QTest::addColumn<QByteArray>("entries");
+    QTest::addColumn<QString>("why");
+    QTest::newRow("a path outside") << QByteArray("remove\t../outside/victim\n")
+                                    << "データファイルでない「../outside/victim」を指しています";
+    QTest::newRow("an absolute path")
+        << QByteArray("put\t/tmp/victim\n") << "データファイルでない「/tmp/victim」を指しています";
+    QTest::newRow("another file of the folder")
+        << QByteArray("remove\tnotes.txt\n") << "データファイルでない「notes.txt」を指しています";
+    QTest::newRow("an unknown step") << QByteArray("chmod\tMyData.txt\n") << "形式が違います";
+}
+
+void TstSafeSave::journalNamingOtherFilesIsNotObeyed() {
+    QFETCH(QByteArray, entries);
+    QFETCH(QString, why);
+    QTemporaryDir dir;
+    const QDir d(dir.path());
+    QVERIFY(d.mkpath(QStringLiteral("data")));
+    QVERIFY(d.mkpath(QStringLiteral("outside")));
+    const QDir data(d.filePath(QStringLiteral("data")));
+    writeAll(d.filePath(QStringLiteral("outside/victim")), "keep me");
+    writeAll(d.filePath(QStringLiteral("outside/victim.kazuna-new")), "replacement");
+    writeAll(data.filePath(QStringLiteral("notes.txt")), "notes");
+    writeAll(data.filePath(QStringLiteral("MyData.txt")), "cards");
+    writeAll(data.filePath(QStringLiteral("MyData.txt.kazuna-new")), "new cards");
+    writeAll(data.filePath(QStringLiteral("kazuna-save.journal")),
+             "kazuna save 2\ncommit\nput\tMyData.txt\n" + entries + "end\n");
+    const Recovery recovery = recoverInterruptedSave(data.path());
+    QCOMPARE(recovery.problem,
+             QStringLiteral("保存の記録「kazuna-save.journal」は%1ため、使わずに削除しました。")
+                 .arg(why));
+    QVERIFY(!recovery.completed);
+    QCOMPARE(readAll(d.filePath(QStringLiteral("outside/victim"))), QByteArray("keep me"));
+    QCOMPARE(readAll(data.filePath(QStringLiteral("notes.txt"))), QByteArray("notes"));
+    // Not even the part naming a data file is done: the journal as a whole is not trusted.
+    QCOMPARE(readAll(data.filePath(QStringLiteral("MyData.txt"))), QByteArray("cards"));
+    QVERIFY(QFileInfo::exists(data.filePath(QStringLiteral("MyData.txt.kazuna-new"))));
+}
+
+// A rename that fails after the commit: the save says it failed, and the journal it leaves lets
+// the next start finish the pair.
+void TstSafeSave::failedRenameIsReportedAndFinishedLater() {
+    QTemporaryDir dir;
+    const QDir d(dir.path());
+    const QString cards = d.filePath(QStringLiteral("MyData.txt"));
+    const QString results = d.filePath(QStringLiteral("MyData2.txt"));
+    writeAll(cards, "old cards");
+    writeAll(results, "old results");
+    // Something takes the results file's place after the commit: a file cannot be renamed over a
+    // folder that holds something.
+    setSaveStepHook([&](SaveStep step, int) {
+        if (step == SaveStep::JournalWritten) {
+            QFile::remove(results);
+            d.mkpath(QStringLiteral("MyData2.txt/inside"));
+        }
+    });
+    const SaveOutcome outcome = saveTogether({{cards, QByteArray("new cards"), std::nullopt},
+                                              {results, QByteArray("new results"), std::nullopt}});
+    setSaveStepHook({});
+    QCOMPARE(outcome.result, SaveResult::Failed);
+    QCOMPARE(outcome.error,
+             QStringLiteral("ファイルを置き換えられませんでした。次の起動時に続きを行います。"));
+    QVERIFY(QFileInfo::exists(d.filePath(QStringLiteral("kazuna-save.journal"))));
+    QVERIFY(QDir(results).removeRecursively());
+    QVERIFY(recoverInterruptedSave(dir.path()).completed);
+    QCOMPARE(readAll(cards), QByteArray("new cards"));
+    QCOMPARE(readAll(results), QByteArray("new results"));
 }
 
 void TstSafeSave::changedFileIsNotOverwritten() {
@@ -154,17 +275,163 @@ void TstSafeSave::backupsKeepTheLastGenerations() {
              QByteArray::number(BackupGenerations + 1) + " cards");
 }
 
+// A clock once set ahead named a generation far in the future: the saves after it still make the
+// newest generations, and the pruning drops the oldest save, not the newest.
+void TstSafeSave::backupsAreOrderedBySaveNotByClock() {
+    QTemporaryDir dir;
+    const QDir d(dir.path());
+    const QString cards = d.filePath(QStringLiteral("MyData.txt"));
+    QVERIFY(d.mkpath(QStringLiteral("backup/000001_29991231-235959-000")));
+    writeAll(d.filePath(QStringLiteral("backup/000001_29991231-235959-000/MyData.txt")), "future");
+    // A generation of the earlier, unnumbered form is older than every numbered one.
+    QVERIFY(d.mkpath(QStringLiteral("backup/29990101-000000-000")));
+    writeAll(d.filePath(QStringLiteral("backup/29990101-000000-000/MyData.txt")), "unnumbered");
+    for (int i = 0; i <= BackupGenerations; ++i)
+        QCOMPARE(saveFile(cards, QByteArray::number(i)), SaveResult::Saved);
+    const QList<BackupGeneration> generations =
+        backupGenerations(dir.path(), {QStringLiteral("MyData.txt")});
+    QCOMPARE(generations.size(), BackupGenerations);
+    for (int g = 0; g < generations.size(); ++g) {
+        QCOMPARE(generations[g].sequence, qint64(BackupGenerations + 1 - g));
+        QCOMPARE(readAll(QDir(generations[g].folder).filePath(QStringLiteral("MyData.txt"))),
+                 QByteArray::number(BackupGenerations - 1 - g));
+    }
+}
+
+// A file saved alone (a registered draw, an import of either kind) takes its partner into the
+// generation, so the menu can put the pair back.
+void TstSafeSave::backupHoldsTheWholePair() {
+    QTemporaryDir dir;
+    const QDir d(dir.path());
+    writeAll(d.filePath(QStringLiteral("MyData.txt")), "cards");
+    writeAll(d.filePath(QStringLiteral("MyData2.txt")), "results");
+    writeAll(d.filePath(QStringLiteral("OldData.dat")), "draws");
+    QCOMPARE(saveFile(d.filePath(QStringLiteral("MyData.txt")), "imported"), SaveResult::Saved);
+    const QList<BackupGeneration> generations =
+        backupGenerations(dir.path(), {"OldData.dat", "HitData2.dat", "MyData.txt", "MyData2.txt"});
+    QCOMPARE(generations.size(), 1);
+    QCOMPARE(generations[0].files, QStringList({"MyData.txt", "MyData2.txt"}));
+    QCOMPARE(readAll(QDir(generations[0].folder).filePath(QStringLiteral("MyData2.txt"))),
+             QByteArray("results"));
+}
+
+void TstSafeSave::failedBackupStopsTheSaveUnlessWaived() {
+    QTemporaryDir dir;
+    const QDir d(dir.path());
+    const QString cards = d.filePath(QStringLiteral("MyData.txt"));
+    writeAll(cards, "old");
+    writeAll(d.filePath(QStringLiteral("backup")), "a file where the backups go");
+    SaveOutcome outcome = saveTogether({{cards, QByteArray("new"), std::nullopt}});
+    QCOMPARE(outcome.result, SaveResult::Failed);
+    QVERIFY(outcome.backupFailed);
+    QCOMPARE(outcome.error, QStringLiteral("バックアップを作れないため、保存しませんでした。"
+                                           "「backup」がフォルダーではありません。"));
+    QCOMPARE(readAll(cards), QByteArray("old"));
+    QCOMPARE(d.entryList(QDir::Files | QDir::Hidden), QStringList({"backup", "MyData.txt"}));
+
+    QString asked;
+    setBackupFailureHandler([&](const QString& reason) {
+        asked = reason;
+        return true;
+    });
+    outcome = saveTogether({{cards, QByteArray("new"), std::nullopt}});
+    setBackupFailureHandler({});
+    QCOMPARE(asked, QStringLiteral("「backup」がフォルダーではありません。"));
+    QCOMPARE(outcome.result, SaveResult::Saved);
+    QCOMPARE(readAll(cards), QByteArray("new"));
+}
+
+// Judged by the permission bits, so it holds for the administrator too.
+void TstSafeSave::readOnlyFileOrFolderIsNotReplaced() {
+    QTemporaryDir dir;
+    const QDir d(dir.path());
+    const QString cards = d.filePath(QStringLiteral("MyData.txt"));
+    writeAll(cards, "old");
+    QVERIFY(QFile::setPermissions(cards, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    QString error;
+    QCOMPARE(saveFile(cards, "new", &error), SaveResult::Failed);
+    QCOMPARE(error, QStringLiteral("「MyData.txt」は読み取り専用のため、書き換えません。"));
+    QCOMPARE(readAll(cards), QByteArray("old"));
+
+    QVERIFY(QFile::setPermissions(cards, QFile::ReadOwner | QFile::WriteOwner));
+    QVERIFY(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner));
+    QCOMPARE(saveFile(cards, "new", &error), SaveResult::Failed);
+    QVERIFY(
+        QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    QCOMPARE(error, QStringLiteral("データフォルダーが読み取り専用のため、保存できません。"));
+    QCOMPARE(readAll(cards), QByteArray("old"));
+    QCOMPARE(d.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList({"MyData.txt"}));
+}
+
+// A chain of links leads to the real file, which gets the new content; the links stay links. A
+// file with a second hard link is written in place, so both names see the new content.
+void TstSafeSave::linksAreFollowedToTheRealFile() {
+    QTemporaryDir dir;
+    const QDir d(dir.path());
+    QVERIFY(d.mkpath(QStringLiteral("synced")));
+    const QString real = d.filePath(QStringLiteral("synced/cards.txt"));
+    writeAll(real, "old");
+    QVERIFY(QFile::link(QStringLiteral("synced/cards.txt"), d.filePath(QStringLiteral("hop"))));
+    const QString cards = d.filePath(QStringLiteral("MyData.txt"));
+    QVERIFY(QFile::link(QStringLiteral("hop"), cards));
+    QCOMPARE(saveFile(cards, "new"), SaveResult::Saved);
+    QCOMPARE(readAll(real), QByteArray("new"));
+    QVERIFY(QFileInfo(cards).isSymLink());
+    QVERIFY(QFileInfo(d.filePath(QStringLiteral("hop"))).isSymLink());
+    QVERIFY(!QFileInfo::exists(real + TemporarySuffix));
+
+    const QString draws = d.filePath(QStringLiteral("OldData.dat"));
+    const QString second = d.filePath(QStringLiteral("draws-elsewhere.dat"));
+    writeAll(draws, "old draws");
+    QCOMPARE(::link(QFile::encodeName(draws).constData(), QFile::encodeName(second).constData()),
+             0);
+    QCOMPARE(saveFile(draws, "new draws"), SaveResult::Saved);
+    QCOMPARE(readAll(second), QByteArray("new draws"));
+    QCOMPARE(readAll(draws), QByteArray("new draws"));
+    const QList<BackupGeneration> generations =
+        backupGenerations(dir.path(), {QStringLiteral("OldData.dat")});
+    QCOMPARE(readAll(QDir(generations[0].folder).filePath(QStringLiteral("OldData.dat"))),
+             QByteArray("old draws"));
+}
+
+void TstSafeSave::ownerAndGroupAreKept() {
+    if (::geteuid() != 0)
+        QSKIP("only the administrator can give a test file another owner");
+    QTemporaryDir dir;
+    const QString cards = dir.filePath(QStringLiteral("MyData.txt"));
+    writeAll(cards, "old");
+    QCOMPARE(::chown(QFile::encodeName(cards).constData(), 4321, 4322), 0);
+    QVERIFY(QFile::setPermissions(cards, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                             QFile::WriteGroup));
+    QCOMPARE(saveFile(cards, "new"), SaveResult::Saved);
+    struct stat st {};
+    QCOMPARE(::stat(QFile::encodeName(cards).constData(), &st), 0);
+    QCOMPARE(st.st_uid, uid_t(4321));
+    QCOMPARE(st.st_gid, gid_t(4322));
+    QCOMPARE(st.st_mode & 0777, mode_t(0660));
+}
+
 void TstSafeSave::filesThatAreNotFilesAreNotOpened() {
     QTemporaryDir dir;
     const QString fifo = dir.filePath(QStringLiteral("OldData.dat"));
     QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-    QElapsedTimer clock;
-    clock.start();
+    // A byte waits in the pipe: a reader that opened it would have taken it (or would still be
+    // waiting for the end, until the suite's time limit).
+    const int writer = ::open(QFile::encodeName(fifo).constData(), O_RDWR | O_NONBLOCK);
+    QVERIFY(writer >= 0);
+    QCOMPARE(::write(writer, "x", 1), ssize_t(1));
     QCOMPARE(readDataText(fifo).status, ReadStatus::NotAFile);
+    // Endless: read, it would be refused as too large only after 64 MB.
     QCOMPARE(readDataText(QStringLiteral("/dev/zero")).status, ReadStatus::NotAFile);
-    QVERIFY(clock.elapsed() < 1000);
     // Nor is one replaced by a save.
-    QCOMPARE(saveFile(fifo, "1"), SaveResult::Failed);
+    QString error;
+    QCOMPARE(saveFile(fifo, "1", &error), SaveResult::Failed);
+    QCOMPARE(error, QStringLiteral("「OldData.dat」は通常のファイルではありません。"));
+    char byte = 0;
+    QCOMPARE(::read(writer, &byte, 1), ssize_t(1));
+    QCOMPARE(byte, 'x');
+    ::close(writer);
     QVERIFY(!QFileInfo(fifo).isFile());
     // A file larger than any of ours is refused before it is read.
     const QString big = dir.filePath(QStringLiteral("big"));
@@ -178,11 +445,89 @@ void TstSafeSave::filesThatAreNotFilesAreNotOpened() {
 void TstSafeSave::lockHoldsTheFolderForOneProgram() {
     QTemporaryDir dir;
     FolderLock first(dir.path());
-    QVERIFY(first.take());
+    QCOMPARE(first.take().state, FolderLock::State::Held);
     FolderLock second(dir.path());
-    QVERIFY(!second.take());
-    QCOMPARE(FolderLock::inUseText(dir.path()),
+    const FolderLock::Outcome taken = second.take();
+    QCOMPARE(taken.state, FolderLock::State::InUse);
+    QCOMPARE(taken.message,
              QStringLiteral("このデータフォルダーは別のKazunaが使用中です。\n") + dir.path());
+    QVERIFY(first.held());
+}
+
+// A lock no running program holds is taken over and said so; one that is not a file at all is a
+// failure that names the reason and the folder.
+void TstSafeSave::lockLeftBehindIsTakenOver_data() {
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<int>("state");
+    QTest::addColumn<QString>("message");
+    const QString takenOver =
+        QStringLiteral("前回のKazunaが残したロック「kazuna.lock」を引き継ぎました。");
+    QTest::newRow("empty (a power cut)")
+        << QByteArray() << int(FolderLock::State::TakenOver) << takenOver;
+    QTest::newRow("garbage") << QByteArray("\x01\x02not a lock")
+                             << int(FolderLock::State::TakenOver) << takenOver;
+    QTest::newRow("left by a program that ended")
+        << QByteArray("999999\nkazuna\n" + QSysInfo::machineHostName().toUtf8() + "\n")
+        << int(FolderLock::State::TakenOver) << takenOver;
+    QTest::newRow("a folder in its place")
+        << QByteArray("<folder>") << int(FolderLock::State::Failed)
+        << QStringLiteral(
+               "データフォルダーを使えません。「kazuna.lock」が通常のファイルではありません。\n");
+}
+
+void TstSafeSave::lockLeftBehindIsTakenOver() {
+    QFETCH(QByteArray, content);
+    QFETCH(int, state);
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    const QString lock = dir.filePath(FolderLockName);
+    if (content == "<folder>")
+        QVERIFY(QDir().mkpath(lock));
+    else
+        writeAll(lock, content);
+    FolderLock folder(dir.path());
+    const FolderLock::Outcome taken = folder.take();
+    QCOMPARE(int(taken.state), state);
+    QCOMPARE(taken.message,
+             state == int(FolderLock::State::Failed) ? message + dir.path() : message);
+    QCOMPARE(folder.held(), state != int(FolderLock::State::Failed));
+    // Held now: the next program is told the truth.
+    if (folder.held())
+        QCOMPARE(FolderLock(dir.path()).take().state, FolderLock::State::InUse);
+}
+
+// A folder that cannot be written is opened for reading only, without a lock.
+void TstSafeSave::readOnlyFolderIsOpenedForReading() {
+    QTemporaryDir dir;
+    QVERIFY(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner));
+    FolderLock folder(dir.path());
+    const FolderLock::Outcome taken = folder.take();
+    QVERIFY(
+        QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    QCOMPARE(taken.state, FolderLock::State::ReadOnly);
+    QCOMPARE(taken.message,
+             QStringLiteral("このデータフォルダーには書き込めないため、表示のみです。"
+                            "変更は保存されません。"));
+    QVERIFY(!QFileInfo::exists(dir.filePath(FolderLockName)));
+}
+
+// The start takes the folder before anything reads it: a save that stopped after its commit is
+// finished then.
+void TstSafeSave::takingTheFolderFinishesAnInterruptedSave() {
+    QTemporaryDir dir;
+    const QDir d(dir.path());
+    writeAll(d.filePath(QStringLiteral("MyData.txt")), "new cards"); // already renamed
+    writeAll(d.filePath(QStringLiteral("MyData2.txt")), "old results");
+    writeAll(d.filePath(QStringLiteral("MyData2.txt.kazuna-new")), "new results");
+    writeAll(d.filePath(QStringLiteral("kazuna-save.journal")),
+             "kazuna save 2\ncommit\nput\tMyData.txt\nput\tMyData2.txt\nend\n");
+    FolderLock folder(dir.path());
+    const FolderLock::Outcome taken = folder.take();
+    QCOMPARE(taken.state, FolderLock::State::Held);
+    QVERIFY(taken.recovery.completed);
+    QCOMPARE(readAll(d.filePath(QStringLiteral("MyData2.txt"))), QByteArray("new results"));
+    QCOMPARE(d.entryList(QDir::Files | QDir::Hidden),
+             QStringList({"kazuna.lock", "MyData.txt", "MyData2.txt"}));
 }
 
 QTEST_GUILESS_MAIN(TstSafeSave)

@@ -43,6 +43,7 @@ private Q_SLOTS:
     void damagedFileKeepsItsDrawsAndRefusesWrites();
     void registersNextDrawAndCorrections();
     void failedRegistrationChangesNothing();
+    void noDrawBeyondWhatTheFileHolds();
     void refreshReadsOnlyWhatChangedOnDisk();
     void mergeAppendsDrawsAndPrizesOnce();
 
@@ -123,7 +124,9 @@ void TstDrawHistory::damagedFileKeepsItsDrawsAndRefusesWrites() {
     QVERIFY(!m_history->registerDraw(
         held + 1, drawOf(held + 1, {"1", "2", "3", "4", "5", "6", "7"}), &error));
     QCOMPARE(error, problem);
-    QVERIFY(!m_history->merge({drawOf(held + 1, {"1", "2", "3", "4", "5", "6", "7"})}, {}, &error));
+    const QList<ResultDraw> next =
+        parseResults(QByteArray::number(held + 1) + ",0,1,2,3,4,5,6,7\r\n").draws;
+    QCOMPARE(m_history->merge(next, false).refusal, problem + "\n直してから取り込んでください。");
     QCOMPARE(read(QStringLiteral("OldData.dat")), bytes);
     QCOMPARE(m_history->drawCount(), held);
     QCOMPARE(changed.size(), 0);
@@ -171,6 +174,28 @@ void TstDrawHistory::failedRegistrationChangesNothing() {
     QCOMPARE(read(QStringLiteral("OldData.dat")), drawLines(5));
 }
 
+void TstDrawHistory::noDrawBeyondWhatTheFileHolds() {
+    const QByteArray full = drawLines(MaxDraws);
+    write(QStringLiteral("OldData.dat"), full);
+    m_history->reload();
+    QCOMPARE(m_history->drawCount(), 32767);
+    QSignalSpy changed(m_history.get(), &DrawHistory::changed);
+    QString error;
+    QVERIFY(!m_history->registerDraw(32768, drawOf(32768, {"1", "2", "3", "4", "5", "6", "7"}),
+                                     &error));
+    QCOMPARE(error, QStringLiteral("登録できるのは第32767回までです。"));
+    error.clear();
+    ResultDraw beyond;
+    beyond.draw = 32768;
+    beyond.mains = {1, 2, 3, 4, 5, 6};
+    beyond.bonus = 7;
+    const ResultsMerge refused = m_history->merge({beyond}, false);
+    QVERIFY(!refused.changed());
+    QCOMPARE(refused.refusal, QStringLiteral("登録できるのは第32767回までです。"));
+    QCOMPARE(changed.size(), 0);
+    QCOMPARE(read(QStringLiteral("OldData.dat")), full);
+}
+
 void TstDrawHistory::refreshReadsOnlyWhatChangedOnDisk() {
     QSignalSpy changed(m_history.get(), &DrawHistory::changed);
     QVERIFY(m_history->refresh()); // never read yet
@@ -199,23 +224,21 @@ void TstDrawHistory::mergeAppendsDrawsAndPrizesOnce() {
     m_history->reload();
     QSignalSpy changed(m_history.get(), &DrawHistory::changed);
 
-    const QList<DrawRecord> draws = {drawOf(4, {"1", "2", "3", "4", "5", "6", "7"}),
-                                     drawOf(5, {"11", "12", "13", "14", "15", "16", "17"})};
-    const QList<Record> prizes = {
-        Record{"3", "0", "0", "0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "0"}};
-    QString error;
-    QVERIFY(m_history->merge(draws, prizes, &error));
+    const ResultsFile numbers = parseResults("4,0,1,2,3,4,5,6,7\r\n5,0,11,12,13,14,15,16,17\r\n");
+    QVERIFY2(numbers.ok(), qPrintable(numbers.error));
+    const ResultsMerge merged = m_history->merge(numbers.draws, false);
+    QVERIFY(merged.ok());
+    QCOMPARE(merged.firstAdded, 4);
+    QCOMPARE(merged.addedCount, 2);
     QCOMPARE(changed.size(), 1);
     QCOMPARE(m_history->drawCount(), 5);
-    QCOMPARE(m_history->prizes().count(), 3);
-    QCOMPARE(m_history->prizes().field(3, 13), QStringLiteral("9"));
+    QCOMPARE(m_history->draw(5).field(9), QStringLiteral("17"));
     QCOMPARE(read(QStringLiteral("OldData.dat")),
              drawLines(3) + "4,0,1,2,3,4,5,6,7\r\n5,0,11,12,13,14,15,16,17\r\n");
-    QCOMPARE(read(QStringLiteral("HitData2.dat")),
-             prizeLines(2) + "3,0,0,0,1,2,3,4,5,6,7,8,9,0\r\n");
+    QCOMPARE(read(QStringLiteral("HitData2.dat")), prizeLines(2));
 
-    // Nothing to add is no change.
-    QVERIFY(m_history->merge({}, {}, &error));
+    // Nothing new is no change.
+    QVERIFY(!m_history->merge(numbers.draws, false).changed());
     QCOMPARE(changed.size(), 1);
 }
 

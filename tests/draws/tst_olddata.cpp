@@ -1,3 +1,4 @@
+#include "core/draws/drawentry.h"
 #include "core/draws/drawhistory.h"
 #include "filelines.h"
 #include "filesizelimit.h"
@@ -94,6 +95,8 @@ private Q_SLOTS:
     void entryCheckOnLosingFocus_data();
     void entryCheckOnLosingFocus();
     void registerNewDraw();
+    void listFollowsFetchedAndRestoredDraws();
+    void noDrawOfferedPastTheLast();
     void replaceStoredDraw();
     void refusedEntries_data();
     void refusedEntries();
@@ -292,6 +295,45 @@ void TstOldData::registerNewDraw() {
     QCOMPARE(listRow(w, 4), QStringList({"67", "01", "07", "13", "22", "35", "43", "09"}));
     ctl<QPushButton>(w, "Next1")->click();
     QCOMPARE(ctl<QLabel>(w, "Label_Rec")->text(), QStringLiteral(" 第 68回を登録"));
+}
+
+void TstOldData::listFollowsFetchedAndRestoredDraws() {
+    DrawResultsWindow* w = open(66);
+    for (int i = 0; i < 3; ++i)
+        ctl<QPushButton>(w, "Rew5")->click();
+    QCOMPARE(listedDraws(w), drawRange(59, 63));
+    // A fetch merges the new draws through the history.
+    QList<ResultDraw> fetched;
+    for (int d = 67; d <= 70; ++d) {
+        ResultDraw draw;
+        draw.draw = d;
+        draw.mains = {1, 2, 3, 4, 5, 6};
+        draw.bonus = 7;
+        fetched << draw;
+    }
+    QVERIFY(env->windows().draws().merge(fetched, false).ok());
+    QCOMPARE(listedDraws(w), drawRange(66, 70));
+    QCOMPARE(ctl<QLabel>(w, "Label_Rec")->text(), QStringLiteral(" 第 70回まで登録済"));
+
+    // A backup generation put back with fewer draws.
+    env->writeFile(QStringLiteral("OldData.dat"), drawLines(60));
+    env->windows().draws().reload();
+    QCOMPARE(listedDraws(w), drawRange(56, 60));
+    QCOMPARE(ctl<QLabel>(w, "Label_Rec")->text(), QStringLiteral(" 第 61回を登録"));
+}
+
+void TstOldData::noDrawOfferedPastTheLast() {
+    DrawResultsWindow* w = open(MaxDraws);
+    env->fakes.messageBox->expect(QStringLiteral("ホームページよりダウンロードしますか？"),
+                                  MsgAnswer::No);
+    env->fakes.messageBox->expect(QStringLiteral("登録できるのは第32767回までです。"));
+    ctl<QCheckBox>(w, "Check3")->setChecked(true);
+    KAZUNA_VERIFY_BOXES(*env);
+    QVERIFY(!ctl<QCheckBox>(w, "Check3")->isChecked());
+    QCOMPARE(ctl<QLabel>(w, "Label_Times")->text(), QStringLiteral("32767"));
+    env->fakes.messageBox->expect(QStringLiteral("登録できるのは第32767回までです。"));
+    ctl<QPushButton>(w, "Next1")->click();
+    KAZUNA_VERIFY_BOXES(*env);
 }
 
 void TstOldData::replaceStoredDraw() {

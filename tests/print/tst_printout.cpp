@@ -360,7 +360,9 @@ void TstPrintout::resultsPrintTheYenWon() {
     // Won nothing: no line.
     store.append(card(3, 1, {A}), results({6}));
     PrintChoice c = chosen(1, 3, PrintChoice::PurchasesAndResults);
-    const QStringList body = purchasePrintout(store, 1, c, Contact, &prizes).body;
+    const DrawTable draws;
+    const MoneyBasis money(draws, 0, prizes);
+    const QStringList body = purchasePrintout(store, 1, c, Contact, &money).body;
     QCOMPARE(
         body.filter(QStringLiteral("当選金額")),
         (QStringList{b(25) + "当選金額： ￥1,100,800.-", b(25) + "当選金額： ￥1,000.-＋未発表"}));
@@ -368,7 +370,7 @@ void TstPrintout::resultsPrintTheYenWon() {
     QCOMPARE(body[6], b(25) + "当選金額： ￥1,100,800.-");
     // Without the results, no money.
     c.target = PrintChoice::Purchases;
-    QVERIFY(purchasePrintout(store, 1, c, Contact, &prizes).body.filter("当選金額").isEmpty());
+    QVERIFY(purchasePrintout(store, 1, c, Contact, &money).body.filter("当選金額").isEmpty());
 }
 
 void TstPrintout::continuousCardWithResults() {

@@ -40,6 +40,8 @@ private Q_SLOTS:
     }
 
     void emptyFolderStartsOnANewCard();
+    void newCardNamesTheComingDraw_data();
+    void newCardNamesTheComingDraw();
     void yearListReachesTheComingYear();
     void loadShowsTheNewestCard();
     void registeringAFirstCard();
@@ -48,6 +50,8 @@ private Q_SLOTS:
     void secondClickDuringTheCheckIsIgnored();
     void answeringNoKeepsTheCardFile();
     void correctingResetsTheResults();
+    void correctionKeepsTheStoredYear_data();
+    void correctionKeepsTheStoredYear();
     void drawNumberTakesDigitsOnly_data();
     void drawNumberTakesDigitsOnly();
     void storedCardLocksItsLines();
@@ -67,6 +71,7 @@ private Q_SLOTS:
     void detailsTallyAndPaging();
     void detailsShowTheMoneyWon_data();
     void detailsShowTheMoneyWon();
+    void detailsOpenedFirstShowTheNewestCard();
 
 private:
     PurchaseCardWindow* open() { return env->windows().get<PurchaseCardWindow>(); }
@@ -119,6 +124,33 @@ void TstMyData::emptyFolderStartsOnANewCard() {
     QCOMPARE(ctl<LockableComboBox>(w, "Combo3", 1)->count(), 5);
     QVERIFY(!env->exists(QStringLiteral("MyData.txt")));
     QCOMPARE(env->windows().window(QStringLiteral("MyData")), w);
+}
+
+void TstMyData::newCardNamesTheComingDraw_data() {
+    QTest::addColumn<QDate>("today");
+    QTest::addColumn<int>("held"); // draws in the history
+    QTest::addColumn<QString>("draw");
+    // Draw 98 was held on 2002-08-22.
+    QTest::newRow("draw day, draw not in yet") << QDate(2002, 8, 22) << 97 << "98";
+    QTest::newRow("draw day, its results in") << QDate(2002, 8, 22) << 98 << "99";
+    QTest::newRow("the day after, history behind") << QDate(2002, 8, 23) << 0 << "99";
+}
+
+void TstMyData::newCardNamesTheComingDraw() {
+    QFETCH(QDate, today);
+    QFETCH(int, held);
+    QFETCH(QString, draw);
+    env->fakes.clock->date = today;
+    if (held > 0)
+        env->writeFile(QStringLiteral("OldData.dat"), plainDraws(1, held));
+    PurchaseCardWindow* w = open();
+    QCOMPARE(ctl<QLineEdit>(w, "Text1", 0)->text(), draw);
+    // Another draw can be typed over it.
+    ctl<QLineEdit>(w, "Text1", 0)->setText(QStringLiteral("45"));
+    enterLine(w, 1, A);
+    env->fakes.messageBox->expect(Question, MsgAnswer::Yes);
+    ctl<QPushButton>(w, "CmdAdd")->click();
+    QCOMPARE(env->windows().purchases().card(1).field(PurchaseCard::Draw), 45);
 }
 
 void TstMyData::yearListReachesTheComingYear() {
@@ -284,6 +316,31 @@ void TstMyData::correctingResetsTheResults() {
     QCOMPARE(env->windows().purchases().cardCount(), 2);
 }
 
+void TstMyData::correctionKeepsTheStoredYear_data() {
+    QTest::addColumn<int>("year"); // list position: 0 = 2000
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("past the list's end") << 40 << "2040";
+    QTest::newRow("beyond any list") << 500 << "";
+}
+
+void TstMyData::correctionKeepsTheStoredYear() {
+    QFETCH(int, year);
+    QFETCH(QString, shown);
+    QByteArray card = cardLine(1, 97, {A});
+    card.replace("1,2,97,", QByteArray("1," + QByteArray::number(year) + ",97,"));
+    env->writeFile(QStringLiteral("MyData.txt"), card);
+    PurchaseCardWindow* w = open();
+    QCOMPARE(ctl<QComboBox>(w, "Combo7", 0)->currentText(), shown);
+    // Only the units change.
+    ctl<QPushButton>(w, "ComChg")->click();
+    ctl<QComboBox>(w, "Combo3", 0)->setCurrentIndex(2);
+    env->fakes.messageBox->expect(Question, MsgAnswer::Yes);
+    ctl<QPushButton>(w, "CmdAdd")->click();
+    QByteArray expected = cardLine(1, 97, {A}, 0, 2);
+    expected.replace("1,2,97,", QByteArray("1," + QByteArray::number(year) + ",97,"));
+    QCOMPARE(env->readFile(QStringLiteral("MyData.txt")), expected);
+}
+
 void TstMyData::drawNumberTakesDigitsOnly_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("kept");
@@ -303,6 +360,7 @@ void TstMyData::drawNumberTakesDigitsOnly() {
     PurchaseCardWindow* w = open();
     if (kept.isEmpty())
         env->fakes.messageBox->expect(QStringLiteral("数字のみ入力してください"));
+    ctl<QLineEdit>(w, "Text1", 0)->clear();       // the coming draw, prefilled
     ctl<QLineEdit>(w, "Text1", 0)->insert(typed); // as typed, or committed by an input method
     QCOMPARE(ctl<QLineEdit>(w, "Text1", 0)->text(), kept);
     if (kept.isEmpty())
@@ -438,7 +496,8 @@ void TstMyData::pagingStopsAtBothEnds() {
     QCOMPARE(ctl<QLabel>(w, "Card", 0)->text(), QStringLiteral("新　規"));
     QCOMPARE(env->windows().purchases().currentIndex(), 3);
     QTRY_VERIFY(!env->windows().loaded<AmountDetailsWindow>());
-    QCOMPARE(ctl<QLineEdit>(w, "Text1", 0)->text(), QString());
+    // The coming draw (the fake clock's day is the day of draw 98).
+    QCOMPARE(ctl<QLineEdit>(w, "Text1", 0)->text(), QStringLiteral("98"));
     QCOMPARE(ctl<QLineEdit>(w, "Text2")->text(), QStringLiteral("0.-"));
     ctl<QLineEdit>(w, "Text1", 0)->setText(QStringLiteral("99"));
     ctl<QPushButton>(w, "Next1")->click();
@@ -622,6 +681,11 @@ void TstMyData::detailsShowTheMoneyWon_data() {
     QTest::newRow("draws of a continuous card")
         << cardLine(1, 1, {A}, 1, 0, 2) << resultLine(1, 1, {5, 4, 0})
         << QStringList{"1,000円", "未発表", ""} << "1,000円＋未発表";
+    // Against draw 1 (3 11 15 22 30 31 + 40) line A wins the 4th prize, the hidden line B the
+    // 5th: the stored slot holds the better rank only.
+    QTest::newRow("every line of a continuous card")
+        << cardLine(1, 1, {A, {1, 2, 3, 11, 15, 43}}, 1) << resultLine(1, 1, {4})
+        << QStringList{"10,800円"} << "10,800円";
     QTest::newRow("never checked")
         << cardLine(1, 1, {A}) << QByteArray() << QStringList{""} << "0円";
 }
@@ -633,6 +697,7 @@ void TstMyData::detailsShowTheMoneyWon() {
     QFETCH(QString, total);
     env->writeFile(QStringLiteral("HitData2.dat"),
                    "1,0,0,0,2,10000000,100,550400,5000,9800,90000,1000,400000000,0\r\n");
+    env->writeFile(QStringLiteral("OldData.dat"), drawLine(1, {3, 11, 15, 22, 30, 31, 40}));
     env->writeFile(QStringLiteral("MyData.txt"), card);
     if (!result.isEmpty())
         env->writeFile(QStringLiteral("MyData2.txt"), result);
@@ -646,6 +711,23 @@ void TstMyData::detailsShowTheMoneyWon() {
         QCOMPARE(row->text(), k < rows.size() ? rows[k] : QString());
     }
     QCOMPARE(ctl<QLabel>(d, "WonTotal")->text(), total);
+}
+
+void TstMyData::detailsOpenedFirstShowTheNewestCard() {
+    env->writeFile(QStringLiteral("HitData2.dat"),
+                   "1,0,0,0,2,10000000,100,550400,5000,9800,90000,1000,400000000,0\r\n");
+    env->writeFile(QStringLiteral("MyData.txt"), cardLine(1, 1, {B}) + cardLine(2, 1, {A}));
+    env->writeFile(QStringLiteral("MyData2.txt"), resultLine(1, 1, {6}) + resultLine(2, 1, {5}));
+    // From the main menu, with no purchase window open.
+    env->windows().show(QStringLiteral("MyData2"));
+    AmountDetailsWindow* d = env->windows().loaded<AmountDetailsWindow>();
+    QVERIFY(d);
+    QVERIFY(!env->windows().isLoaded(QStringLiteral("MyData")));
+    QCOMPARE(ctl<QLabel>(d, "Label8")->text(), QStringLiteral("　【 No.　2 】"));
+    QCOMPARE(ctl<QLabel>(d, "Label3", 3)->text(), QStringLiteral("５　等"));
+    QCOMPARE(ctl<QLabel>(d, "Label3", 8)->text(), amountText(200));
+    QCOMPARE(ctl<QLabel>(d, "Label3", 13)->text(), QStringLiteral("1"));
+    QCOMPARE(ctl<QLabel>(d, "Won", 0)->text(), QStringLiteral("1,000円"));
 }
 
 QTEST_MAIN(TstMyData)

@@ -1,3 +1,4 @@
+#include "core/draws/drawhistory.h"
 #include "core/results/historyfiles.h"
 #include "filelines.h"
 #include "findcontrol.h"
@@ -62,6 +63,7 @@ private Q_SLOTS:
     void cleanup();
 
     void mainWindowSaysWhenHistoryIsBehind();
+    void damagedDrawFileIsNamedNotFetched();
     void importThroughTheMenu();
     void differingDrawAsked_data();
     void differingDrawAsked();
@@ -133,6 +135,26 @@ void TstResultsWindows::mainWindowSaysWhenHistoryIsBehind() {
     env->fakes.clock->date = QDate(2000, 11, 2);
     main->showHistoryState();
     QCOMPARE(behind->text(), QStringLiteral("第4回が未登録です"));
+}
+
+void TstResultsWindows::damagedDrawFileIsNamedNotFetched() {
+    // Line 10 lost its numbers: the draws after it are there but cannot be read.
+    env->writeFile(QStringLiteral("OldData.dat"), ownDraws(1, 9) + "10,0,x\r\n" + ownDraws(11, 20));
+    MainWindow* main = env->windows().main();
+    main->show();
+    auto* behind = main->findChild<QLabel*>(QStringLiteral("historyBehind"));
+    QCOMPARE(behind->text(), QStringLiteral("「OldData.dat」：10行目が壊れています。"));
+    QVERIFY(behind->isVisible());
+    QVERIFY(!main->findChild<QPushButton*>(QStringLiteral("updateNow"))->isVisible());
+
+    // A download asked for all the same is refused, naming the line, and changes nothing.
+    serve(Header + Public2);
+    env->fakes.messageBox->expect(QStringLiteral("「OldData.dat」：10行目が壊れています。\n"
+                                                 "ファイルを確かめるまで取り込めません。"));
+    main->findChild<QAction*>(QStringLiteral("download"))->trigger();
+    KAZUNA_VERIFY_BOXES(*env);
+    QCOMPARE(env->readFile(QStringLiteral("OldData.dat")),
+             ownDraws(1, 9) + "10,0,x\r\n" + ownDraws(11, 20));
 }
 
 void TstResultsWindows::importThroughTheMenu() {
@@ -344,9 +366,16 @@ void TstResultsWindows::exportsThroughSaveDialog() {
     QFile c(out.filePath(QStringLiteral("c.csv")));
     QVERIFY(c.open(QIODevice::ReadOnly));
     QCOMPARE(c.readAll().split('\n').value(1),
-             QByteArray("1,2002/08/22,98,1,1,01 02 03 04 05 06,,,,,200,未照会,,,,\r"));
+             QByteArray("1,2002/08/22,98,1,1,01 02 03 04 05 06,,,,,未照会,,,,,200,0,0\r"));
     QCOMPARE(main->statusBar()->currentMessage(),
              QStringLiteral("1枚の購入履歴カードを「c.csv」に書き出しました。"));
+
+    // The dialog's answer is the draw file itself: refused, the history untouched.
+    env->fakes.dialogs->saveAnswer = QDir(env->dir()).filePath(QStringLiteral("OldData.dat"));
+    env->fakes.messageBox->expect(QStringLiteral("はデータフォルダのファイルです。"
+                                                 "書き出し先にはできません。"));
+    main->action(QStringLiteral("exportHistory"))->trigger();
+    QCOMPARE(env->readFile(QStringLiteral("OldData.dat")), Draw1 + Draw2);
 }
 
 void TstResultsWindows::optionsKeepTheResultsAddress() {
@@ -365,6 +394,16 @@ void TstResultsWindows::optionsKeepTheResultsAddress() {
     QCOMPARE(
         env->settings().read(QStringLiteral("Settings"), QStringLiteral("CheckResultsAtStart")),
         QStringLiteral("1"));
+
+    // Set back to the default, the address is the player's own no more.
+    options = env->windows().window(QStringLiteral("frmSetOptions"));
+    url = options->findChild<QLineEdit*>(QStringLiteral("TextResultsUrl"));
+    QCOMPARE(url->text(), QStringLiteral("http://127.0.0.1:9/r.csv"));
+    url->setText(QStringLiteral("https://loto6.thekyo.jp/data/loto6.csv"));
+    options->findChild<QPushButton*>(QStringLiteral("ComOK"))->click();
+    QCOMPARE(env->settings().read(QStringLiteral("Settings"), QStringLiteral("URLResultsCsv"),
+                                  QStringLiteral("absent")),
+             QString());
 }
 
 void TstResultsWindows::shippedHistoryOnlyIntoAnEmptyFolder() {
@@ -380,20 +419,20 @@ void TstResultsWindows::shippedHistoryOnlyIntoAnEmptyFolder() {
     p.close();
 
     QTemporaryDir folder;
-    QCOMPARE(installShippedHistory(folder.path(), share.path()), 2);
+    QCOMPARE(DrawHistory::installShippedHistory(folder.path(), share.path()), 2);
     QFile copy(folder.filePath(QStringLiteral("HitData2.dat")));
     QVERIFY(copy.open(QIODevice::ReadOnly));
     QCOMPARE(copy.readAll(), Prize1 + Prize2);
     // Started once: never again, even when a file has gone since.
     QVERIFY(QFile::remove(folder.filePath(QStringLiteral("HitData2.dat"))));
-    QCOMPARE(installShippedHistory(folder.path(), share.path()), 0);
+    QCOMPARE(DrawHistory::installShippedHistory(folder.path(), share.path()), 0);
     QVERIFY(!QFileInfo::exists(folder.filePath(QStringLiteral("HitData2.dat"))));
     // An import file waiting is the player's own history.
     QTemporaryDir withImport;
     QFile import(QDir(withImport.path()).filePath(QStringLiteral("kazuna_Data.txt")));
     QVERIFY(import.open(QIODevice::WriteOnly));
     import.close();
-    QCOMPARE(installShippedHistory(withImport.path(), share.path()), 0);
+    QCOMPARE(DrawHistory::installShippedHistory(withImport.path(), share.path()), 0);
     QCOMPARE(QDir(withImport.path()).entryList(QDir::Files),
              QStringList{QStringLiteral("kazuna_Data.txt")});
 

@@ -103,6 +103,9 @@ void TstOptions::freshInstallationShowsDefaultsAndOkStoresAllFour() {
     QCOMPARE(stored(QStringLiteral("StandardBrowDir")), IE);
     QCOMPARE(stored(QStringLiteral("URLMyHomePage")), WebSettings::DefaultHomePage);
     QCOMPARE(stored(QStringLiteral("URLMizuhoBank")), WebSettings::DefaultOfficialSite);
+    // The results address was not changed: the default is not written down, so that a
+    // corrected default reaches this player.
+    QCOMPARE(stored(QStringLiteral("URLResultsCsv")), Absent);
     QVERIFY(!w->isVisible());
     QTRY_VERIFY(!env->windows().isLoaded(QStringLiteral("frmSetOptions")));
 }

@@ -1,8 +1,12 @@
 #include "core/settings/settingsstore.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 using namespace kazuna;
 
@@ -14,6 +18,8 @@ private Q_SLOTS:
     void storedYesNo_data();
     void storedYesNo();
     void typedOptionsReadClampAndKeepTheirSpelling();
+    void unusableFileGivesDefaults_data();
+    void unusableFileGivesDefaults();
 };
 
 void TstSettings::defaultsWhenNeverWritten() {
@@ -103,6 +109,49 @@ void TstSettings::typedOptionsReadClampAndKeepTheirSpelling() {
     QCOMPARE(store.value(count), qint64(0));
     QVERIFY(store.save(SettingsStore::CheckList, QStringLiteral("SumCheck1"), QString()));
     QCOMPARE(store.value(digit), false);
+}
+
+void TstSettings::unusableFileGivesDefaults_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("why");
+    QTest::newRow("a pipe") << "fifo"
+                            << "通常のファイルではない";
+    QTest::newRow("a folder") << "folder"
+                              << "通常のファイルではない";
+    QTest::newRow("absurdly large") << "large"
+                                    << "大きすぎる";
+}
+
+// Read, a pipe would hang the start and a huge file fill the memory: the store starts from the
+// defaults, says so, and leaves the file alone.
+void TstSettings::unusableFileGivesDefaults() {
+    QFETCH(QString, kind);
+    QFETCH(QString, why);
+    QTemporaryDir dir;
+    const QString ini = QDir(dir.path()).filePath(QStringLiteral("k.ini"));
+    if (kind == QLatin1String("fifo")) {
+        QCOMPARE(::mkfifo(QFile::encodeName(ini).constData(), 0600), 0);
+    } else if (kind == QLatin1String("folder")) {
+        QVERIFY(QDir().mkpath(ini));
+    } else {
+        QFile f(ini);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QVERIFY(f.write("[CheckList]\nListNum=9\n") > 0);
+        QVERIFY(f.resize(SettingsStore::MaxFileBytes + 1));
+    }
+    SettingsStore store(ini);
+    QCOMPARE(store.problem(),
+             QStringLiteral("設定ファイル「%1」は%2ため、使わずに既定の設定で始めました。"
+                            "今回の設定の変更は保存されません。")
+                 .arg(ini, why));
+    QCOMPARE(store.read(SettingsStore::CheckList, QStringLiteral("ListNum"), QStringLiteral("5")),
+             QStringLiteral("5"));
+    // A change lasts for the run, and is not written: false says so.
+    QVERIFY(!store.save(SettingsStore::CheckList, QStringLiteral("ListNum"), QStringLiteral("7")));
+    QCOMPARE(store.read(SettingsStore::CheckList, QStringLiteral("ListNum"), QStringLiteral("5")),
+             QStringLiteral("7"));
+    if (kind == QLatin1String("large"))
+        QCOMPARE(QFileInfo(ini).size(), SettingsStore::MaxFileBytes + 1);
 }
 
 QTEST_GUILESS_MAIN(TstSettings)

@@ -77,27 +77,27 @@ void TstBackupRestore::restoreIsItselfUndoable() {
     QVERIFY(!QFileInfo::exists(d.filePath(QStringLiteral("kazuna-save.journal"))));
 }
 
-// Draws are saved on their own when one is registered: such a generation comes back alone, but
-// the prizes go into the new generation with the draws, so undoing restores both as they were.
+// Draws are saved on their own when one is registered: the prizes still go into the generation
+// with them, so it comes back whole, and undoing restores both as they were.
 void TstBackupRestore::drawsComeBackWithTheirPrizesKept() {
     QTemporaryDir dir;
     const QDir d(dir.path());
-    writeAll(d.filePath(Draws), plainDraws(1, 10));
-    writeAll(d.filePath(Prizes), prizes(11));
-    QCOMPARE(saveFile(d.filePath(Draws), plainDraws(1, 11)), SaveResult::Saved);
+    writeAll(d.filePath(Draws), plainDraws(1, 5));
+    writeAll(d.filePath(Prizes), prizes(6));
+    QCOMPARE(saveFile(d.filePath(Draws), plainDraws(1, 6)), SaveResult::Saved);
     const QList<BackupGeneration> generations = dataBackups(dir.path());
     QCOMPARE(generations.size(), 1);
-    QCOMPARE(generations.first().files, QStringList{Draws});
+    QCOMPARE(generations.first().files, (QStringList{Draws, Prizes}));
 
     const RestoreOutcome out = restoreBackup(dir.path(), generations.first());
     QVERIFY2(out.restored, qPrintable(out.message));
-    QCOMPARE(out.files, QStringList{Draws});
-    QCOMPARE(readAll(d.filePath(Draws)), plainDraws(1, 10));
-    QCOMPARE(readAll(d.filePath(Prizes)), prizes(11));
+    QCOMPARE(out.files, (QStringList{Draws, Prizes}));
+    QCOMPARE(readAll(d.filePath(Draws)), plainDraws(1, 5));
+    QCOMPARE(readAll(d.filePath(Prizes)), prizes(6));
     const BackupGeneration newest = dataBackups(dir.path()).first();
     QCOMPARE(newest.files, (QStringList{Draws, Prizes}));
-    QCOMPARE(readAll(QDir(newest.folder).filePath(Draws)), plainDraws(1, 11));
-    QCOMPARE(readAll(QDir(newest.folder).filePath(Prizes)), prizes(11));
+    QCOMPARE(readAll(QDir(newest.folder).filePath(Draws)), plainDraws(1, 6));
+    QCOMPARE(readAll(QDir(newest.folder).filePath(Prizes)), prizes(6));
 }
 
 void TstBackupRestore::unusableGenerationIsRefused_data() {
@@ -116,8 +116,8 @@ void TstBackupRestore::unusableGenerationIsRefused_data() {
         << QByteArrayList{"MyData.txt", "MyData2.txt"}
         << QByteArrayList{numberedCards(1), numberedResults(2)}
         << QStringLiteral("このバックアップのファイルには次の問題があるため、元に戻せません。\n"
-                          "MyData2.txt: 照合結果が2件、「MyData.txt」のカードが1件で、数が合いませ"
-                          "ん。");
+                          "MyData2.txt:2: この照合結果から先に当たるカードが「MyData.txt」に"
+                          "ありません（照合結果2件、カード1枚）。");
     QTest::newRow("a broken card line")
         << QByteArrayList{"MyData.txt", "MyData2.txt"}
         << QByteArrayList{numberedCards(1) + "2,2,\"102\r\n", numberedResults(1)}

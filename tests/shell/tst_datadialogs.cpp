@@ -66,8 +66,8 @@ void TstDataDialogs::dataCheckShowsTheReport_data() {
                               << "データのファイルに3件の問題が見つかりました。"
                               << "OldData.dat:2: 第2回のはずの回号が「3」です。\n"
                                  "OldData.dat:2: 「44」は1～43の数字ではありません。\n"
-                                 "MyData2.txt: 照合結果が3件、「MyData.txt」のカードが2件で、"
-                                 "数が合いません。";
+                                 "MyData2.txt:3: この照合結果から先に当たるカードが「MyData.txt」に"
+                                 "ありません（照合結果3件、カード2枚）。";
 }
 
 void TstDataDialogs::dataCheckShowsTheReport() {
@@ -93,10 +93,11 @@ void TstDataDialogs::dataCheckShowsTheReport() {
     env->writeFile(QStringLiteral("MyData2.txt"), QByteArray());
     QDialog* again = openFromMenu(QStringLiteral("dataCheck"), QStringLiteral("dataCheck"));
     QCOMPARE(env->windows().main()->findChildren<QDialog*>(QStringLiteral("dataCheck")).size(), 1);
-    QVERIFY(ctl<QPlainTextEdit>(again, "report")
-                ->toPlainText()
-                .endsWith(QStringLiteral("MyData2.txt: 照合結果が0件、「MyData.txt」のカードが2件"
-                                         "で、数が合いません。")));
+    QVERIFY(
+        ctl<QPlainTextEdit>(again, "report")
+            ->toPlainText()
+            .endsWith(QStringLiteral("MyData.txt:1: このカードから先の照合結果が「MyData2.txt」に"
+                                     "ありません（照合結果0件、カード2枚）。")));
     ctl<QPushButton>(again, "close")->click();
 }
 

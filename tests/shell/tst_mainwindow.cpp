@@ -1,3 +1,4 @@
+#include "core/check/allcardscheck.h"
 #include "core/draws/drawcalendar.h"
 #include "core/draws/drawhistory.h"
 #include "findcontrol.h"
@@ -15,6 +16,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -49,6 +51,7 @@ private Q_SLOTS:
     void closedWindowIsForgottenAtOnce();
     void menuBarHoldsEveryItemInOrder();
     void commandsWithoutTheirWindowAreDisabled();
+    void summaryBoxFitsItsTitle();
     void drawResultsOpenOnceAndComeForward();
     void purchaseCardStoresHistoryCheck();
     void addPointsToTheAddDataBox_data();
@@ -461,6 +464,26 @@ void TstMainWindow::closedWindowIsForgottenAtOnce() {
     env->fakes.messageBox->expect(QStringLiteral("終了しますか？"), MsgAnswer::No);
     QVERIFY(!main->close());
     QCOMPARE(env->windows().main(), main);
+}
+
+void TstMainWindow::summaryBoxFitsItsTitle() {
+    // The all-cards summary is short; its box must still leave its title whole.
+    const QString title = QStringLiteral(" 全データ照合  ");
+    QMessageBox plain;
+    plain.setWindowTitle(title);
+    plain.setText(allCardsSummaryText(AllCardsSummary{}));
+    QMessageBox fitted;
+    fitted.setWindowTitle(title);
+    fitted.setText(plain.text());
+    fitTitle(fitted);
+    plain.show();
+    fitted.show();
+    QFont bold = fitted.font();
+    bold.setBold(true);
+    const int titleWidth = QFontMetrics(bold).horizontalAdvance(title);
+    // Room beside the title for a title bar's icon and buttons.
+    QVERIFY(fitted.width() >= titleWidth + 7 * QFontMetrics(fitted.font()).height());
+    QVERIFY(fitted.width() >= plain.width());
 }
 
 QTEST_MAIN(TstMainWindow)

@@ -68,6 +68,7 @@ private Q_SLOTS:
     void endingTheProgramStopsADraw();
     void patternsGoOntoANewCard_data();
     void patternsGoOntoANewCard();
+    void patternsAskBeforeReplacingInput();
 
 private:
     MainWindow* mainWindow() {
@@ -308,6 +309,34 @@ void TstQuickPick::patternsGoOntoANewCard_data() {
     QTest::newRow("unreadable card file")
         << QByteArray("\x01\x02\x03", 3)
         << QStringLiteral("「MyData.txt」を読み込めませんでした。");
+}
+
+void TstQuickPick::patternsAskBeforeReplacingInput() {
+    MainWindow* main = mainWindow();
+    env->windows().show(QStringLiteral("MyData"));
+    auto* w = env->windows().loaded<PurchaseCardWindow>();
+    QVERIFY(w);
+    ctl<QLineEdit>(w, "Text1", 0)->setText(QStringLiteral("120"));
+    ctl<QComboBox>(w, "Combo1", 0)->setCurrentIndex(5);
+    env->fakes.random->values = script({12, 3, 43, 7, 25, 31});
+    ctl<QPushButton>(main, "slot")->click();
+
+    const QString question = QStringLiteral("入力中の内容を消して、新しいカードに記入しますか？");
+    env->fakes.messageBox->expect(question, MsgAnswer::No);
+    ctl<QPushButton>(main, "ToCard")->click();
+    KAZUNA_VERIFY_BOXES(*env);
+    QCOMPARE(ctl<QLineEdit>(w, "Text1", 0)->text(), QStringLiteral("120"));
+    QCOMPARE(ctl<QComboBox>(w, "Combo1", 0)->currentText(), QStringLiteral("05"));
+
+    env->fakes.messageBox->expect(question, MsgAnswer::Yes);
+    ctl<QPushButton>(main, "ToCard")->click();
+    KAZUNA_VERIFY_BOXES(*env);
+    QCOMPARE(ctl<QComboBox>(w, "Combo1", 0)->currentText(), QStringLiteral("03"));
+    QCOMPARE(ctl<QLineEdit>(w, "Text1", 0)->text(), QStringLiteral("98"));
+
+    // Nothing typed since: the next patterns go on without a question.
+    ctl<QPushButton>(main, "ToCard")->click();
+    KAZUNA_VERIFY_BOXES(*env);
 }
 
 void TstQuickPick::patternsGoOntoANewCard() {

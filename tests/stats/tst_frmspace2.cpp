@@ -1,5 +1,6 @@
 #include "core/draws/drawentry.h"
 #include "core/draws/drawhistory.h"
+#include "core/draws/resultsfile.h"
 #include "filelines.h"
 #include "gui/check/prizeamountswindow.h"
 #include "gui/platform/twips.h"
@@ -291,7 +292,7 @@ void TstFrmSpace2::gridFollowsTheHistory() {
     // Merged draws too, in the list and oldest first.
     w->findChild<QRadioButton*>(QStringLiteral("Option1(0)"))->setChecked(true);
     w->findChild<QCheckBox*>(QStringLiteral("Check10"))->setChecked(false);
-    QVERIFY(history.merge({enteredDraw(7, {"9", "10", "11", "12", "13", "14", "15"})}, {}));
+    QVERIFY(history.merge(parseResults("7,0,9,10,11,12,13,14,15\r\n").draws, false).ok());
     QCOMPARE(grid(w)->rowCount(), 7);
     QCOMPARE(grid(w)->headerData(6, Qt::Vertical).toString(),
              QStringLiteral("第 7 回  2000/11/16(木)"));

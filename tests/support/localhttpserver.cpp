@@ -29,9 +29,10 @@ void LocalHttpServer::serve(QTcpSocket* socket) {
     ++m_requests;
     const QList<QByteArray> first = request.left(request.indexOf("\r\n")).split(' ');
     const QString path = first.size() > 1 ? QString::fromLatin1(first[1]) : QString();
-    Reply reply = m_replies.value(path, Reply{404, "not here", 0, -1, {}});
+    Reply reply = m_replies.value(path, Reply{404, "not here"});
     QByteArray head = "HTTP/1.1 " + QByteArray::number(reply.status) + " X\r\n";
-    head += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
+    if (reply.sendLength)
+        head += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
     if (!reply.location.isEmpty())
         head += "Location: " + reply.location.toLatin1() + "\r\n";
     head += "Connection: close\r\n\r\n";

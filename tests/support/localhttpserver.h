@@ -16,14 +16,15 @@ class LocalHttpServer : public QObject {
 public:
     struct Reply {
         Reply(int status = 200, QByteArray body = {}, int delayMs = 0, qint64 cutAfter = -1,
-              QString location = {})
+              QString location = {}, bool sendLength = true)
             : status(status), body(std::move(body)), delayMs(delayMs), cutAfter(cutAfter),
-              location(std::move(location)) {}
+              location(std::move(location)), sendLength(sendLength) {}
         int status;
         QByteArray body;
         int delayMs;      // wait before answering
         qint64 cutAfter;  // send only this many body bytes, then close
         QString location; // a redirect target
+        bool sendLength;  // a Content-Length header; without one, the close ends the body
     };
 
     LocalHttpServer();

@@ -12,7 +12,8 @@ AllCardsCheck checkAllCards(const CardStore& cards, const DrawTable& draws, int 
                             int latestHeld, const PrizeTable& prizes) {
     AllCardsCheck all;
     AllCardsSummary& summary = all.summary;
-    const PreparedDraws prepared(draws, drawCount);
+    const MoneyBasis basis(draws, drawCount, prizes);
+    const PreparedDraws& prepared = basis.draws();
     for (int c = 1; c <= cards.cardCount(); ++c) {
         const PurchaseCard& card = cards.card(c);
         const CardDraws range = cardDraws(card);
@@ -49,7 +50,7 @@ AllCardsCheck checkAllCards(const CardStore& cards, const DrawTable& draws, int 
         result.field(CardResult::Checked) = 1;
         for (int s = 0; s < ResultSlotCount; ++s)
             result.field(CardResult::FirstCode + s) = check.codes[s];
-        const CardMoney money = cardMoney(card, result, prizes);
+        const CardMoney money = cardMoney(card, result, basis);
         summary.won = plusClamped(summary.won, money.total);
         summary.unknown += money.unknown;
     }

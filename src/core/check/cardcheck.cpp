@@ -41,13 +41,18 @@ DrawNumbers drawNumbers(const DrawRecord& record) {
     return numbers;
 }
 
-// The rank of a line whose numbers are all chosen (1 or more); NotChecked when one is not.
+bool hasEmptyPlace(const CardLine& line) {
+    return std::find(line.numbers.begin(), line.numbers.end(), 0) != line.numbers.end();
+}
+
+} // namespace
+
 int lineRank(const CardLine& line, const DrawNumbers& draw) {
     int matches = 0;
     bool bonus = false;
     for (int i = 0; i < MainNumberCount; ++i) {
         const qint64 n = line.numbers[i];
-        if (n < 0)
+        if (n <= 0)
             return NotChecked;
         bonus = bonus || n == draw.bonus;
         // Each distinct chosen number counts once: a line repeating a drawn number must not
@@ -60,12 +65,6 @@ int lineRank(const CardLine& line, const DrawNumbers& draw) {
     }
     return prizeRank(matches, bonus);
 }
-
-bool hasEmptyPlace(const CardLine& line) {
-    return std::find(line.numbers.begin(), line.numbers.end(), 0) != line.numbers.end();
-}
-
-} // namespace
 
 CardDraws cardDraws(const PurchaseCard& card) {
     CardDraws range;

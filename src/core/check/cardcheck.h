@@ -79,4 +79,8 @@ private:
 // The same check against prepared draws.
 CardCheck checkCard(const PurchaseCard& card, const CardResult& stored, const PreparedDraws& draws);
 
+// The rank (1..6) of one card line against a draw's numbers; NotChecked when a place of the
+// line is empty (0) or holds a list without a choice.
+int lineRank(const CardLine& line, const DrawNumbers& draw);
+
 } // namespace kazuna

@@ -4,25 +4,45 @@
 
 namespace kazuna {
 
-std::optional<qint64> prizePerWinner(const PrizeTable& prizes, qint64 draw, int rank) {
+PrizeAmount prizeAmount(const PrizeTable& prizes, qint64 draw, int rank) {
+    PrizeAmount prize;
     if (rank < 1 || rank > 5 || !prizes.has(draw))
-        return std::nullopt;
-    // Fields 4, 6, … 12 hold the prize per winner of ranks 1..5.
+        return prize;
+    // Fields 3, 5, … 11 hold the winners of ranks 1..5, the field after each the prize per
+    // winner. A rank nobody won has no prize to wait for.
+    if (prizes.amountAt(draw, 1 + 2 * rank) == 0) {
+        prize.state = PrizeAmount::State::NoWinner;
+        return prize;
+    }
     const qint64 yen = prizes.amountAt(draw, 2 + 2 * rank);
-    if (yen <= 0)
-        return std::nullopt;
-    return yen;
+    if (yen > 0) {
+        prize.state = PrizeAmount::State::Published;
+        prize.yen = yen;
+    }
+    return prize;
 }
 
 QString yenText(qint64 yen) {
     return groupedNumber(yen) + QStringLiteral("円");
 }
 
-QString prizeMoneyLine(std::optional<qint64> yen) {
-    return QStringLiteral("当選金額：") + (yen ? yenText(*yen) : QStringLiteral("未発表"));
+QString prizeAmountText(const PrizeAmount& prize) {
+    switch (prize.state) {
+    case PrizeAmount::State::Published:
+        return yenText(prize.yen);
+    case PrizeAmount::State::NoWinner:
+        return QStringLiteral("該当なし");
+    case PrizeAmount::State::NotPublished:
+        break;
+    }
+    return QStringLiteral("未発表");
 }
 
-QString messageWithPrize(int rank, std::optional<qint64> yen) {
+QString prizeMoneyLine(const PrizeAmount& prize) {
+    return QStringLiteral("当選金額：") + prizeAmountText(prize);
+}
+
+QString messageWithPrize(int rank, const PrizeAmount& prize) {
     const QString message = rankMessage(rank).text;
     if (rank < 1 || rank > 5)
         return message;
@@ -30,7 +50,7 @@ QString messageWithPrize(int rank, std::optional<qint64> yen) {
     qsizetype indent = 0;
     while (indent < message.size() && message.at(indent) == QLatin1Char(' '))
         ++indent;
-    return message + QLatin1Char('\n') + QString(indent, QLatin1Char(' ')) + prizeMoneyLine(yen);
+    return message + QLatin1Char('\n') + QString(indent, QLatin1Char(' ')) + prizeMoneyLine(prize);
 }
 
 } // namespace kazuna

@@ -56,7 +56,7 @@ qint64 LedgerTotals::balance() const {
 }
 
 LedgerRow PurchaseLedger::rowOf(int cardIndex, const PurchaseCard& card, const CardResult& result,
-                                const PrizeTable& prizes) {
+                                const MoneyBasis& basis) {
     LedgerRow row;
     row.card = cardIndex;
     const qint64 year = plusClamped(card.field(PurchaseCard::YearPos), 2000);
@@ -73,7 +73,7 @@ LedgerRow PurchaseLedger::rowOf(int cardIndex, const PurchaseCard& card, const C
     row.units = card.units();
     row.cost = card.amount();
 
-    const CardMoney money = cardMoney(card, result, prizes);
+    const CardMoney money = cardMoney(card, result, basis);
     for (int s = 1; s <= money.slotsUsed; ++s) {
         const qint64 code = result.checked() ? result.code(s) : 0;
         ++row.codes[code >= 0 && code <= 6 ? code : 0];
@@ -83,15 +83,14 @@ LedgerRow PurchaseLedger::rowOf(int cardIndex, const PurchaseCard& card, const C
     return row;
 }
 
-void PurchaseLedger::build(const CardStore& store, const PrizeTable& prizes) {
+void PurchaseLedger::build(const CardStore& store, const MoneyBasis& basis) {
     m_rows.clear();
     m_years.clear();
     m_totals = {};
     m_rows.reserve(std::max(0, int(store.cardCount())));
     std::map<int, LedgerTotals> years;
     for (int c = 1; c <= store.cardCount(); ++c) {
-        const LedgerRow& row =
-            m_rows.emplace_back(rowOf(c, store.card(c), store.result(c), prizes));
+        const LedgerRow& row = m_rows.emplace_back(rowOf(c, store.card(c), store.result(c), basis));
         add(m_totals, row);
         add(years[row.year], row);
     }

@@ -27,7 +27,7 @@ struct LedgerRow {
     // Result slots in use by code: 0 not checked, 1..5 prize, 6 no prize.
     std::array<int, 7> codes{};
     qint64 won = 0;  // yen, over the winning slots whose prize is known
-    int unknown = 0; // winning slots whose prize is not out yet
+    int unknown = 0; // wins whose prize is not out yet
 
     int bestRank() const; // 1..5, or 6 with no prize, or 7 when nothing was checked
 };
@@ -49,7 +49,7 @@ struct YearTotals {
 // Every stored card with its cost and winnings, the grand totals and one subtotal per year.
 class PurchaseLedger {
 public:
-    void build(const CardStore& store, const PrizeTable& prizes);
+    void build(const CardStore& store, const MoneyBasis& basis);
 
     const std::vector<LedgerRow>& rows() const { return m_rows; }
     const LedgerTotals& totals() const { return m_totals; }
@@ -57,7 +57,7 @@ public:
     const std::vector<YearTotals>& years() const { return m_years; }
 
     static LedgerRow rowOf(int cardIndex, const PurchaseCard& card, const CardResult& result,
-                           const PrizeTable& prizes);
+                           const MoneyBasis& basis);
 
 private:
     std::vector<LedgerRow> m_rows;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/common/safesave.h"
+
 #include <QString>
 
 #include <memory>
@@ -8,9 +10,10 @@ class QLockFile;
 
 namespace kazuna {
 
-// Holds a data folder for one program at a time, from start to end. A lock left by a program
-// that is no longer running is taken over. Taking the folder also completes or rolls back a
-// save that a previous program could not finish, before anything reads the files.
+// Holds a data folder for one program at a time, from start to end. A lock that no running
+// program holds (left by a crash or a power cut, even empty or unreadable) is taken over. Taking
+// the folder also completes or rolls back a save that a previous program could not finish,
+// before anything reads the files.
 class FolderLock {
 public:
     explicit FolderLock(const QString& folder);
@@ -18,9 +21,19 @@ public:
     FolderLock(const FolderLock&) = delete;
     FolderLock& operator=(const FolderLock&) = delete;
 
-    // False when another program holds the folder; nothing in it has then been touched but the
-    // lock's own file was looked at.
-    bool take();
+    enum class State {
+        Held,      // ours
+        TakenOver, // ours, after a lock no running program held
+        ReadOnly,  // not held: the folder cannot be written, so it can only be read
+        InUse,     // another running program holds it: nothing in it was touched
+        Failed,    // the lock could not be taken for another reason
+    };
+    struct Outcome {
+        State state = State::Failed;
+        QString message;   // for the player: why not, or what was taken over (Japanese)
+        Recovery recovery; // what taking the folder finished or undid
+    };
+    Outcome take();
     bool held() const;
     const QString& folder() const { return m_folder; }
 

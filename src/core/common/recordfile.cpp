@@ -440,6 +440,95 @@ bool writeNumberRecords(const QString& path, const std::vector<qint64>& values, 
     return replaceFile(path, std::string_view(out.constData(), std::size_t(out.size())), error);
 }
 
+std::optional<QByteArray> editRecordLines(const QByteArray& bytes, int fieldsPerRecord,
+                                          const std::map<int, QByteArray>& lines) {
+    const QByteArray bom = bytes.startsWith("\xEF\xBB\xBF") ? bytes.first(3) : QByteArray();
+    const QByteArray body = bytes.sliced(bom.size());
+    const TextRead file = decodeDataText(body);
+    if (file.status != ReadStatus::Ok)
+        return std::nullopt;
+    // Decoding keeps every line break where it was, so a record's lines in the text are its lines
+    // in the bytes.
+    const QStringView text = file.text;
+    struct Span {
+        int first = 0; // 0-based lines
+        int last = 0;
+        std::vector<QStringView> fields;
+    };
+    std::vector<Span> records;
+    qsizetype scanned = 0;
+    int line = 0;
+    const auto lineAt = [&](const QChar* at) {
+        const qsizetype pos = at ? std::clamp<qsizetype>(at - text.data(), 0, text.size()) : 0;
+        for (; scanned < pos; ++scanned)
+            if (text[scanned] == QLatin1Char('\n'))
+                ++line;
+        return line;
+    };
+    const ReadStatus status =
+        scanRecords(text, fieldsPerRecord, [&](std::span<const QStringView> f) {
+            Span span;
+            span.first = lineAt(f.front().data() ? f.front().data() : text.data() + scanned);
+            const QStringView last = f.back();
+            span.last = lineAt(last.data() ? last.data() + last.size() : text.data() + scanned);
+            span.fields.assign(f.begin(), f.end());
+            records.push_back(std::move(span));
+        });
+    if (status != ReadStatus::Ok)
+        return std::nullopt;
+
+    // Where each line of the bytes starts; the last entry is the end.
+    std::vector<qsizetype> starts{0};
+    for (qsizetype i = 0; i < body.size(); ++i)
+        if (body[i] == '\n')
+            starts.push_back(i + 1);
+    if (starts.back() != body.size())
+        starts.push_back(body.size());
+    const auto lineBytes = [&](int from, int to) { // lines from..to, with their ends
+        const qsizetype a = starts[std::min<std::size_t>(std::size_t(from), starts.size() - 1)];
+        const qsizetype b = starts[std::min<std::size_t>(std::size_t(to) + 1, starts.size() - 1)];
+        return body.sliced(a, b - a);
+    };
+
+    const int count = int(records.size());
+    QByteArray out = bom;
+    out.reserve(bytes.size() + qsizetype(lines.size()) * 64);
+    int copiedTo = 0; // lines before this one are in `out`
+    auto it = lines.lower_bound(1);
+    while (it != lines.end() && it->first <= count) {
+        // The records sharing a line with the changed one are written again with it.
+        int a = it->first - 1;
+        int b = a;
+        while (a > 0 && records[a - 1].last >= records[a].first)
+            --a;
+        while (b + 1 < count && records[b + 1].first <= records[b].last)
+            ++b;
+        out += lineBytes(copiedTo, records[a].first - 1);
+        for (int r = a; r <= b; ++r) {
+            const auto changed = lines.find(r + 1);
+            if (changed != lines.end()) {
+                out += changed->second;
+            } else {
+                QByteArray kept;
+                for (QStringView f : records[r].fields)
+                    kept += (kept.isEmpty() ? "" : ",") + f.toUtf8();
+                out += kept;
+            }
+            out += "\r\n";
+        }
+        copiedTo = records[b].last + 1;
+        while (it != lines.end() && it->first <= b + 1)
+            ++it;
+    }
+    out += lineBytes(copiedTo, int(starts.size()));
+    for (; it != lines.end(); ++it) {
+        if (out.size() > bom.size() && !out.endsWith('\n'))
+            out += "\r\n";
+        out += it->second + "\r\n";
+    }
+    return out;
+}
+
 QString describeReadFailure(const RecordRead& read) {
     return describeReadFailure(read.status, read.line);
 }

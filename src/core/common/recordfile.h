@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <map>
 #include <optional>
 #include <span>
 #include <vector>
@@ -159,6 +160,14 @@ QByteArray numberRecordsText(const std::vector<qint64>& values, int fieldsPerRec
 // The same for records of whole numbers, given record after record in one list.
 bool writeNumberRecords(const QString& path, const std::vector<qint64>& values, int fieldsPerRecord,
                         QString* error = nullptr);
+
+// The bytes of a data file of records with some records changed and some appended: `lines` maps a
+// record number (1-based) to its new line without the line end; numbers past the last record are
+// appended in order, each ended by CR LF. Every other line stays byte for byte, whatever odd but
+// readable text it holds; only a line the changed record shares with another record is written
+// again, with the fields that record held. Nothing when the bytes are not complete records.
+std::optional<QByteArray> editRecordLines(const QByteArray& bytes, int fieldsPerRecord,
+                                          const std::map<int, QByteArray>& lines);
 
 // A short Japanese explanation of a failed read, for message boxes.
 QString describeReadFailure(const RecordRead& read);

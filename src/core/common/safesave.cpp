@@ -6,24 +6,37 @@
 #include <QHash>
 #include <QRegularExpression>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace kazuna {
 
 namespace {
 
-const QString JournalName = QStringLiteral("kazuna-save.journal");
-const QString NewSuffix = QStringLiteral(".kazuna-new");
-const QByteArray JournalHead = "kazuna save 1\n";
+const QString JournalTemporary = SaveJournalName + TemporarySuffix;
+const QByteArray JournalHead = "kazuna save 2\n";
+const QByteArray OldJournalHead = "kazuna save 1\n";
 const QByteArray JournalEnd = "end\n";
+const QByteArray Prepared = "prepare";
+const QByteArray Committed = "commit";
 // Fixed, so that a stamp taken earlier in the run compares with one taken now.
 constexpr std::size_t StampSeed = 0x4b617a756e61;
+// More links in a row than any real setup has: a loop.
+constexpr int MostLinks = 40;
 
 std::function<void(SaveStep, int)>& stepHook() {
     static std::function<void(SaveStep, int)> hook;
     return hook;
+}
+
+std::function<bool(const QString&)>& backupFailureHandler() {
+    static std::function<bool(const QString&)> handler;
+    return handler;
 }
 
 void reached(SaveStep step, int file = 0) {
@@ -31,8 +44,12 @@ void reached(SaveStep step, int file = 0) {
         stepHook()(step, file);
 }
 
+QByteArray native(const QString& path) {
+    return QFile::encodeName(path);
+}
+
 bool syncFolder(const QString& folder) {
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
+    const int fd = ::open(native(folder).constData(), O_RDONLY | O_DIRECTORY);
     if (fd < 0)
         return false;
     const bool ok = ::fsync(fd) == 0;
@@ -40,16 +57,29 @@ bool syncFolder(const QString& folder) {
     return ok;
 }
 
-// Writes and syncs a whole file; false with the reason on any shortfall.
-bool writeSynced(const QString& path, const QByteArray& content, QFileDevice::Permissions mode,
+QString systemError() {
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
+
+// Writes and syncs a whole file; false with the reason on any shortfall. With `like`, the new
+// file takes that file's permissions and, where permitted, its owner and group.
+bool writeSynced(const QString& path, const QByteArray& content, const QString& like,
                  QString* error) {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         *error = file.errorString();
         return false;
     }
-    if (mode)
-        file.setPermissions(mode);
+    struct stat old {};
+    if (!like.isEmpty() && ::stat(native(like).constData(), &old) == 0) {
+        // Only the administrator may give a file away; a member of the group may still keep the
+        // group. Neither failing is a reason not to save.
+        int owned = ::fchown(file.handle(), old.st_uid, old.st_gid);
+        if (owned != 0)
+            owned = ::fchown(file.handle(), uid_t(-1), old.st_gid);
+        if (::fchmod(file.handle(), old.st_mode & 07777) != 0 || owned != 0)
+            file.setPermissions(QFileInfo(like).permissions());
+    }
     // A short write (full disk, size limit) only shows when the buffer is flushed.
     if (file.write(content) != content.size() || !file.flush() || ::fsync(file.handle()) != 0) {
         *error = file.errorString();
@@ -61,75 +91,142 @@ bool writeSynced(const QString& path, const QByteArray& content, QFileDevice::Pe
     return true;
 }
 
-bool replace(const QString& from, const QString& to) {
-    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
-}
-
-// Where a save really writes: through a symbolic link to the file it points at, so the link
-// stays a link.
-QString realPath(const QString& path) {
-    const QFileInfo info(path);
-    if (info.isSymLink()) {
-        const QString target = info.symLinkTarget();
-        if (!target.isEmpty())
-            return target;
+// Puts `content` into the file itself, keeping its inode: every hard link sees the new content.
+// Run again after a kill, it gives the same result.
+bool overwriteInPlace(const QString& path, const QByteArray& content) {
+    const int fd = ::open(native(path).constData(), O_WRONLY);
+    if (fd < 0)
+        return false;
+    qsizetype done = 0;
+    while (done < content.size()) {
+        const ssize_t n =
+            ::write(fd, content.constData() + done, std::size_t(content.size() - done));
+        if (n <= 0) {
+            ::close(fd);
+            return false;
+        }
+        done += n;
     }
-    return info.absoluteFilePath();
+    const bool ok = ::ftruncate(fd, off_t(content.size())) == 0 && ::fsync(fd) == 0;
+    return ::close(fd) == 0 && ok;
 }
 
-QString generationName(const QDateTime& when) {
-    return when.toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
+bool replace(const QString& from, const QString& to) {
+    return std::rename(native(from).constData(), native(to).constData()) == 0;
+}
+
+// Where a save really writes: the end of the chain of symbolic links, so each link stays a link
+// and the file it leads to gets the new content. Nothing for a loop or a link without a target.
+std::optional<QString> realPath(const QString& path) {
+    QString p = QFileInfo(path).absoluteFilePath();
+    for (int hops = 0; hops < MostLinks; ++hops) {
+        const QFileInfo info(p);
+        if (!info.isSymLink())
+            return p;
+        const QString target = info.symLinkTarget();
+        if (target.isEmpty())
+            return std::nullopt;
+        p = target;
+    }
+    return std::nullopt;
+}
+
+qint64 linkCount(const QString& path) {
+    struct stat st {};
+    return ::stat(native(path).constData(), &st) == 0 ? qint64(st.st_nlink) : 0;
+}
+
+// Generations are named "<sequence>_<time>": the sequence orders them, the time is for the
+// player. Names of the earlier form ("<time>", optionally "-n") sort before every numbered one.
+struct GenerationName {
+    qint64 sequence = 0;
+    QDateTime when;
+};
+std::optional<GenerationName> parseGenerationName(const QString& name) {
+    static const QRegularExpression form(
+        QStringLiteral("^(?:(\\d{1,15})_)?(\\d{8}-\\d{6}-\\d{3})(?:-\\d+)?$"));
+    const QRegularExpressionMatch m = form.match(name);
+    if (!m.hasMatch())
+        return std::nullopt;
+    GenerationName g;
+    g.sequence = m.captured(1).toLongLong();
+    g.when = QDateTime::fromString(m.captured(2), QStringLiteral("yyyyMMdd-HHmmss-zzz"));
+    if (!g.when.isValid())
+        return std::nullopt;
+    return g;
+}
+
+// The generation folders of backup/, newest first: by sequence, then (for the unnumbered ones)
+// by name.
+QList<std::pair<QString, GenerationName>> generationsNewestFirst(const QDir& backups) {
+    QList<std::pair<QString, GenerationName>> list;
+    for (const QString& name : backups.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        if (const auto g = parseGenerationName(name))
+            list.append({name, *g});
+    std::sort(list.begin(), list.end(), [](const auto& a, const auto& b) {
+        return a.second.sequence != b.second.sequence ? a.second.sequence > b.second.sequence
+                                                      : a.first > b.first;
+    });
+    return list;
 }
 
 // Keeps the newest BackupGenerations copies of every file; a generation left empty goes.
-void pruneBackups(const QString& backupFolder) {
-    QDir dir(backupFolder);
-    const QStringList generations =
-        dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::Reversed);
+void pruneBackups(QDir backups) {
     QHash<QString, int> seen;
-    for (const QString& generation : generations) {
-        QDir g(dir.filePath(generation));
-        for (const QString& name : g.entryList(QDir::Files | QDir::Hidden)) {
-            if (++seen[name] > BackupGenerations)
-                g.remove(name);
+    for (const auto& [name, g] : generationsNewestFirst(backups)) {
+        QDir generation(backups.filePath(name));
+        for (const QString& file : generation.entryList(QDir::Files | QDir::Hidden)) {
+            if (++seen[file] > BackupGenerations)
+                generation.remove(file);
         }
-        if (g.isEmpty())
-            dir.rmdir(generation);
+        if (generation.isEmpty())
+            backups.rmdir(name);
     }
 }
 
-// The files as they are now go to a new generation in backup/: linked where the file system
-// allows (the save only renames new files into place, so the old contents stay with the link),
-// else copied. A file the save keeps in place stays live, so it is copied: a link would follow
-// any later change made to it in place. A backup that cannot be made does not stop the save.
-void backUp(const QString& folder, const QStringList& paths, const QStringList& kept) {
-    QDir dir(folder);
-    if (!dir.mkpath(BackupFolderName))
-        return;
+// The files as they are now (each read through its links) go to a new generation in backup/,
+// copied: a later save, or a change made to a file in place, never reaches into a backup.
+// Returns why it failed, or an empty text.
+QString backUp(const QString& folder, const QStringList& files) {
+    const QDir dir(folder);
     const QString backups = dir.filePath(BackupFolderName);
-    const QDateTime now = QDateTime::currentDateTime();
-    QString name = generationName(now);
-    for (int n = 2; QFileInfo::exists(QDir(backups).filePath(name)); ++n)
-        name = generationName(now) + QStringLiteral("-%1").arg(n);
-    const QString generation = QDir(backups).filePath(name);
-    if (!QDir().mkpath(generation))
-        return;
-    for (const QString& path : paths) {
-        const QString real = realPath(path);
-        if (!QFileInfo(real).isFile())
-            continue;
-        const QString copy = QDir(generation).filePath(QFileInfo(path).fileName());
-        if (kept.contains(path) ||
-            ::link(QFile::encodeName(real).constData(), QFile::encodeName(copy).constData()) != 0)
-            QFile::copy(real, copy);
+    if (!QFileInfo(backups).isDir() && !dir.mkdir(BackupFolderName))
+        return QFileInfo::exists(backups)
+                   ? QStringLiteral("「%1」がフォルダーではありません。").arg(BackupFolderName)
+                   : QStringLiteral("フォルダー「%1」を作れません。").arg(BackupFolderName);
+    const QDir backupDir(backups);
+    qint64 sequence = 0;
+    for (const auto& [name, g] : generationsNewestFirst(backupDir)) {
+        sequence = g.sequence;
+        break;
     }
-    pruneBackups(backups);
+    const QString name =
+        QStringLiteral("%1_%2")
+            .arg(sequence + 1, 6, 10, QLatin1Char('0'))
+            .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz")));
+    if (!backupDir.mkdir(name))
+        return QStringLiteral("フォルダー「%1/%2」を作れません。").arg(BackupFolderName, name);
+    QDir generation(backupDir.filePath(name));
+    for (const QString& path : files) {
+        const auto real = realPath(path);
+        if (!real || !QFileInfo(*real).isFile())
+            continue;
+        const QString fileName = QFileInfo(path).fileName();
+        if (!QFile::copy(*real, generation.filePath(fileName))) {
+            generation.removeRecursively();
+            return QStringLiteral("「%1」をバックアップにコピーできません。").arg(fileName);
+        }
+    }
+    pruneBackups(backupDir);
+    return {};
 }
 
 struct Entry {
-    QString path; // the file itself (a link resolved)
-    QString temporary;
-    bool remove = false;
+    enum Kind { Put, InPlace, Remove };
+    QString name;      // the file's name in the data folder: what the journal holds
+    QString path;      // the file itself (every link resolved)
+    QString temporary; // its new content, beside it
+    Kind kind = Put;
 };
 
 // Each file's stamp once the save holds: a kept file as it was found, a written one with its
@@ -146,62 +243,171 @@ std::vector<FileStamp> stampsAfter(const std::vector<FileChange>& changes,
     return stamps;
 }
 
-// The entries that change files; the kept ones only take part in the checks and the backup.
-std::vector<Entry> changing(const std::vector<Entry>& entries,
-                            const std::vector<FileChange>& changes) {
-    std::vector<Entry> out;
-    for (std::size_t i = 0; i < entries.size(); ++i)
-        if (changes[i].kind == FileChange::Write)
-            out.push_back(entries[i]);
-    return out;
+const char* kindWord(Entry::Kind kind) {
+    switch (kind) {
+    case Entry::Put:
+        return "put";
+    case Entry::InPlace:
+        return "inplace";
+    case Entry::Remove:
+        return "remove";
+    }
+    return "put";
 }
 
-QByteArray journalText(const std::vector<Entry>& entries) {
-    QByteArray text = JournalHead;
+QByteArray journalText(const QByteArray& state, const std::vector<Entry>& entries) {
+    QByteArray text = JournalHead + state + '\n';
     for (const Entry& e : entries)
-        text += (e.remove ? "remove\t" : "put\t") + e.path.toUtf8() + '\n';
+        text += kindWord(e.kind) + QByteArray("\t") + e.name.toUtf8() + '\n';
     return text + JournalEnd;
 }
 
-// The entries of a complete journal; nothing when it was cut short.
-std::optional<std::vector<Entry>> parseJournal(const QByteArray& text) {
-    if (!text.startsWith(JournalHead) || !text.endsWith(JournalEnd))
+// The journal is always replaced whole (written beside, synced, renamed), so it is either the
+// old one or the new one.
+bool putJournal(const QString& folder, const QByteArray& text, QString* error) {
+    const QDir dir(folder);
+    const QString journal = dir.filePath(SaveJournalName);
+    const QString temporary = dir.filePath(JournalTemporary);
+    if (writeSynced(temporary, text, {}, error) && replace(temporary, journal) &&
+        syncFolder(folder))
+        return true;
+    if (error->isEmpty())
+        *error = systemError();
+    QFile::remove(temporary);
+    return false;
+}
+
+void dropJournal(const QString& folder) {
+    QFile::remove(QDir(folder).filePath(SaveJournalName));
+    syncFolder(folder);
+}
+
+// Resolves a data file of the folder to the entry a save made for it.
+std::optional<Entry> entryFor(const QDir& folder, const QString& name, Entry::Kind kind) {
+    const auto real = realPath(folder.filePath(name));
+    if (!real)
         return std::nullopt;
+    Entry e;
+    e.name = name;
+    e.path = *real;
+    e.temporary = *real + TemporarySuffix;
+    e.kind = kind;
+    return e;
+}
+
+struct ParsedJournal {
+    bool committed = false;
     std::vector<Entry> entries;
-    const QList<QByteArray> lines =
-        text.mid(JournalHead.size(), text.size() - JournalHead.size() - JournalEnd.size())
-            .split('\n');
+    QString problem; // when set, nothing of the journal is obeyed
+};
+
+// Reads a journal: every name must be one of this folder's data files. A journal of the earlier
+// form held whole paths; those in this very folder are taken by their names.
+ParsedJournal parseJournal(const QDir& folder, const QByteArray& text) {
+    ParsedJournal out;
+    const auto refuse = [&](const QString& why) {
+        out.entries.clear();
+        out.problem = why;
+        return out;
+    };
+    const bool old = text.startsWith(OldJournalHead);
+    if ((!old && !text.startsWith(JournalHead)) || !text.endsWith(JournalEnd))
+        return refuse(QStringLiteral("形式が違います"));
+    QList<QByteArray> lines = text.first(text.size() - JournalEnd.size()).split('\n');
+    lines.removeFirst();
+    if (old) {
+        out.committed = true;
+    } else {
+        if (lines.isEmpty() || (lines.first() != Prepared && lines.first() != Committed))
+            return refuse(QStringLiteral("形式が違います"));
+        out.committed = lines.takeFirst() == Committed;
+    }
+    const QString here = QFileInfo(folder.absolutePath()).canonicalFilePath();
     for (const QByteArray& line : lines) {
         if (line.isEmpty())
             continue;
         const qsizetype tab = line.indexOf('\t');
         if (tab < 0)
-            return std::nullopt;
-        Entry e;
-        e.remove = line.first(tab) == "remove";
-        e.path = QString::fromUtf8(line.mid(tab + 1));
-        e.temporary = e.path + NewSuffix;
-        entries.push_back(e);
+            return refuse(QStringLiteral("形式が違います"));
+        const QByteArray word = line.first(tab);
+        QString name = QString::fromUtf8(line.mid(tab + 1));
+        if (old) {
+            const QFileInfo info(name);
+            if (QFileInfo(info.absolutePath()).canonicalFilePath() != here)
+                return refuse(
+                    QStringLiteral("このフォルダーにないファイル「%1」を指しています").arg(name));
+            name = info.fileName();
+        }
+        if (!isDataFileName(name))
+            return refuse(QStringLiteral("データファイルでない「%1」を指しています").arg(name));
+        const Entry::Kind kind = word == "remove"    ? Entry::Remove
+                                 : word == "inplace" ? Entry::InPlace
+                                                     : Entry::Put;
+        if (word != "put" && word != "remove" && word != "inplace")
+            return refuse(QStringLiteral("形式が違います"));
+        const auto entry = entryFor(folder, name, kind);
+        if (!entry)
+            return refuse(QStringLiteral("「%1」のリンクをたどれません").arg(name));
+        out.entries.push_back(*entry);
     }
-    return entries;
+    return out;
 }
 
-// Renames every new content into place and removes the files to be removed; what is already
-// done is skipped, so a save interrupted here can be run again. False when a rename failed.
+// Puts every new content in place and removes the files to be removed; what is already done is
+// skipped, so a save interrupted here can be run again. False when a step failed.
 bool complete(const std::vector<Entry>& entries) {
     bool ok = true;
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const Entry& e = entries[i];
-        if (e.remove)
+        if (e.kind == Entry::Remove) {
             QFile::remove(e.path);
-        else if (QFileInfo::exists(e.temporary))
-            ok = replace(e.temporary, e.path) && ok;
+        } else if (QFileInfo::exists(e.temporary)) {
+            if (e.kind == Entry::InPlace) {
+                QFile file(e.temporary);
+                const bool done = file.open(QIODevice::ReadOnly) &&
+                                  overwriteInPlace(e.path, file.readAll()) &&
+                                  QFile::remove(e.temporary);
+                ok = done && ok;
+            } else {
+                ok = replace(e.temporary, e.path) && ok;
+            }
+        }
         reached(SaveStep::FileReplaced, int(i));
     }
     return ok;
 }
 
+// Throws away the new contents of a save that is not going ahead.
+int discard(const std::vector<Entry>& entries) {
+    int removed = 0;
+    for (const Entry& e : entries)
+        if (e.kind != Entry::Remove && QFile::remove(e.temporary))
+            ++removed;
+    return removed;
+}
+
 } // namespace
+
+bool isDataFileName(const QString& name) {
+    for (const QStringList& group : DataFileGroups)
+        if (group.contains(name))
+            return true;
+    return false;
+}
+
+void setBackupFailureHandler(std::function<bool(const QString&)> goOn) {
+    backupFailureHandler() = std::move(goOn);
+}
+
+bool permitsWriting(const QString& path) {
+    struct stat st {};
+    const QByteArray p = native(path);
+    if (::stat(p.constData(), &st) != 0)
+        return false;
+    if (::access(p.constData(), W_OK) != 0)
+        return false;
+    return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
+}
 
 FileStamp stampOf(const QString& path, const QByteArray& bytes) {
     const QFileInfo info(path);
@@ -232,27 +438,32 @@ SaveOutcome saveTogether(const std::vector<FileChange>& changes) {
         return outcome;
     }
     const QString folder = QFileInfo(changes.front().path).absolutePath();
+    const QDir folderDir(folder);
 
     // Each file is read once: to see whether it changed since it was read (then the whole save
     // stops) and whether the save changes it at all.
-    std::vector<Entry> entries;
+    std::vector<Entry> writes; // the files the save changes, in order
+    std::vector<int> writeIndex;
     bool anyChange = false;
-    bool notRegular = false;
+    QString refusal;
     std::vector<FileStamp> keptStamps; // each file as it is now
-    for (const FileChange& c : changes) {
-        Entry e;
-        e.path = realPath(c.path);
-        e.temporary = e.path + NewSuffix;
-        e.remove = !c.content;
-        const QFileInfo info(e.path);
+    for (std::size_t i = 0; i < changes.size(); ++i) {
+        const FileChange& c = changes[i];
+        const QString name = QFileInfo(c.path).fileName();
+        const auto real = realPath(c.path);
+        if (!real) {
+            refusal = QStringLiteral("「%1」のシンボリックリンクをたどれません。").arg(name);
+            continue;
+        }
+        const QFileInfo info(*real);
         const bool exists = info.isFile();
         // Only a plain file is ever replaced: a folder or a device in its place stays.
         if (info.exists() && !exists)
-            notRegular = true;
+            refusal = QStringLiteral("「%1」は通常のファイルではありません。").arg(name);
         QByteArray current;
         bool readable = false;
         if (exists) {
-            QFile file(e.path);
+            QFile file(*real);
             readable = file.open(QIODevice::ReadOnly);
             if (readable)
                 current = file.readAll();
@@ -262,20 +473,31 @@ SaveOutcome saveTogether(const std::vector<FileChange>& changes) {
                                                          : stampOf(c.path, {});
         if (c.expected && now != *c.expected) {
             outcome.result = SaveResult::ChangedOnDisk;
-            outcome.changedFile = QFileInfo(c.path).fileName();
+            outcome.changedFile = name;
             return outcome;
         }
         keptStamps.push_back(now);
         if (c.kind == FileChange::Keep)
-            e.remove = false;
-        else if (e.remove)
-            anyChange = anyChange || exists;
-        else if (!readable || current != *c.content)
-            anyChange = true;
-        entries.push_back(e);
+            continue;
+        const bool changes = !c.content ? exists : (!readable || current != *c.content);
+        if (!changes)
+            continue;
+        anyChange = true;
+        // The player marked the file so: it is not replaced behind their back.
+        if (exists && !permitsWriting(*real))
+            refusal = QStringLiteral("「%1」は読み取り専用のため、書き換えません。").arg(name);
+        Entry e;
+        e.name = name;
+        e.path = *real;
+        e.temporary = *real + TemporarySuffix;
+        e.kind = !c.content                       ? Entry::Remove
+                 : exists && linkCount(*real) > 1 ? Entry::InPlace
+                                                  : Entry::Put;
+        writes.push_back(e);
+        writeIndex.push_back(int(i));
     }
-    if (notRegular) {
-        outcome.error = QStringLiteral("not a regular file");
+    if (!refusal.isEmpty()) {
+        outcome.error = refusal;
         return outcome;
     }
     if (!anyChange) {
@@ -284,54 +506,69 @@ SaveOutcome saveTogether(const std::vector<FileChange>& changes) {
         outcome.written = stampsAfter(changes, keptStamps);
         return outcome;
     }
-
-    const std::vector<Entry> writes = changing(entries, changes);
-    for (std::size_t i = 0; i < changes.size(); ++i) {
-        if (entries[i].remove || changes[i].kind == FileChange::Keep)
-            continue;
-        const QFileDevice::Permissions mode = QFileInfo::exists(entries[i].path)
-                                                  ? QFile::permissions(entries[i].path)
-                                                  : QFileDevice::Permissions();
-        if (!writeSynced(entries[i].temporary, *changes[i].content, mode, &outcome.error)) {
-            for (const Entry& e : writes)
-                QFile::remove(e.temporary);
-            return outcome;
-        }
-        reached(SaveStep::NewContentWritten, int(i));
-    }
-
-    QStringList paths;
-    QStringList kept;
-    for (const FileChange& c : changes) {
-        paths << c.path;
-        if (c.kind == FileChange::Keep)
-            kept << c.path;
-    }
-    backUp(folder, paths, kept);
-    reached(SaveStep::BackedUp);
-
-    const QString journal = QDir(folder).filePath(JournalName);
-    const QString journalNew = journal + NewSuffix;
-    if (!writeSynced(journalNew, journalText(writes), {}, &outcome.error) ||
-        !replace(journalNew, journal) || !syncFolder(folder)) {
-        if (outcome.error.isEmpty())
-            outcome.error = QStringLiteral("journal");
-        QFile::remove(journalNew);
-        QFile::remove(journal);
-        for (const Entry& e : writes)
-            QFile::remove(e.temporary);
+    if (!permitsWriting(folder)) {
+        outcome.error = QStringLiteral("データフォルダーが読み取り専用のため、保存できません。");
         return outcome;
     }
+
+    // The journal comes first: whatever the save leaves beside the files from here on, the
+    // journal names it, and nothing it does not name is ever removed.
+    if (!putJournal(folder, journalText(Prepared, writes), &outcome.error))
+        return outcome;
+    reached(SaveStep::JournalPrepared);
+    const auto abandon = [&] {
+        discard(writes);
+        dropJournal(folder);
+        return outcome;
+    };
+    for (std::size_t w = 0; w < writes.size(); ++w) {
+        const Entry& e = writes[w];
+        if (e.kind == Entry::Remove)
+            continue;
+        const FileChange& c = changes[std::size_t(writeIndex[w])];
+        const QString like = QFileInfo::exists(e.path) ? e.path : QString();
+        if (!writeSynced(e.temporary, *c.content, like, &outcome.error))
+            return abandon();
+        reached(SaveStep::NewContentWritten, writeIndex[w]);
+    }
+
+    QStringList files;
+    for (const FileChange& c : changes) {
+        const QString name = QFileInfo(c.path).fileName();
+        files << c.path;
+        // The partners go with it, so that the generation can be put back whole.
+        for (const QStringList& group : DataFileGroups)
+            if (group.contains(name))
+                for (const QString& partner : group)
+                    if (!files.contains(folderDir.filePath(partner)))
+                        files << folderDir.filePath(partner);
+    }
+    files.removeDuplicates();
+    const QString backupError = backUp(folder, files);
+    if (!backupError.isEmpty() &&
+        !(backupFailureHandler() && backupFailureHandler()(backupError))) {
+        outcome.backupFailed = true;
+        outcome.error =
+            QStringLiteral("バックアップを作れないため、保存しませんでした。%1").arg(backupError);
+        return abandon();
+    }
+    reached(SaveStep::BackedUp);
+
+    if (!putJournal(folder, journalText(Committed, writes), &outcome.error))
+        return abandon();
     reached(SaveStep::JournalWritten);
 
     if (!complete(writes)) {
         // The journal stays: the next start finishes what could not be finished now.
-        outcome.error = QStringLiteral("rename");
+        outcome.error =
+            QStringLiteral("ファイルを置き換えられませんでした。次の起動時に続きを行います。");
         return outcome;
     }
     syncFolder(folder);
-    QFile::remove(journal);
-    syncFolder(folder);
+    for (const Entry& e : writes)
+        if (QFileInfo(e.path).absolutePath() != QFileInfo(folder).absoluteFilePath())
+            syncFolder(QFileInfo(e.path).absolutePath());
+    dropJournal(folder);
     reached(SaveStep::JournalRemoved);
 
     outcome.result = SaveResult::Saved;
@@ -349,43 +586,53 @@ SaveResult saveFile(const QString& path, const QByteArray& content, QString* err
 Recovery recoverInterruptedSave(const QString& folder) {
     Recovery recovery;
     const QDir dir(folder);
-    const QString journal = dir.filePath(JournalName);
+    // The journal's own half-written replacement: the journal before it still holds.
+    QFile::remove(dir.filePath(JournalTemporary));
+    const QString journal = dir.filePath(SaveJournalName);
+    if (!QFileInfo::exists(journal) && !QFileInfo(journal).isSymLink())
+        return recovery;
     QFile file(journal);
-    if (QFileInfo(journal).isFile() && file.open(QIODevice::ReadOnly)) {
-        const auto entries = parseJournal(file.read(1 << 20));
-        file.close();
-        if (entries) {
-            complete(*entries);
-            recovery.completed = true;
-        }
-        syncFolder(folder);
-        QFile::remove(journal);
+    if (QFileInfo(journal).isSymLink() || !QFileInfo(journal).isFile() ||
+        !file.open(QIODevice::ReadOnly)) {
+        recovery.problem = QStringLiteral("保存の記録「%1」を読めないため、使いませんでした。")
+                               .arg(SaveJournalName);
+        return recovery;
     }
-    // What is left are the new contents of saves that stopped before their journal, and the
-    // temporary copies of the program's earlier way of saving: none of them was ever in place.
-    static const QRegularExpression ours(
-        QStringLiteral("^(.*\\.kazuna-new|(OldData\\.dat|HitData2\\.dat|MyData2?\\.txt)\\."
-                       "[A-Za-z0-9]{6})$"));
-    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-        if (ours.match(name).hasMatch() && QFile::remove(dir.filePath(name)))
-            ++recovery.removedTemporaries;
+    const ParsedJournal parsed = parseJournal(dir, file.read(1 << 16));
+    file.close();
+    if (!parsed.problem.isEmpty()) {
+        // Not one of ours, or not for this folder: obeying it could rename or delete anything.
+        recovery.problem = QStringLiteral("保存の記録「%1」は%2ため、使わずに削除しました。")
+                               .arg(SaveJournalName, parsed.problem);
+        dropJournal(folder);
+        return recovery;
     }
+    if (parsed.committed) {
+        complete(parsed.entries);
+        recovery.completed = true;
+    } else {
+        recovery.removedTemporaries = discard(parsed.entries);
+        recovery.rolledBack = true;
+    }
+    for (const Entry& e : parsed.entries)
+        syncFolder(QFileInfo(e.path).absolutePath());
+    dropJournal(folder);
     return recovery;
 }
 
 QList<BackupGeneration> backupGenerations(const QString& dataFolder, const QStringList& names) {
     QList<BackupGeneration> list;
     const QDir backups(QDir(dataFolder).filePath(BackupFolderName));
-    for (const QString& name :
-         backups.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::Reversed)) {
+    for (const auto& [name, parsed] : generationsNewestFirst(backups)) {
         BackupGeneration g;
         g.folder = backups.filePath(name);
-        g.when = QDateTime::fromString(name.left(19), QStringLiteral("yyyyMMdd-HHmmss-zzz"));
+        g.when = parsed.when;
+        g.sequence = parsed.sequence;
         const QStringList present = QDir(g.folder).entryList(QDir::Files);
         for (const QString& n : names)
             if (present.contains(n))
                 g.files << n;
-        if (g.when.isValid() && !g.files.isEmpty())
+        if (!g.files.isEmpty())
             list << g;
     }
     return list;

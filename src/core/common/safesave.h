@@ -48,31 +48,65 @@ enum class SaveResult {
 
 struct SaveOutcome {
     SaveResult result = SaveResult::Failed;
-    QString error;                  // the system's reason for Failed
+    QString error;                  // why it failed, for the player (Japanese)
     QString changedFile;            // the file name for ChangedOnDisk
+    bool backupFailed = false;      // Failed because no backup could be made and none was waived
     std::vector<FileStamp> written; // the stamp of every file after the save, in order
 };
 
-// Replaces the files together, all in one folder: after a kill at any moment, the next start
-// (recoverInterruptedSave) finds either every old file or every new one. Each new content is
-// written and synced beside its file first; a journal naming them is then put down, which is
-// the point from which the save will be completed; the files are renamed into place and the
-// journal removed. The files as they were go to the backups first.
+// Replaces any number of files together, all in one folder: after a kill at any moment, the next
+// start (recoverInterruptedSave) finds either every old file or every new one. A journal naming
+// the files (by their names in the folder, so a moved folder recovers the same way) is put down
+// first; each new content is then written and synced beside its file with the suffix
+// TemporarySuffix; the files as they were go to backup/ (with their partners, see
+// DataFileGroups); the journal is marked committed, from which point the save will be
+// completed; the files are put in place and the journal removed.
+//
+// A file is replaced where it really is (through every symbolic link), keeps its permissions and,
+// where the system permits, its owner and group. A file with several hard links is rewritten in
+// place from its synced new content, so every name keeps seeing it. A file or folder whose
+// permission bits allow no writing is not written: the save fails and says why.
 SaveOutcome saveTogether(const std::vector<FileChange>& changes);
 // One file the same way.
 SaveResult saveFile(const QString& path, const QByteArray& content, QString* error = nullptr);
 
-// Completes a save whose journal was put down, or throws away the new contents of one that
-// stopped before; removes what is left of our own interrupted saves. Run before the folder's
-// files are read, with the folder held.
+// The program's own temporaries carry this suffix and nothing else does; only those a journal
+// names are ever removed.
+inline const QString TemporarySuffix = QStringLiteral(".kazuna-new");
+inline const QString SaveJournalName = QStringLiteral("kazuna-save.journal");
+
+// The folder's data files, in the groups that belong together: a save of any of them backs up
+// the whole group, so every backup generation can be put back whole. A journal names nothing
+// else.
+inline const QList<QStringList> DataFileGroups = {
+    {QStringLiteral("OldData.dat"), QStringLiteral("HitData2.dat")},
+    {QStringLiteral("MyData.txt"), QStringLiteral("MyData2.txt")},
+};
+bool isDataFileName(const QString& name);
+
+// When a backup cannot be made the save stops, unless this asks the player and they say go on.
+// Without one (command-line jobs) such a save is refused. `reason` says what failed.
+void setBackupFailureHandler(std::function<bool(const QString& reason)> goOn);
+
+// Completes a save whose journal was committed, or throws away the new contents of one that
+// stopped before. Run before the folder's files are read, with the folder held.
 struct Recovery {
     bool completed = false;     // a save was finished
+    bool rolledBack = false;    // a save that stopped before its commit was undone
     int removedTemporaries = 0; // half-written files thrown away
+    QString problem;            // a journal that was not obeyed, and why (Japanese)
 };
 Recovery recoverInterruptedSave(const QString& folder);
 
 // The steps of a save, for tests that stop a save half-way.
-enum class SaveStep { NewContentWritten, BackedUp, JournalWritten, FileReplaced, JournalRemoved };
+enum class SaveStep {
+    JournalPrepared,
+    NewContentWritten,
+    BackedUp,
+    JournalWritten,
+    FileReplaced,
+    JournalRemoved
+};
 void setSaveStepHook(std::function<void(SaveStep step, int file)> hook);
 
 inline const QString BackupFolderName = QStringLiteral("backup");
@@ -81,10 +115,17 @@ inline constexpr int BackupGenerations = 5;
 // One generation of backups: the files as they were just before one save.
 struct BackupGeneration {
     QString folder; // the generation's own folder inside backup/
-    QDateTime when; // local time of the save that replaced them
+    QDateTime when; // local time of the save that replaced them, as the clock said then
     QStringList files;
+    // The order of the saves, whatever the clock said; 0 for generations made before the
+    // numbering (older than any numbered one).
+    qint64 sequence = 0;
 };
-// The generations holding any of `names`, newest first.
+// The generations holding any of `names`, newest (highest sequence) first.
 QList<BackupGeneration> backupGenerations(const QString& dataFolder, const QStringList& names);
+
+// Whether the permission bits of a file or folder allow writing it. Unlike a write attempt this
+// also holds for the administrator, who may write anything: a file marked read-only is left so.
+bool permitsWriting(const QString& path);
 
 } // namespace kazuna

@@ -15,6 +15,7 @@ namespace {
 
 struct Checker {
     QStringList problems;
+    bool lastScanComplete = true; // the last `lines` reached the end of its file
 
     void add(const QString& file, int line, const QString& what) {
         problems << (line > 0 ? QStringLiteral("%1:%2: %3").arg(file).arg(line).arg(what)
@@ -60,7 +61,8 @@ struct Checker {
             ++index;
             check(f, index, lineOf(text, f.front().data() - text.data()));
         });
-        if (scan.status != ReadStatus::Ok)
+        lastScanComplete = scan.status == ReadStatus::Ok;
+        if (!lastScanComplete)
             add(name, scan.line, QStringLiteral("この行が壊れています。"));
         return index;
     }
@@ -73,23 +75,40 @@ QStringList verifyDataFolder(const QString& folder) {
     const QDir dir(folder);
 
     if (const auto text = c.text(dir, DrawFileName)) {
-        c.records(DrawFileName, *text, DrawRecord::FieldCount,
-                  [&](std::span<const QStringView> f, qsizetype index, int line) {
-                      if (!c.inRange(f[0], double(index), double(index)))
-                          c.add(DrawFileName, line,
-                                QStringLiteral("第%1回のはずの回号が「%2」です。")
-                                    .arg(index)
-                                    .arg(f[0].trimmed()));
-                      if (!isNumberField(f[1]))
-                          c.add(DrawFileName, line,
-                                QStringLiteral("「%1」は数字ではありません。").arg(f[1].trimmed()));
-                      for (int i = 2; i < DrawRecord::FieldCount; ++i)
-                          if (!c.inRange(f[i], 1, HighestNumber))
-                              c.add(DrawFileName, line,
-                                    QStringLiteral("「%1」は1～%2の数字ではありません。")
-                                        .arg(f[i].trimmed())
-                                        .arg(HighestNumber));
-                  });
+        c.records(
+            DrawFileName, *text, DrawRecord::FieldCount,
+            [&](std::span<const QStringView> f, qsizetype index, int line) {
+                if (!c.inRange(f[0], double(index), double(index)))
+                    c.add(DrawFileName, line,
+                          QStringLiteral("第%1回のはずの回号が「%2」です。")
+                              .arg(index)
+                              .arg(f[0].trimmed()));
+                if (!isNumberField(f[1]))
+                    c.add(DrawFileName, line,
+                          QStringLiteral("「%1」は数字ではありません。").arg(f[1].trimmed()));
+                quint64 mains = 0;
+                for (int i = 2; i < DrawRecord::FieldCount; ++i) {
+                    if (!c.inRange(f[i], 1, HighestNumber)) {
+                        c.add(DrawFileName, line,
+                              QStringLiteral("「%1」は1～%2の数字ではありません。")
+                                  .arg(f[i].trimmed())
+                                  .arg(HighestNumber));
+                        continue;
+                    }
+                    const int n = int(leadingNumber(f[i]));
+                    const quint64 bit = quint64(1) << n;
+                    if (i == DrawRecord::FieldCount - 1) {
+                        if (mains & bit)
+                            c.add(DrawFileName, line,
+                                  QStringLiteral("ボーナス数字「%1」が本数字と同じです。").arg(n));
+                    } else if (mains & bit) {
+                        c.add(DrawFileName, line,
+                              QStringLiteral("本数字「%1」が2回あります。").arg(n));
+                    }
+                    if (i < DrawRecord::FieldCount - 1)
+                        mains |= bit;
+                }
+            });
     }
 
     if (const auto text = c.text(dir, PrizeFileName)) {
@@ -110,33 +129,90 @@ QStringList verifyDataFolder(const QString& folder) {
             });
     }
 
-    qsizetype cards = -1;
+    // Each card's number field and line, to hold the results against.
+    std::vector<qint64> cardNumbers;
+    std::vector<int> cardLines;
+    bool cardsRead = false;
     if (const auto text = c.text(dir, CardFileName)) {
-        cards = c.lines(CardFileName, *text, PurchaseCard::FieldCount,
-                        [&](std::span<const QStringView> f, qsizetype, int line) {
-                            const int first =
-                                PurchaseCard::FieldCount - 3 - CardLineCount * MainNumberCount;
-                            for (int i = first; i < first + CardLineCount * MainNumberCount; ++i)
-                                if (!c.inRange(f[i], 0, HighestNumber)) {
-                                    c.add(CardFileName, line,
-                                          QStringLiteral("「%1」は0～%2の数字ではありません。")
-                                              .arg(f[i].trimmed())
-                                              .arg(HighestNumber));
-                                    break;
-                                }
-                        });
+        cardsRead = true;
+        c.lines(CardFileName, *text, PurchaseCard::FieldCount,
+                [&](std::span<const QStringView> f, qsizetype, int line) {
+                    cardNumbers.push_back(qint64(leadingNumber(f[0])));
+                    cardLines.push_back(line);
+                    const int first =
+                        PurchaseCard::FieldCount - 3 - CardLineCount * MainNumberCount;
+                    for (int k = 0; k < CardLineCount; ++k) {
+                        quint64 seen = 0;
+                        for (int i = first + k * MainNumberCount;
+                             i < first + (k + 1) * MainNumberCount; ++i) {
+                            if (!c.inRange(f[i], 0, HighestNumber)) {
+                                c.add(CardFileName, line,
+                                      QStringLiteral("「%1」は0～%2の数字ではありません。")
+                                          .arg(f[i].trimmed())
+                                          .arg(HighestNumber));
+                                return;
+                            }
+                            const int n = int(leadingNumber(f[i]));
+                            if (n != 0 && (seen & (quint64(1) << n)))
+                                c.add(CardFileName, line,
+                                      QStringLiteral("%1の数字「%2」が2回あります。")
+                                          .arg(QChar(u'A' + k))
+                                          .arg(n));
+                            seen |= quint64(1) << n;
+                        }
+                    }
+                });
+        // Cards after a damaged line are unknown: the results are not held against them.
+        cardsRead = c.lastScanComplete;
     } else if (!QFileInfo::exists(dir.filePath(CardFileName))) {
-        cards = 0;
+        cardsRead = true;
     }
 
     if (const auto text = c.text(dir, ResultFileName)) {
-        const qsizetype results = c.lines(ResultFileName, *text, CardResult::FieldCount,
-                                          [](std::span<const QStringView>, qsizetype, int) {});
-        if (cards >= 0 && results != cards)
-            c.add(ResultFileName, 0,
-                  QStringLiteral("照合結果が%1件、「%2」のカードが%3件で、数が合いません。")
+        std::vector<int> resultLines;
+        c.lines(ResultFileName, *text, CardResult::FieldCount,
+                [&](std::span<const QStringView> f, qsizetype index, int line) {
+                    resultLines.push_back(line);
+                    for (int i = CardResult::FirstCode - 1;
+                         i < CardResult::FirstCode - 1 + ResultSlotCount; ++i)
+                        if (!c.inRange(f[i], 0, 6)) {
+                            c.add(ResultFileName, line,
+                                  QStringLiteral("「%1」は照合結果（0～6）ではありません。")
+                                      .arg(f[i].trimmed()));
+                            break;
+                        }
+                    // A result records the card's place when it was checked; a card only moves
+                    // up (a deletion before it) and is renumbered only when registered again,
+                    // which clears its result. So a checked result's number lies between its
+                    // line and the card's own number: outside, the two files have slipped apart.
+                    if (!cardsRead || index > qsizetype(cardNumbers.size()) ||
+                        leadingNumber(f[CardResult::Checked - 1]) == 0)
+                        return;
+                    const qint64 number = qint64(leadingNumber(f[0]));
+                    const qint64 card = cardNumbers[std::size_t(index - 1)];
+                    if (number < index || (card >= index && number > card))
+                        c.add(ResultFileName, line,
+                              QStringLiteral("照合結果のカード番号「%1」が、%2枚目のカード"
+                                             "（カード番号%3）と合いません。")
+                                  .arg(number)
+                                  .arg(index)
+                                  .arg(card));
+                });
+        const qsizetype results = qsizetype(resultLines.size());
+        const qsizetype cards = qsizetype(cardNumbers.size());
+        if (cardsRead && results < cards)
+            c.add(CardFileName, cardLines[std::size_t(results)],
+                  QStringLiteral("このカードから先の照合結果が「%1」にありません"
+                                 "（照合結果%2件、カード%3枚）。")
+                      .arg(ResultFileName)
                       .arg(results)
+                      .arg(cards));
+        else if (cardsRead && results > cards)
+            c.add(ResultFileName, resultLines[std::size_t(cards)],
+                  QStringLiteral("この照合結果から先に当たるカードが「%1」にありません"
+                                 "（照合結果%2件、カード%3枚）。")
                       .arg(CardFileName)
+                      .arg(results)
                       .arg(cards));
     }
     return c.problems;

@@ -109,6 +109,10 @@ QString DrawCalendar::dateText(int number) {
            QLatin1Char(')');
 }
 
+int DrawCalendar::drawOnSale(QDate today, int drawsHeld) {
+    return std::max(nextOnOrAfter(today).number, drawsHeld + 1);
+}
+
 QString DrawCalendar::calendarText(QDate today) {
     const DrawDay next = nextOnOrAfter(today);
     const QString day = QString::number(next.date.month()) + QStringLiteral("月") +

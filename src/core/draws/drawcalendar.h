@@ -31,6 +31,10 @@ public:
     // The latest held draw a card is checked up to: draw numbers stop at MaxDraws.
     static int latestCheckable(QDate today) { return std::min(latestHeld(today).number, MaxDraws); }
 
+    // The draw a ticket bought on `today` is for: the next draw on or after today, or the one
+    // after the last draw the history holds when that is later (today's draw is already in).
+    static int drawOnSale(QDate today, int drawsHeld);
+
     // The main window's one-line calendar for `today`: " 今日、8月22日(木)は第98回抽選日です" on a
     // draw day, otherwise " 次回（第99回）抽選日は、8月29日(木)です".
     static QString calendarText(QDate today);

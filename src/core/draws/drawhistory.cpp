@@ -1,7 +1,10 @@
 #include "core/draws/drawhistory.h"
 
+#include "core/common/safesave.h"
+
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <filesystem>
 #include <system_error>
@@ -126,6 +129,11 @@ bool DrawHistory::registerDraw(int number, const DrawRecord& record, QString* er
             *error = drawProblem();
         return false;
     }
+    if (number > MaxDraws) {
+        if (error)
+            *error = drawLimitText();
+        return false;
+    }
     if (number < 1 || number > m_drawCount + 1) {
         if (error)
             *error = QStringLiteral("第%1回は登録できません。").arg(number);
@@ -156,56 +164,132 @@ bool DrawHistory::registerDraw(int number, const DrawRecord& record, QString* er
     return true;
 }
 
-bool DrawHistory::merge(const QList<DrawRecord>& draws, const QList<Record>& prizes,
-                        QString* error) {
-    if (draws.isEmpty() && prizes.isEmpty())
-        return true;
-    if ((!draws.isEmpty() && drawFileDamaged()) || (!prizes.isEmpty() && prizeFileDamaged())) {
-        if (error)
-            *error = drawFileDamaged() ? drawProblem() : prizeProblem();
-        return false;
+namespace {
+// The bytes of a data file as they are now: empty for a missing file, nothing when it cannot be
+// read whole.
+std::optional<QByteArray> readBytes(const QString& path) {
+    const QFileInfo info(path);
+    if (!info.exists())
+        return QByteArray();
+    QFile file(path);
+    if (!info.isFile() || !file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QByteArray bytes = file.read(MaxDataFileBytes + 1);
+    if (file.error() != QFileDevice::NoError || bytes.size() > MaxDataFileBytes)
+        return std::nullopt;
+    return bytes;
+}
+
+// What the safe save compares a file with: nothing there, or these bytes.
+FileStamp expectedStamp(const QString& path, const QByteArray& bytes) {
+    return QFileInfo::exists(path) ? stampOf(path, bytes) : FileStamp{};
+}
+} // namespace
+
+ResultsMerge DrawHistory::planMerge(const QList<ResultDraw>& incoming, bool replaceDiffering) {
+    refresh();
+    if (drawFileDamaged() || prizeFileDamaged()) {
+        ResultsMerge m;
+        m.storedDraws = m_drawCount;
+        m.refusal = (drawFileDamaged() ? drawProblem() : prizeProblem()) +
+                    QStringLiteral("\n直してから取り込んでください。");
+        return m;
     }
-    // Draws first: a history whose prize amounts lag behind its draws is an ordinary state,
-    // prize amounts for draws not yet held are not.
-    if (!draws.isEmpty()) {
-        DrawTable next = m_table;
-        const int count = m_drawCount + static_cast<int>(draws.size());
-        next.resize(count);
-        for (int i = 0; i < draws.size(); ++i)
-            next[m_drawCount + 1 + i] = draws[i];
-        if (!writeDrawFile(drawPath(), next, count, error))
-            return false;
-        m_table = std::move(next);
-        m_drawCount = count;
-        m_drawStatus = ReadStatus::Ok;
-        m_drawStamp = stampOf(drawPath());
+    ResultsMerge m = kazuna::planMerge(m_table, m_drawCount, m_prizes, incoming, replaceDiffering);
+    if (m.refusal.isEmpty() && m.storedDraws + m.addedCount > MaxDraws) {
+        m.refusal = drawLimitText();
+        m.drawLines.clear();
+        m.prizeLines.clear();
     }
-    if (!prizes.isEmpty()) {
-        QList<Record> records;
-        records.reserve(m_prizes.count() + prizes.size());
-        for (int d = 1; d <= m_prizes.count(); ++d) {
-            Record r;
-            r.reserve(PrizeTable::FieldCount);
-            for (int f = 1; f <= PrizeTable::FieldCount; ++f)
-                r.append(m_prizes.field(d, f));
-            records.append(r);
+    return m;
+}
+
+ResultsMerge DrawHistory::merge(const QList<ResultDraw>& incoming, bool replaceDiffering) {
+    ResultsMerge m = planMerge(incoming, replaceDiffering);
+    if (!m.refusal.isEmpty() || !m.changed())
+        return m;
+    const QString paths[] = {drawPath(), prizePath()};
+    const std::optional<QByteArray> bytes[] = {readBytes(paths[0]), readBytes(paths[1])};
+    const std::map<int, QByteArray>* lines[] = {&m.drawLines, &m.prizeLines};
+    const int fields[] = {DrawRecord::FieldCount, PrizeTable::FieldCount};
+    // The bytes edited must be the ones the plan was made from.
+    bool asRead = m_drawStamp == stampOf(paths[0]) && m_prizeStamp == stampOf(paths[1]);
+    std::vector<FileChange> changes;
+    for (int i = 0; i < 2 && asRead; ++i) {
+        if (!bytes[i]) {
+            asRead = false;
+            break;
         }
-        records.append(prizes);
-        const bool written = writeRecords(prizePath(), records, error);
-        if (written) {
-            m_prizes.setRecords(records);
-            m_prizeStatus = ReadStatus::Ok;
-            m_prizeStamp = stampOf(prizePath());
+        const FileStamp expected = expectedStamp(paths[i], *bytes[i]);
+        if (lines[i]->empty()) {
+            // Unchanged, but part of the pair: it goes to the backup generation with the other.
+            if (expected.exists)
+                changes.push_back({paths[i], std::nullopt, expected, FileChange::Keep});
+            continue;
         }
-        if (!written) {
-            // The draws written above stay: they are complete without their prize amounts.
-            if (!draws.isEmpty())
-                Q_EMIT changed();
-            return false;
+        const std::optional<QByteArray> edited = editRecordLines(*bytes[i], fields[i], *lines[i]);
+        if (!edited) {
+            asRead = false;
+            break;
         }
+        changes.push_back({paths[i], *edited, expected});
     }
+    const SaveOutcome saved =
+        asRead ? saveTogether(changes) : SaveOutcome{SaveResult::ChangedOnDisk, {}, {}, false, {}};
+    if (saved.result == SaveResult::Failed) {
+        // The save's own refusals (no backup, a read-only folder or file) are whole sentences
+        // for the player; a system error gets the files named around it.
+        if (saved.error.endsWith(u'。')) {
+            m.saveError = saved.error;
+            return m;
+        }
+        m.saveError =
+            QStringLiteral("「%1」と「%2」に書き込めませんでした。ファイルは元のままです。")
+                .arg(DrawFileName, PrizeFileName);
+        if (!saved.error.isEmpty())
+            m.saveError += QStringLiteral("（%1）").arg(saved.error);
+        return m;
+    }
+    if (saved.result == SaveResult::ChangedOnDisk) {
+        m.refusal = QStringLiteral("「%1」か「%2」がほかで書き換えられていたため、取り込みません"
+                                   "でした。\nファイルを読み込み直しました。")
+                        .arg(DrawFileName, PrizeFileName);
+    }
+    // What is on disk now is read back: the tables hold exactly what the files say.
+    readDraws();
+    readPrizes();
     Q_EMIT changed();
-    return true;
+    return m;
+}
+
+ImportOutcome DrawHistory::importDrawFile() {
+    const ImportOutcome outcome = kazuna::importDrawFile(m_folder);
+    refresh();
+    return outcome;
+}
+
+int DrawHistory::installShippedHistory(const QString& folder, const QString& shareFolder) {
+    const QDir target(folder);
+    if (shareFolder.isEmpty() || target.exists(DrawFileName) || target.exists(PrizeFileName) ||
+        target.exists(DrawImportFileName))
+        return 0;
+    DrawHistory shipped(QDir(shareFolder).filePath(QStringLiteral("history")));
+    shipped.reload();
+    if (shipped.drawStatus() != ReadStatus::Ok || shipped.prizeFileDamaged() ||
+        shipped.drawCount() == 0)
+        return 0;
+    std::vector<FileChange> changes;
+    for (const QString& name : {DrawFileName, PrizeFileName}) {
+        const QString source = QDir(shipped.folder()).filePath(name);
+        if (!QFileInfo::exists(source))
+            continue;
+        const std::optional<QByteArray> bytes = readBytes(source);
+        if (!bytes)
+            return 0;
+        // Expected absent: a file that appeared meanwhile is not written over.
+        changes.push_back({target.filePath(name), *bytes, FileStamp{}});
+    }
+    return saveTogether(changes).result == SaveResult::Saved ? shipped.drawCount() : 0;
 }
 
 } // namespace kazuna

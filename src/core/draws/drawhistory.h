@@ -2,6 +2,7 @@
 
 #include "core/draws/drawtable.h"
 #include "core/draws/prizetable.h"
+#include "core/draws/resultsmerge.h"
 
 #include <QObject>
 #include <QString>
@@ -51,11 +52,25 @@ public:
     // `error` says why.
     bool registerDraw(int number, const DrawRecord& record, QString* error = nullptr);
 
-    // Appends draws after the stored ones and prize records after the stored ones, each file
-    // rewritten atomically, then emits changed() once. Refused as a whole when a file it would
-    // write was damaged.
-    bool merge(const QList<DrawRecord>& draws, const QList<Record>& prizes,
-               QString* error = nullptr);
+    // What merging `incoming` (a read results file) would do, against the files as they are now.
+    ResultsMerge planMerge(const QList<ResultDraw>& incoming, bool replaceDiffering);
+    // Merges `incoming`: draws the history lacks are appended, prize amounts added or filled in,
+    // differing draws replaced only with `replaceDiffering`. Only the lines that change are
+    // written, every other line of both files stays byte for byte; both files are saved as one
+    // unit with the previous pair in the backups, then changed() is emitted once. Refused as a
+    // whole (the result's refusal, naming the file and line) when either file cannot be read
+    // completely or a file changed on disk meanwhile. The result tells which draws were added and
+    // which prize lines filled in.
+    ResultsMerge merge(const QList<ResultDraw>& incoming, bool replaceDiffering);
+
+    // The start-up import: "kazuna_Data.txt" replaces the draw file (see importDrawFile), then the
+    // history reads what is on disk.
+    ImportOutcome importDrawFile();
+
+    // On the first start in `folder`, when it holds no draw, prize or draw import file: puts the
+    // history shipped in `shareFolder`/history in place as one pair. Returns the number of draws
+    // put in place (0 when the folder already had files or nothing whole was shipped).
+    static int installShippedHistory(const QString& folder, const QString& shareFolder);
 
 Q_SIGNALS:
     void changed();

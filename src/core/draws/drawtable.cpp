@@ -170,6 +170,10 @@ DrawFileRead readDrawFile(const QString& path) {
     return result;
 }
 
+QString drawLimitText() {
+    return QStringLiteral("登録できるのは第%1回までです。").arg(MaxDraws);
+}
+
 bool writeDrawFile(const QString& path, const DrawTable& table, int count, QString* error) {
     // Each field as writeRecords writes it: a plain number as its digits, any other text as its
     // value written plainly.

@@ -12,6 +12,8 @@ namespace kazuna {
 
 inline const QString DrawFileName = QStringLiteral("OldData.dat");
 inline const QString DrawImportFileName = QStringLiteral("kazuna_Data.txt");
+// Why no draw after MaxDraws can be registered: "登録できるのは第32767回までです。"
+QString drawLimitText();
 
 // One draw: draw number, auxiliary value, six main numbers, bonus number. Fields are numbered
 // 1..9 as the columns of the file and keep the text the file holds.

@@ -5,7 +5,13 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 
+#include <algorithm>
+
 namespace kazuna {
+
+namespace {
+constexpr qint64 ReadBufferBytes = 256 * 1024;
+} // namespace
 
 Fetcher::Fetcher(FetchLimits limits, QObject* parent)
     : QObject(parent), m_limits(limits), m_network(new QNetworkAccessManager(this)) {
@@ -44,6 +50,9 @@ void Fetcher::start(const QUrl& url) {
     request.setTransferTimeout(m_limits.idleTimeoutMs);
     request.setHeader(QNetworkRequest::UserAgentHeader, QStringLiteral("Kazuna"));
     m_reply = m_network->get(request);
+    // Without a bound the reply buffers whatever arrives before it is read: an endless body
+    // without a length would fill the memory long before the size check below sees it.
+    m_reply->setReadBufferSize(std::min<qint64>(m_limits.maxBytes + 1, ReadBufferBytes));
     connect(m_reply, &QNetworkReply::readyRead, this, &Fetcher::onReadyRead);
     connect(m_reply, &QNetworkReply::finished, this, &Fetcher::onFinished);
     connect(m_reply, &QNetworkReply::downloadProgress, this, &Fetcher::progress);

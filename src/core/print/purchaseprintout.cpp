@@ -28,7 +28,7 @@ QStringList closingBlock(int indent, const MakerContact& contact) {
 }
 
 void addCard(QStringList& body, const CardStore& store, int c, bool withResults, int margin,
-             const PrizeTable* prizes) {
+             const MoneyBasis* money) {
     const PurchaseCard& card = store.card(c);
     const CardResult& result = store.result(c);
     const QString l = blanks(margin);
@@ -65,8 +65,8 @@ void addCard(QStringList& body, const CardStore& store, int c, bool withResults,
         body.append(line);
         body.append(QString());
     }
-    if (withResults && prizes) {
-        const QString won = wonLine(card, result, *prizes);
+    if (withResults && money) {
+        const QString won = wonLine(card, result, *money);
         if (!won.isEmpty())
             body.append(l + blanks(20) + won);
     }
@@ -74,8 +74,8 @@ void addCard(QStringList& body, const CardStore& store, int c, bool withResults,
 }
 } // namespace
 
-QString wonLine(const PurchaseCard& card, const CardResult& result, const PrizeTable& prizes) {
-    const CardMoney money = cardMoney(card, result, prizes);
+QString wonLine(const PurchaseCard& card, const CardResult& result, const MoneyBasis& basis) {
+    const CardMoney money = cardMoney(card, result, basis);
     if (money.total == 0 && money.unknown == 0)
         return {};
     if (money.total == 0)
@@ -115,7 +115,7 @@ QString drawRangeText(const PurchaseCard& card) {
 }
 
 Printout purchasePrintout(const CardStore& store, int shownCard, const PrintChoice& choice,
-                          const MakerContact& contact, const PrizeTable* prizes) {
+                          const MakerContact& contact, const MoneyBasis* money) {
     qint64 first = shownCard;
     qint64 last = shownCard;
     if (choice.range == PrintChoice::All) {
@@ -137,7 +137,7 @@ Printout purchasePrintout(const CardStore& store, int shownCard, const PrintChoi
     const bool withResults = choice.target == PrintChoice::PurchasesAndResults;
     // Only stored cards: a range can name no card that is not in the history.
     for (qint64 c = std::max<qint64>(first, 1); c <= last && c <= store.cardCount(); ++c)
-        addCard(out.body, store, static_cast<int>(c), withResults, choice.margin, prizes);
+        addCard(out.body, store, static_cast<int>(c), withResults, choice.margin, money);
     return out;
 }
 

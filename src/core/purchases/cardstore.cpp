@@ -174,6 +174,7 @@ QByteArray CardStore::fileText(bool cards) const {
 
 CardStore::Save CardStore::save() {
     m_changedFile.clear();
+    m_failureReason.clear();
     if (protectedFiles())
         return Save::Protected;
     std::vector<FileChange> changes;
@@ -203,6 +204,7 @@ CardStore::Save CardStore::save() {
         m_changedFile = outcome.changedFile;
         return Save::ChangedOnDisk;
     case SaveResult::Failed:
+        m_failureReason = outcome.error;
         break;
     }
     return Save::Failed;

@@ -96,6 +96,8 @@ public:
     Save save();
     // The file that was found changed by the last save.
     const QString& changedFile() const { return m_changedFile; }
+    // Why the last save failed (read-only file or folder, no backup, the system's reason).
+    const QString& failureReason() const { return m_failureReason; }
     // Either file is kept from writes (see above).
     bool protectedFiles() const { return m_cardFileKept || m_resultFileKept; }
     // Both save the pair; saveCards() also clears the spare record. False when not saved.
@@ -142,6 +144,7 @@ private:
     FileStamp m_cardStamp;
     FileStamp m_resultStamp;
     QString m_changedFile;
+    QString m_failureReason;
     std::vector<PurchaseCard> m_cards;
     std::vector<CardResult> m_results;
     qint16 m_cardCount = 0;

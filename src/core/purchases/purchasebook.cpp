@@ -1,5 +1,7 @@
 #include "core/purchases/purchasebook.h"
 
+#include "core/purchases/purchasefiles.h"
+
 #include <QFileInfo>
 
 namespace kazuna {
@@ -22,6 +24,14 @@ CardStore::LoadReport PurchaseBook::load() {
     Q_EMIT resultsChanged();
     Q_EMIT currentChanged();
     return report;
+}
+
+ImportOutcome PurchaseBook::importCardFile() {
+    const ImportOutcome outcome =
+        kazuna::importCardFile(QFileInfo(m_store.cardPath()).absolutePath());
+    if (outcome.kind == ImportOutcome::Imported && m_loaded)
+        load();
+    return outcome;
 }
 
 void PurchaseBook::setCurrentIndex(int index) {
@@ -104,6 +114,8 @@ QString saveFailureText(const PurchaseBook& book, const QString& path) {
     case CardStore::Save::Failed:
         break;
     }
+    if (!book.failureReason().isEmpty())
+        return writeFailureText(path) + QLatin1Char('\n') + book.failureReason();
     return writeFailureText(path);
 }
 

@@ -31,6 +31,11 @@ public:
     // How the last save went, and the file found changed on disk by it.
     CardStore::Save lastSave() const { return m_lastSave; }
     const QString& changedFile() const { return m_store.changedFile(); }
+    const QString& failureReason() const { return m_store.failureReason(); }
+
+    // The start-up import: "kazuna_MyData.txt" replaces the cards file (see importCardFile); a
+    // book already loaded reads the files again.
+    ImportOutcome importCardFile();
 
     // Reads both files afresh; the newest card becomes the current one.
     CardStore::LoadReport load();

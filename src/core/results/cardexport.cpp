@@ -1,77 +1,105 @@
 #include "core/results/cardexport.h"
 
-#include "core/common/recordfile.h"
-#include "core/purchases/purchasecard.h"
+#include "core/check/cardcheck.h"
+#include "core/check/purchaseledger.h"
+#include "core/draws/drawhistory.h"
+#include "core/purchases/purchasebook.h"
 #include "core/purchases/purchasefiles.h"
 
-#include <QDate>
-#include <QDir>
-#include <QFileInfo>
+#include <QStringList>
 
 namespace kazuna {
 
 namespace {
 
-QString readInto(const QString& path, int fields, QList<Record>* records) {
-    const RecordRead read = readRecords(path, fields);
-    if (read.status == ReadStatus::Missing)
-        return {};
-    if (read.status != ReadStatus::Ok)
-        return QStringLiteral("「%1」：%2")
-            .arg(QFileInfo(path).fileName(), describeReadFailure(read));
-    *records = read.records;
-    return {};
-}
-
-QString resultText(qint64 code) {
-    if (code == 0)
-        return QStringLiteral("未照会");
+QString rankText(qint64 code) {
     if (code >= 1 && code <= 5)
         return QString::number(code) + QStringLiteral("等");
-    return code == 6 ? QStringLiteral("ハズレ") : QString();
+    return code == 6 ? QStringLiteral("ハズレ") : QStringLiteral("未照会");
+}
+
+QString loadProblem(const CardStore::FileLoad& load, const QString& name) {
+    if (!load.kept)
+        return {};
+    return QStringLiteral("「%1」を正しく読み込めませんでした。%2")
+        .arg(name, load.tooMany ? QStringLiteral("カードが多すぎます。")
+                                : describeReadFailure(load.status, load.line));
+}
+
+// The rank of line `k` in the `i`-th draw of a card (0-based), as its check found it.
+qint64 lineCode(const PurchaseCard& card, const CardResult& result, const CardCheck& check, int i,
+                int k) {
+    if (!result.checked())
+        return NotChecked;
+    // A single-draw card keeps every line's rank itself.
+    if (card.field(PurchaseCard::Continuous) == 0)
+        return result.code(k);
+    // A continuous card keeps only the best rank of each draw; its lines are judged again against
+    // the same draws, for the draws its check reached.
+    if (result.code(i + 1) == NotChecked || i >= int(check.draws.size()))
+        return NotChecked;
+    const std::vector<CheckedLine>& lines = check.draws[std::size_t(i)].lines;
+    return k <= int(lines.size()) ? lines[std::size_t(k - 1)].rank : NotChecked;
 }
 
 } // namespace
 
-CardExport exportCards(const QString& folder) {
+CardExport exportCards(PurchaseBook& book, const DrawHistory& history) {
     CardExport out;
-    QList<Record> cards;
-    QList<Record> results;
-    out.error = readInto(QDir(folder).filePath(CardFileName), PurchaseCard::FieldCount, &cards);
-    if (out.error.isEmpty())
-        out.error =
-            readInto(QDir(folder).filePath(ResultFileName), CardResult::FieldCount, &results);
+    if (!book.isLoaded()) {
+        const CardStore::LoadReport report = book.load();
+        out.error = loadProblem(report.cards, CardFileName);
+        if (out.error.isEmpty())
+            out.error = loadProblem(report.results, ResultFileName);
+    }
+    if (out.error.isEmpty() && book.protectedFiles())
+        out.error = QStringLiteral("「%1」か「%2」を正しく読み込めませんでした。")
+                        .arg(CardFileName, ResultFileName);
     if (!out.error.isEmpty())
         return out;
-    QString text = QStringLiteral("\uFEFFカード番号,購入日,開始回,継続回数,口数,A,B,C,D,E,金額,"
-                                  "結果1,結果2,結果3,結果4,結果5\r\n");
-    for (qsizetype i = 0; i < cards.size(); ++i) {
-        const PurchaseCard card = PurchaseCard::fromRecord(cards[i]);
-        const QDate date(2000 + int(card.field(PurchaseCard::YearPos)),
-                         int(card.field(PurchaseCard::MonthPos)) + 1,
-                         int(card.field(PurchaseCard::DayPos)) + 1);
-        QStringList row;
-        row << QString::number(i + 1)
-            << (date.isValid() ? date.toString(QStringLiteral("yyyy/MM/dd")) : QString())
-            << (card.field(PurchaseCard::Draw) > 0 ? QString::number(card.field(PurchaseCard::Draw))
-                                                   : QString())
-            << QString::number(card.draws()) << QString::number(card.units());
+
+    const PreparedDraws draws(history.table(), history.drawCount());
+    const MoneyBasis basis(history);
+    QString text = QStringLiteral("\uFEFFカード番号,購入日,抽選回,継続回数,口数,A,B,C,D,E,"
+                                  "A等級,B等級,C等級,D等級,E等級,金額,当選金額,金額未発表\r\n");
+    text.reserve(book.cardCount() * 160);
+    for (int c = 1; c <= book.cardCount(); ++c) {
+        const PurchaseCard& card = book.card(c);
+        const CardResult& result = book.result(c);
+        const LedgerRow ledger = PurchaseLedger::rowOf(c, card, result, basis);
+        const CardDraws range = cardDraws(card);
+        const bool continuous = card.field(PurchaseCard::Continuous) != 0;
+        const CardCheck check =
+            continuous && result.checked() ? checkCard(card, result, draws) : CardCheck{};
+        const int lines = card.linesUsed();
+        QStringList numbers;
         for (int k = 1; k <= CardLineCount; ++k) {
-            QStringList numbers;
-            if (k <= card.linesUsed())
+            QStringList line;
+            if (k <= lines)
                 for (qint64 n : card.line(k).numbers)
-                    numbers << QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
-            row << numbers.join(u' ');
+                    line << QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
+            numbers << line.join(u' ');
         }
-        row << QString::number(card.amount());
-        const bool checked = i < results.size();
-        const CardResult result = checked ? CardResult::fromRecord(results[i]) : CardResult{};
-        for (int slot = 1; slot <= ResultSlotCount; ++slot)
-            row << (slot <= card.draws() ? resultText(checked ? result.code(slot) : 0) : QString());
-        text += row.join(u',') + QStringLiteral("\r\n");
+        const int rows = range.valid() ? range.count : 1;
+        for (int i = 0; i < rows; ++i) {
+            QStringList row;
+            row << QString::number(c)
+                << (ledger.bought.isValid() ? ledger.bought.toString(QStringLiteral("yyyy/MM/dd"))
+                                            : QString())
+                << (range.valid() ? QString::number(range.first + i) : QString())
+                << QString::number(card.draws()) << QString::number(card.units()) << numbers;
+            for (int k = 1; k <= CardLineCount; ++k)
+                row << (k <= lines ? rankText(lineCode(card, result, check, i, k)) : QString());
+            if (i == 0)
+                row << QString::number(ledger.cost) << QString::number(ledger.won)
+                    << QString::number(ledger.unknown);
+            else
+                row << QString() << QString() << QString();
+            text += row.join(u',') + QStringLiteral("\r\n");
+        }
     }
     out.bytes = text.toUtf8();
-    out.cards = int(cards.size());
+    out.cards = book.cardCount();
     return out;
 }
 

@@ -2,7 +2,7 @@
 
 namespace kazuna {
 
-ResultsImport importDownload(const QString& folder, const QUrl& url, const FetchResult& fetched,
+ResultsImport importDownload(DrawHistory& history, const QUrl& url, const FetchResult& fetched,
                              bool replaceDiffering) {
     if (!fetched.ok) {
         ResultsImport out;
@@ -19,12 +19,12 @@ ResultsImport importDownload(const QString& folder, const QUrl& url, const Fetch
                           .arg(url.toDisplayString(), file.error);
         return out;
     }
-    return importResults(folder, file, replaceDiffering);
+    return importResults(history, file, replaceDiffering);
 }
 
-ResultsImport updateResults(const QString& folder, const QUrl& url, const FetchLimits& limits) {
+ResultsImport updateResults(DrawHistory& history, const QUrl& url, const FetchLimits& limits) {
     Fetcher fetcher(limits);
-    return importDownload(folder, url, fetcher.fetchAndWait(url), false);
+    return importDownload(history, url, fetcher.fetchAndWait(url), false);
 }
 
 } // namespace kazuna

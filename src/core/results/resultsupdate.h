@@ -7,13 +7,13 @@
 
 namespace kazuna {
 
-// A finished download merged into the folder's history as a results file; a failed download or
-// a body that is not a results file changes nothing.
-ResultsImport importDownload(const QString& folder, const QUrl& url, const FetchResult& fetched,
+// A finished download merged into the history as a results file; a failed download or a body
+// that is not a whole results file changes nothing.
+ResultsImport importDownload(DrawHistory& history, const QUrl& url, const FetchResult& fetched,
                              bool replaceDiffering);
 
 // Downloads and merges in one go, waiting for the download (command-line jobs). Differing
 // draws are kept.
-ResultsImport updateResults(const QString& folder, const QUrl& url, const FetchLimits& limits = {});
+ResultsImport updateResults(DrawHistory& history, const QUrl& url, const FetchLimits& limits = {});
 
 } // namespace kazuna

@@ -2,7 +2,10 @@
 
 #include "core/common/textrules.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QStringList>
 
 #include <algorithm>
@@ -16,17 +19,42 @@ QString path(const QString& section, const QString& key) {
 }
 } // namespace
 
-SettingsStore::SettingsStore()
-    : m_settings(std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, AppTitle,
-                                             AppTitle)) {}
+SettingsStore::SettingsStore() {
+    // Where QSettings keeps a user's INI file; looked at before QSettings reads it.
+    open(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+             QStringLiteral("/%1/%1.ini").arg(AppTitle),
+         [] {
+             return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
+                                                AppTitle, AppTitle);
+         });
+}
 
-SettingsStore::SettingsStore(const QString& iniPath)
-    : m_settings(std::make_unique<QSettings>(iniPath, QSettings::IniFormat)) {}
+SettingsStore::SettingsStore(const QString& iniPath) {
+    open(iniPath, [&] { return std::make_unique<QSettings>(iniPath, QSettings::IniFormat); });
+}
+
+void SettingsStore::open(const QString& path, std::function<std::unique_ptr<QSettings>()> make) {
+    m_path = path;
+    const QFileInfo info(path);
+    // Reading a pipe or a device would never end, and a huge file would be read whole.
+    if (info.exists() && !info.isFile())
+        m_problem = QStringLiteral("設定ファイル「%1」は通常のファイルではないため、使わずに"
+                                   "既定の設定で始めました。今回の設定の変更は保存されません。")
+                        .arg(QDir::toNativeSeparators(path));
+    else if (info.exists() && info.size() > MaxFileBytes)
+        m_problem = QStringLiteral("設定ファイル「%1」は大きすぎるため、使わずに"
+                                   "既定の設定で始めました。今回の設定の変更は保存されません。")
+                        .arg(QDir::toNativeSeparators(path));
+    else
+        m_settings = make();
+}
 
 SettingsStore::~SettingsStore() = default;
 
 QString SettingsStore::read(const QString& section, const QString& key,
                             const QString& defaultValue) const {
+    if (!m_settings)
+        return m_memory.value(path(section, key), defaultValue);
     const QVariant v = m_settings->value(path(section, key));
     if (!v.isValid())
         return defaultValue;
@@ -37,6 +65,10 @@ QString SettingsStore::read(const QString& section, const QString& key,
 }
 
 bool SettingsStore::save(const QString& section, const QString& key, const QString& value) {
+    if (!m_settings) {
+        m_memory.insert(path(section, key), value);
+        return false;
+    }
     // Windows store their choices as they load and on every click; a value already there needs
     // no rewrite of the whole file (and its sync to disk).
     const QVariant stored = m_settings->value(path(section, key));
@@ -49,13 +81,13 @@ bool SettingsStore::save(const QString& section, const QString& key, const QStri
 }
 
 bool SettingsStore::value(const BoolOption& option) const {
-    if (!m_settings->contains(path(option.section, option.key)))
+    if (!holds(path(option.section, option.key)))
         return option.defaultValue;
     return storedBool(read(option.section, option.key));
 }
 
 qint64 SettingsStore::value(const IntOption& option) const {
-    if (!m_settings->contains(path(option.section, option.key)))
+    if (!holds(path(option.section, option.key)))
         return option.defaultValue;
     return std::clamp(leadingInteger(read(option.section, option.key)), option.min, option.max);
 }
@@ -72,8 +104,12 @@ bool SettingsStore::store(const IntOption& option, qint64 number) {
                 QString::number(std::clamp(number, option.min, option.max)));
 }
 
+bool SettingsStore::holds(const QString& sectionKey) const {
+    return m_settings ? m_settings->contains(sectionKey) : m_memory.contains(sectionKey);
+}
+
 QString SettingsStore::fileName() const {
-    return m_settings->fileName();
+    return m_settings ? m_settings->fileName() : m_path;
 }
 
 } // namespace kazuna

@@ -2,7 +2,10 @@
 
 #include "core/settings/option.h"
 
+#include <QHash>
 #include <QString>
+
+#include <functional>
 
 #include <memory>
 
@@ -36,12 +39,24 @@ public:
     bool store(const IntOption& option, qint64 number);
 
     QString fileName() const;
+    // Why the file could not be used, when it is not a regular file or far too large: the store
+    // then starts from the defaults and keeps changes for this run only. Empty when all is well.
+    const QString& problem() const { return m_problem; }
+
+    // Far more than the few keys the program keeps; a file beyond it is not ours.
+    static constexpr qint64 MaxFileBytes = 16 * 1024 * 1024;
 
     static inline const QString Settings = SettingsSection;
     static inline const QString CheckList = CheckListSection;
 
 private:
-    std::unique_ptr<QSettings> m_settings;
+    void open(const QString& path, std::function<std::unique_ptr<QSettings>()> make);
+    bool holds(const QString& sectionKey) const;
+
+    std::unique_ptr<QSettings> m_settings; // null when the file could not be used
+    QHash<QString, QString> m_memory;      // the values of this run when it could not
+    QString m_path;
+    QString m_problem;
 };
 
 } // namespace kazuna

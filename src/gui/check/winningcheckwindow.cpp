@@ -352,7 +352,7 @@ void WinningCheckWindow::showDraw(int draw) {
 
 QString WinningCheckWindow::prizeMessage(int draw, int rank) const {
     // The draw history read the prize file with the draws, as the check looked at them.
-    return messageWithPrize(rank, prizePerWinner(m_windows.draws().prizes(), draw, rank));
+    return messageWithPrize(rank, prizeAmount(m_windows.draws().prizes(), draw, rank));
 }
 
 bool WinningCheckWindow::announce(int rank) {

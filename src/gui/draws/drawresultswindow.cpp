@@ -299,6 +299,7 @@ void DrawResultsWindow::load() {
 void DrawResultsWindow::followHistory() {
     const DrawHistory& history = m_windows.draws();
     const bool typingNew = m_entryCursor > m_drawCount;
+    const int before = m_drawCount;
     m_drawCount = history.drawCount();
     // The draw being typed stays the next one; a corrected draw stays where it was, as long as
     // the history still holds it.
@@ -306,9 +307,18 @@ void DrawResultsWindow::followHistory() {
         m_entryCursor = m_drawCount + 1;
         Label_Times->setText(QString::number(m_entryCursor));
     }
+    // Draws fetched, imported or put back from a backup are what the player wants to see; a
+    // draw registered here leaves the list where it was.
+    if (m_drawCount > before && !m_registering)
+        m_listEnd = m_drawCount;
     m_listEnd = std::min(m_listEnd, m_drawCount);
     if (m_listEnd >= 5)
         GetData5();
+    // The line under the entry tells how far the history goes now.
+    if (m_entryCursor <= m_drawCount)
+        Label_Rec->setText(QStringLiteral(" 第 %1回まで登録済").arg(m_drawCount));
+    else if (m_drawCount > 0)
+        Label_Rec->setText(QStringLiteral(" 第 %1回を登録").arg(m_entryCursor));
     showHistoryState();
 }
 
@@ -318,11 +328,13 @@ void DrawResultsWindow::showRegisteredUpTo() {
 }
 
 void DrawResultsWindow::showHistoryState() {
-    const QString behind =
-        ResultsUpdater::behindText(m_drawCount, m_windows.services().clock->today());
-    m_behind->setText(behind);
-    m_behind->setVisible(!behind.isEmpty());
-    m_updateNow->setVisible(!behind.isEmpty());
+    const DrawHistory& history = m_windows.draws();
+    const QString notice =
+        ResultsUpdater::historyNotice(history, m_windows.services().clock->today());
+    m_behind->setText(notice);
+    m_behind->setToolTip(notice);
+    m_behind->setVisible(!notice.isEmpty());
+    m_updateNow->setVisible(!notice.isEmpty() && !history.drawFileDamaged());
 }
 
 void DrawResultsWindow::GetData() {
@@ -379,6 +391,11 @@ void DrawResultsWindow::Check3_Click() {
     }
     m_entryCursor = m_drawCount;
     Sub_Next1();
+    if (m_entryCursor <= m_drawCount) {
+        // No further draw can be registered (Sub_Next1 said why).
+        Check3->setChecked(false);
+        return;
+    }
     setWidthTwips(WideWidth);
     LuckyNumber1->setFocus();
 }
@@ -398,6 +415,11 @@ void DrawResultsWindow::Next1_Click() {
 }
 
 void DrawResultsWindow::Sub_Next1() {
+    if (m_entryCursor == m_drawCount && m_drawCount >= MaxDraws) {
+        // The draw file holds no more draws: offering the next one would only fail later.
+        m_windows.ask(this, drawLimitText(), MsgIcon::Information);
+        return;
+    }
     if (m_entryCursor == m_drawCount) {
         newData();
         m_entryCursor = m_drawCount + 1;
@@ -480,7 +502,10 @@ void DrawResultsWindow::CmdAdd_Click() {
     const bool newDraw = m_entryCursor > m_drawCount;
     const int number = m_entryCursor;
     QString error;
-    if (!history.registerDraw(number, enteredDraw(number, typedEntry()), &error)) {
+    m_registering = true;
+    const bool stored = history.registerDraw(number, enteredDraw(number, typedEntry()), &error);
+    m_registering = false;
+    if (!stored) {
         // The file and the history are as they were; the typed numbers stay for another try.
         QString text = QStringLiteral("「%1」に書き込めないため、データを登録できませんでした。")
                            .arg(DrawFileName);

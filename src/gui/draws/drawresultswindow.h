@@ -133,6 +133,7 @@ private:
     void followHistory();
 
     Windows& m_windows;
+    bool m_registering = false; // a draw typed here is being stored
     int m_drawCount = 0;
     int m_entryCursor = 1;
     int m_listEnd = 0;

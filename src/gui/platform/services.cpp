@@ -9,6 +9,7 @@
 #include <QFontDatabase>
 #include <QFontDialog>
 #include <QFontMetricsF>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPageLayout>
 #include <QPainter>
@@ -114,6 +115,18 @@ int paintDocument(QPrinter& printer, const PrintDocument& document) {
     return painter.end() ? pages : 0;
 }
 
+void fitTitle(QMessageBox& box) {
+    // Title bars draw in a bold face, often larger, beside an icon and two or three buttons.
+    QFont font = box.font();
+    font.setBold(true);
+    font.setPointSizeF(font.pointSizeF() * 1.2);
+    const int buttonsAndIcon = QFontMetrics(box.font()).height() * 8;
+    const int needed = QFontMetrics(font).horizontalAdvance(box.windowTitle()) + buttonsAndIcon;
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(needed, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                      grid->rowCount(), 0, 1, grid->columnCount());
+}
+
 namespace {
 
 class QtMessageBox final : public MessageBox {
@@ -174,6 +187,7 @@ public:
             tryAgain = box.addButton(QStringLiteral("再試行(&T)"), QMessageBox::AcceptRole);
             continueButton = box.addButton(QStringLiteral("続行(&C)"), QMessageBox::AcceptRole);
         }
+        fitTitle(box);
         const int result = box.exec();
         if (tryAgain && box.clickedButton() == tryAgain)
             return MsgAnswer::TryAgain;

@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 
+class QMessageBox;
 class QPrinter;
 class QWidget;
 
@@ -40,6 +41,10 @@ public:
     virtual MsgAnswer ask(QWidget* parent, const QString& title, const QString& text, MsgIcon icon,
                           MsgButtons buttons) = 0;
 };
+
+// Makes `box` at least as wide as its title needs: a box sizes itself to its text alone, and
+// the window manager cuts a title wider than the window ("全デ…").
+void fitTitle(QMessageBox& box);
 
 // The Qt font of a printout font. A family that is not installed (the printouts name Windows
 // fonts) falls back on an installed Japanese font rather than on one without Japanese glyphs.

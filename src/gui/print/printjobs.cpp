@@ -33,11 +33,11 @@ bool printPurchases(Windows& windows, QWidget* parent, const std::function<Print
     const MakerContact contact = makerContact(windows.settings());
     // What the printed results won is priced from the prize file as it is now.
     windows.draws().refresh();
-    const PrizeTable& prizes = windows.draws().prizes();
+    const MoneyBasis money(windows.draws());
     // Every copy reads the options again, as they stand.
     return printCopies(windows, parent, [&] {
         const PrintChoice c = choice();
-        return purchasePrintout(book.store(), book.currentIndex(), c, contact, &prizes)
+        return purchasePrintout(book.store(), book.currentIndex(), c, contact, &money)
             .document(c.font);
     });
 }
@@ -45,8 +45,9 @@ bool printPurchases(Windows& windows, QWidget* parent, const std::function<Print
 QString purchasePreview(Windows& windows, const PrintChoice& choice) {
     const PurchaseBook& book = windows.purchases();
     windows.draws().refresh();
+    const MoneyBasis money(windows.draws());
     return purchasePrintout(book.store(), book.currentIndex(), choice,
-                            makerContact(windows.settings()), &windows.draws().prizes())
+                            makerContact(windows.settings()), &money)
         .preview();
 }
 

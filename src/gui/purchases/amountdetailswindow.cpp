@@ -158,7 +158,11 @@ void AmountDetailsWindow::load() {
     // The money column follows the prize table as the draw history holds it.
     m_windows.draws().refresh();
     connect(&m_windows.draws(), &DrawHistory::changed, this, &AmountDetailsWindow::MyData_Refresh);
-    const PurchaseBook* book = &m_windows.purchases();
+    PurchaseBook* book = &m_windows.purchases();
+    // Opened before the purchase window, the sheet reads the files itself and shows the newest
+    // card, as the purchase window would.
+    if (!book->isLoaded())
+        book->load();
     connect(book, &PurchaseBook::cardsChanged, this, &AmountDetailsWindow::MyData_Refresh);
     connect(book, &PurchaseBook::resultsChanged, this, &AmountDetailsWindow::MyData_Refresh);
     connect(book, &PurchaseBook::currentChanged, this, &AmountDetailsWindow::MyData_Refresh);
@@ -236,11 +240,12 @@ void AmountDetailsWindow::showMoney() {
     // Only a stored card has results; a card being entered has won nothing yet.
     if (book.currentIsStored()) {
         const CardResult& result = book.currentResult();
-        const CardMoney money = cardMoney(book.currentCard(), result, m_windows.draws().prizes());
+        const CardMoney money =
+            cardMoney(book.currentCard(), result, MoneyBasis(m_windows.draws()));
         for (int k = 0; k < money.slotsUsed; ++k) {
             if (!result.checked() || result.code(k + 1) == 0)
                 continue; // not checked: nothing won yet, nothing to say
-            Won[k]->setText(money.won[k] ? yenText(*money.won[k]) : QStringLiteral("未発表"));
+            Won[k]->setText(slotMoneyText(money.slots[k]));
         }
         if (money.total == 0 && money.unknown > 0)
             WonTotal->setText(QStringLiteral("未発表"));

@@ -1,6 +1,8 @@
 #include "gui/purchases/purchasecardwindow.h"
 
 #include "core/common/textrules.h"
+#include "core/draws/drawcalendar.h"
+#include "core/draws/drawhistory.h"
 #include "core/print/printoptionsview.h"
 #include "core/purchases/registration.h"
 #include "gui/platform/controls.h"
@@ -31,6 +33,9 @@ namespace {
 constexpr bool PrintOptionsAvailable = true;
 
 // A stored list position that the list does not hold shows as no choice.
+// The last year the year list ever offers: 2099.
+constexpr int LastListedYearPos = 99;
+
 void choose(QComboBox* list, qint64 position) {
     list->setCurrentIndex(position >= 0 && position < list->count() ? int(position) : -1);
 }
@@ -245,7 +250,10 @@ void PurchaseCardWindow::newData() {
     choose(Combo7[0], today.year() - 2000);
     choose(Combo7[1], today.month() - 1);
     choose(Combo7[2], today.day() - 1);
-    Text1[0]->clear();
+    // A ticket is bought for the coming draw: the player corrects it for an older ticket.
+    m_windows.draws().refresh();
+    Text1[0]->setText(
+        QString::number(DrawCalendar::drawOnSale(today, m_windows.draws().drawCount())));
     LuckyDay->clear();
     for (int k = 1; k <= CardLineCount; ++k)
         for (int i = 0; i < MainNumberCount; ++i)
@@ -263,11 +271,18 @@ void PurchaseCardWindow::newData() {
     ComDel->setVisible(false);
     setPrintAndMoneyEnabled(false);
     Text2->setText(QStringLiteral("0.-"));
+    m_untouched = comparable(shownCard());
 }
 
 void PurchaseCardWindow::GetData() {
     const PurchaseCard& c = m_book.currentCard();
-    choose(Combo7[0], c.field(PurchaseCard::YearPos));
+    // A card bought in a year past the list's end (the list was made in an earlier year, or
+    // the card came from elsewhere) gets its year added; a year beyond 2099 is not listed and
+    // is kept as it is stored (see shownCard).
+    const qint64 year = c.field(PurchaseCard::YearPos);
+    for (int y = Combo7[0]->count(); y <= year && y <= LastListedYearPos; ++y)
+        Combo7[0]->addItem(QString::number(2000 + y));
+    choose(Combo7[0], year);
     choose(Combo7[1], c.field(PurchaseCard::MonthPos));
     choose(Combo7[2], c.field(PurchaseCard::DayPos));
     {
@@ -397,6 +412,20 @@ void PurchaseCardWindow::ComChg_Click() {
     ComChg->setVisible(false);
     ComDel->setVisible(m_book.currentIsStored());
     setPrintAndMoneyEnabled(false);
+    m_untouched = comparable(shownCard());
+}
+
+PurchaseCard PurchaseCardWindow::comparable(PurchaseCard card) {
+    // The card number follows the window's position, not what the player entered.
+    card.field(PurchaseCard::Number) = 0;
+    return card;
+}
+
+bool PurchaseCardWindow::hasUnsavedInput() const {
+    // Only a new card or a card being corrected takes input.
+    if (!CmdAdd->isVisibleTo(this))
+        return false;
+    return comparable(shownCard()).fields != m_untouched.fields;
 }
 
 void PurchaseCardWindow::ComDel_Click() {
@@ -464,11 +493,17 @@ void PurchaseCardWindow::showNewCard() {
 bool PurchaseCardWindow::startNewCard(const CardLines& lines) {
     if (m_busy)
         return false;
+    if (hasUnsavedInput() &&
+        m_windows.ask(this, QStringLiteral("入力中の内容を消して、新しいカードに記入しますか？"),
+                      MsgIcon::Question, MsgButtons::YesNo) != MsgAnswer::Yes)
+        return false;
     showNewCard();
     for (int k = 1; k <= CardLineCount; ++k)
         for (int i = 0; i < MainNumberCount; ++i)
             choose(lineLists(k)[i], lines[k - 1][i]);
     Keizoku();
+    // Only what the player enters from here on is the player's own input.
+    m_untouched = comparable(shownCard());
     return true;
 }
 
@@ -506,9 +541,15 @@ void PurchaseCardWindow::closeAmountDetails() {
 PurchaseCard PurchaseCardWindow::shownCard() const {
     PurchaseCard c;
     c.field(PurchaseCard::Number) = m_book.currentIndex();
-    c.field(PurchaseCard::YearPos) = Combo7[0]->currentIndex();
-    c.field(PurchaseCard::MonthPos) = Combo7[1]->currentIndex();
-    c.field(PurchaseCard::DayPos) = Combo7[2]->currentIndex();
+    // A stored date the lists cannot show stays as it is: saving a correction of the numbers
+    // must not move the purchase to another date.
+    const PurchaseCard* stored = m_book.currentIsStored() ? &m_book.currentCard() : nullptr;
+    const auto date = [&](const QComboBox* list, int f) -> qint64 {
+        return list->currentIndex() < 0 && stored ? stored->field(f) : list->currentIndex();
+    };
+    c.field(PurchaseCard::YearPos) = date(Combo7[0], PurchaseCard::YearPos);
+    c.field(PurchaseCard::MonthPos) = date(Combo7[1], PurchaseCard::MonthPos);
+    c.field(PurchaseCard::DayPos) = date(Combo7[2], PurchaseCard::DayPos);
     c.field(PurchaseCard::Draw) = leadingInteger(toHalfWidth(Text1[0]->text()).trimmed());
     for (int k = 1; k <= CardLineCount; ++k)
         for (int i = 0; i < MainNumberCount; ++i)

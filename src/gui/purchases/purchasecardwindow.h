@@ -114,10 +114,15 @@ private:
     void reportWriteFailure(const QString& path);
     void reportWrites(const PurchaseBook::Written& written);
     void placeShape1();
+    // Whether the player has entered something not registered yet.
+    bool hasUnsavedInput() const;
+    static PurchaseCard comparable(PurchaseCard card);
 
     Windows& m_windows;
     PurchaseBook& m_book;
     QLabel* m_protectedNotice = nullptr;
+    // The card as it was shown when input began (a new card, or the correction's start).
+    PurchaseCard m_untouched;
     bool m_busy = false; // a registration is running (its duplicate check yields to events)
 };
 

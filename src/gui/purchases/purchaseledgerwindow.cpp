@@ -121,7 +121,7 @@ void PurchaseLedgerWindow::load() {
 
 void PurchaseLedgerWindow::refresh() {
     PurchaseLedger ledger;
-    ledger.build(m_windows.purchases().store(), m_windows.draws().prizes());
+    ledger.build(m_windows.purchases().store(), MoneyBasis(m_windows.draws()));
     m_years.setLedger(ledger);
     m_model.setLedger(std::move(ledger));
     // A new ledger keeps the order the player chose.

@@ -3,9 +3,10 @@
 #include "core/draws/drawcalendar.h"
 #include "core/draws/drawhistory.h"
 #include "core/draws/drawtable.h"
+#include "core/draws/resultsfile.h"
 #include "core/results/cardexport.h"
+#include "core/results/exportfile.h"
 #include "core/results/historyfiles.h"
-#include "core/results/resultsfile.h"
 #include "core/results/resultsupdate.h"
 #include "core/settings/settingsstore.h"
 #include "core/settings/webdefaults.h"
@@ -37,6 +38,14 @@ QString ResultsUpdater::behindText(int stored, QDate today) {
     return drawRange(stored + 1, latest) + QStringLiteral("が未登録です");
 }
 
+QString ResultsUpdater::historyNotice(const DrawHistory& history, QDate today) {
+    // As a refused update words it: 「OldData.dat」：1000行目が壊れています。
+    if (history.drawFileDamaged())
+        return QStringLiteral("「%1」：%2")
+            .arg(DrawFileName, history.drawProblem().section(QLatin1Char('\n'), 1));
+    return behindText(history.drawCount(), today);
+}
+
 int ResultsUpdater::storedDrawCount() const {
     DrawHistory& history = m_windows.draws();
     history.refresh();
@@ -48,20 +57,13 @@ bool ResultsUpdater::merge(QWidget* parentWindow, const ResultsFile& file, const
     // The box's window may close while a box is up.
     const QPointer<QWidget> guard(parentWindow);
     auto parent = [&guard] { return guard.data(); };
-    const QString folder = m_windows.config().installFolder;
     if (!file.ok()) {
         m_windows.ask(parent(), QStringLiteral("%1は取り込めません。\n%2").arg(source, file.error),
                       MsgIcon::Warning);
         return false;
     }
-    const StoredHistory history = readStoredHistory(folder);
-    if (!history.ok()) {
-        m_windows.ask(parent(),
-                      history.error + QStringLiteral("\nファイルを確かめるまで取り込めません。"),
-                      MsgIcon::Critical);
-        return false;
-    }
-    const ResultsMerge plan = mergeResults(history.draws, history.prizes, file.draws, false);
+    DrawHistory& history = m_windows.draws();
+    const ResultsMerge plan = history.planMerge(file.draws, false);
     if (!plan.refusal.isEmpty()) {
         m_windows.ask(parent(),
                       QStringLiteral("%1は取り込めません。\n%2").arg(source, plan.refusal),
@@ -84,27 +86,20 @@ bool ResultsUpdater::merge(QWidget* parentWindow, const ResultsFile& file, const
                                     .arg(lines.join(u'\n')),
                                 MsgIcon::Question, MsgButtons::YesNo) == MsgAnswer::No;
     }
-    const ResultsImport done = importResults(folder, file, replace);
-    const bool changed = done.merge.changed() && done.kind != ResultsImport::Failed &&
-                         done.kind != ResultsImport::Refused;
-    if (done.kind == ResultsImport::Failed)
+    const ResultsImport done = importResults(history, file, replace);
+    const bool changed = done.merge.changed() && done.merge.ok();
+    if (done.kind == ResultsImport::Failed || done.kind == ResultsImport::Refused)
         m_windows.ask(parent(), done.message, MsgIcon::Critical);
     else if (quiet && plan.differences.isEmpty())
         Q_EMIT status(done.message);
     else
         m_windows.ask(parent(), done.message, MsgIcon::Information);
-    // After the box: showing the new history may close the window the box belonged to.
+    // The open windows follow the history's changed(), emitted by the merge itself.
     if (changed) {
         Q_EMIT status(done.message);
-        showNewHistory();
         Q_EMIT historyChanged();
     }
     return changed;
-}
-
-void ResultsUpdater::showNewHistory() {
-    // The open windows follow the history's changed().
-    m_windows.draws().reload();
 }
 
 void ResultsUpdater::importFile(QWidget* parent) {
@@ -132,6 +127,16 @@ void ResultsUpdater::update(QWidget* parent) {
     if (m_busy)
         return;
     QScopedValueRollback<bool> busy(m_busy, true);
+    // A damaged draw file refuses every merge: say so, naming the line, before downloading.
+    DrawHistory& history = m_windows.draws();
+    history.refresh();
+    if (history.drawFileDamaged()) {
+        m_windows.ask(parent,
+                      historyNotice(history, m_windows.services().clock->today()) +
+                          QStringLiteral("\nファイルを確かめるまで取り込めません。"),
+                      MsgIcon::Critical);
+        return;
+    }
     QString address =
         m_windows.settings().read(SettingsStore::Settings, WebSettings::ResultsCsvKey).trimmed();
     if (address.isEmpty())
@@ -183,7 +188,8 @@ void ResultsUpdater::checkAtStart(QWidget* parent) {
     if (m_busy || !m_windows.settings().value(WebSettings::CheckResultsAtStart))
         return;
     const QDate today = m_windows.services().clock->today();
-    if (behindText(storedDrawCount(), today).isEmpty())
+    // A damaged draw file is mended by hand first: every merge would be refused.
+    if (behindText(storedDrawCount(), today).isEmpty() || m_windows.draws().drawFileDamaged())
         return;
     QString address =
         m_windows.settings().read(SettingsStore::Settings, WebSettings::ResultsCsvKey).trimmed();
@@ -204,67 +210,68 @@ void ResultsUpdater::checkAtStart(QWidget* parent) {
     fetcher->start(QUrl(address));
 }
 
+bool ResultsUpdater::writeOut(QWidget* parent, const QString& path, const QByteArray& bytes) {
+    const ExportWrite w = writeExport(path, bytes, m_windows.config().installFolder);
+    if (!w.ok())
+        m_windows.ask(parent, w.error,
+                      w.status == ExportWrite::Refused ? MsgIcon::Warning : MsgIcon::Critical);
+    return w.ok();
+}
+
+QString ResultsUpdater::exportPath(QWidget* parent, const QString& title, const QString& name) {
+    return m_windows.services().dialogs->saveFileName(
+        parent, title, QDir(m_windows.config().installFolder).filePath(name),
+        QStringLiteral("CSV (*.csv)"));
+}
+
 void ResultsUpdater::exportHistory(QWidget* parent) {
-    const StoredHistory history = readStoredHistory(m_windows.config().installFolder);
-    if (!history.ok()) {
-        m_windows.ask(parent, history.error, MsgIcon::Critical);
+    DrawHistory& history = m_windows.draws();
+    history.refresh();
+    if (history.drawFileDamaged() || history.prizeFileDamaged()) {
+        m_windows.ask(parent,
+                      history.drawFileDamaged() ? history.drawProblem() : history.prizeProblem(),
+                      MsgIcon::Critical);
         return;
     }
-    const QString path = m_windows.services().dialogs->saveFileName(
-        parent, QStringLiteral("当選番号の書き出し"),
-        QDir(m_windows.config().installFolder).filePath(QStringLiteral("loto6.csv")),
-        QStringLiteral("CSV (*.csv)"));
-    if (path.isEmpty())
+    const QString path =
+        exportPath(parent, QStringLiteral("当選番号の書き出し"), QStringLiteral("loto6.csv"));
+    if (path.isEmpty() || !writeOut(parent, path, kazuna::exportHistory(history)))
         return;
-    QString error;
-    if (!writeExport(path, kazuna::exportHistory(history), &error))
-        m_windows.ask(parent, error, MsgIcon::Critical);
-    else
-        Q_EMIT status(QStringLiteral("%1回分の当選番号を「%2」に書き出しました。")
-                          .arg(history.draws.size())
-                          .arg(QFileInfo(path).fileName()));
+    Q_EMIT status(QStringLiteral("%1回分の当選番号を「%2」に書き出しました。")
+                      .arg(history.drawCount())
+                      .arg(QFileInfo(path).fileName()));
 }
 
 void ResultsUpdater::exportStatistics(QWidget* parent) {
-    const StoredHistory history = readStoredHistory(m_windows.config().installFolder);
-    if (!history.ok()) {
-        m_windows.ask(parent, history.error, MsgIcon::Critical);
+    DrawHistory& history = m_windows.draws();
+    history.refresh();
+    if (history.drawFileDamaged()) {
+        m_windows.ask(parent, history.drawProblem(), MsgIcon::Critical);
         return;
     }
-    const QString path = m_windows.services().dialogs->saveFileName(
-        parent, QStringLiteral("出現回数の書き出し"),
-        QDir(m_windows.config().installFolder).filePath(QStringLiteral("loto6-statistics.csv")),
-        QStringLiteral("CSV (*.csv)"));
-    if (path.isEmpty())
+    const QString path = exportPath(parent, QStringLiteral("出現回数の書き出し"),
+                                    QStringLiteral("loto6-statistics.csv"));
+    if (path.isEmpty() || !writeOut(parent, path, kazuna::exportStatistics(history, 0)))
         return;
-    QString error;
-    if (!writeExport(path, kazuna::exportStatistics(history, 0), &error))
-        m_windows.ask(parent, error, MsgIcon::Critical);
-    else
-        Q_EMIT status(QStringLiteral("%1回分の出現回数を「%2」に書き出しました。")
-                          .arg(history.draws.size())
-                          .arg(QFileInfo(path).fileName()));
+    Q_EMIT status(QStringLiteral("%1回分の出現回数を「%2」に書き出しました。")
+                      .arg(history.drawCount())
+                      .arg(QFileInfo(path).fileName()));
 }
 
 void ResultsUpdater::exportCards(QWidget* parent) {
-    const CardExport cards = kazuna::exportCards(m_windows.config().installFolder);
+    m_windows.draws().refresh();
+    const CardExport cards = kazuna::exportCards(m_windows.purchases(), m_windows.draws());
     if (!cards.error.isEmpty()) {
         m_windows.ask(parent, cards.error, MsgIcon::Critical);
         return;
     }
-    const QString path = m_windows.services().dialogs->saveFileName(
-        parent, QStringLiteral("購入履歴の書き出し"),
-        QDir(m_windows.config().installFolder).filePath(QStringLiteral("loto6-cards.csv")),
-        QStringLiteral("CSV (*.csv)"));
-    if (path.isEmpty())
+    const QString path =
+        exportPath(parent, QStringLiteral("購入履歴の書き出し"), QStringLiteral("loto6-cards.csv"));
+    if (path.isEmpty() || !writeOut(parent, path, cards.bytes))
         return;
-    QString error;
-    if (!writeExport(path, cards.bytes, &error))
-        m_windows.ask(parent, error, MsgIcon::Critical);
-    else
-        Q_EMIT status(QStringLiteral("%1枚の購入履歴カードを「%2」に書き出しました。")
-                          .arg(cards.cards)
-                          .arg(QFileInfo(path).fileName()));
+    Q_EMIT status(QStringLiteral("%1枚の購入履歴カードを「%2」に書き出しました。")
+                      .arg(cards.cards)
+                      .arg(QFileInfo(path).fileName()));
 }
 
 } // namespace kazuna

@@ -11,6 +11,7 @@ class QWidget;
 
 namespace kazuna {
 
+class DrawHistory;
 class Windows;
 struct ResultsFile;
 
@@ -41,6 +42,9 @@ public:
     // The draws the calendar says were held by `today` that a history of `stored` draws lacks:
     // 「第2131回～第2162回が未登録です」, or empty when the history is up to date.
     static QString behindText(int stored, QDate today);
+    // The notice over the history: a damaged draw file, naming its line (the draws after it are
+    // there but cannot be read, and nothing is fetched until it is mended), or behindText().
+    static QString historyNotice(const DrawHistory& history, QDate today);
     // The number of draws in the folder's draw file (0 when it cannot be read).
     int storedDrawCount() const;
 
@@ -55,8 +59,10 @@ private:
     // changed.
     bool merge(QWidget* parentWindow, const ResultsFile& file, const QString& source, bool quiet);
     void offerFileImport(QWidget* parent, const QString& why);
-    // Open windows that show the history show the saved one.
-    void showNewHistory();
+    // The save-file dialog for an export, starting in the data folder with `name`.
+    QString exportPath(QWidget* parent, const QString& title, const QString& name);
+    // Writes an export, telling the player when the target was refused or the write failed.
+    bool writeOut(QWidget* parent, const QString& path, const QByteArray& bytes);
 
     Windows& m_windows;
     FetchLimits m_limits;

@@ -213,9 +213,13 @@ void OptionsDialog::ComOK_Click() {
     saved &= settings.save(SettingsStore::Settings, WebSettings::BrowserKey, Text1->text());
     saved &= settings.save(SettingsStore::Settings, WebSettings::HomePageKey, Text2->text());
     saved &= settings.save(SettingsStore::Settings, WebSettings::OfficialSiteKey, Text3->text());
-    const QString resultsUrl = m_resultsUrl->text().trimmed();
-    saved &= settings.save(SettingsStore::Settings, WebSettings::ResultsCsvKey,
-                           resultsUrl.isEmpty() ? WebSettings::DefaultResultsCsv : resultsUrl);
+    // The results address is stored only as the player's own: the default stays unstored, so
+    // that a corrected default in a later version reaches every player who never changed it.
+    QString resultsUrl = m_resultsUrl->text().trimmed();
+    if (resultsUrl == WebSettings::DefaultResultsCsv)
+        resultsUrl.clear();
+    if (resultsUrl != settings.read(SettingsStore::Settings, WebSettings::ResultsCsvKey).trimmed())
+        saved &= settings.save(SettingsStore::Settings, WebSettings::ResultsCsvKey, resultsUrl);
     saved &= settings.store(WebSettings::CheckResultsAtStart, m_checkAtStart->isChecked());
     if (!saved) {
         // The window stays open so that nothing typed is lost.

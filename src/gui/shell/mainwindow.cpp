@@ -8,8 +8,8 @@
 #include "core/draws/drawtable.h"
 #include "core/print/luckysheet.h"
 #include "core/purchases/cardview.h"
+#include "core/purchases/purchasebook.h"
 #include "core/purchases/purchasefiles.h"
-#include "core/results/historyfiles.h"
 #include "core/settings/makercontact.h"
 #include "core/settings/settingsstore.h"
 #include "gui/check/checkeverycard.h"
@@ -374,11 +374,15 @@ void MainWindow::restoreBackup_Click() {
 }
 
 void MainWindow::showHistoryState() {
-    const QString behind = ResultsUpdater::behindText(m_windows.results().storedDrawCount(),
-                                                      m_windows.services().clock->today());
-    m_behind->setText(behind);
-    m_behind->setVisible(!behind.isEmpty());
-    m_updateNow->setVisible(!behind.isEmpty());
+    DrawHistory& history = m_windows.draws();
+    history.refresh();
+    const QString notice =
+        ResultsUpdater::historyNotice(history, m_windows.services().clock->today());
+    m_behind->setText(notice);
+    m_behind->setToolTip(notice);
+    m_behind->setVisible(!notice.isEmpty());
+    // A damaged file is mended by hand first: fetching would be refused.
+    m_updateNow->setVisible(!notice.isEmpty() && !history.drawFileDamaged());
 }
 
 void MainWindow::dkb_Click() {
@@ -415,13 +419,15 @@ void MainWindow::load() {
 
     OldData_Set();
     MyData_Set();
-    if (const int shipped = installShippedHistory(m_windows.config().installFolder,
-                                                  m_windows.config().shareFolder)) {
+    if (const int shipped = DrawHistory::installShippedHistory(m_windows.config().installFolder,
+                                                               m_windows.config().shareFolder)) {
         m_windows.draws().reload();
         showStatus(QStringLiteral("第1回～第%1回の当選番号を用意しました").arg(shipped));
     }
 
     showHistoryState();
+    if (!m_windows.config().startNotice.isEmpty())
+        showStatus(m_windows.config().startNotice);
     // Only with the player's consent: the option is off until ticked.
     QTimer::singleShot(0, this, [this] { m_windows.results().checkAtStart(this); });
 }
@@ -473,14 +479,11 @@ void MainWindow::reportImport(const ImportOutcome& outcome, const QString& impor
 }
 
 void MainWindow::OldData_Set() {
-    reportImport(importDrawFile(m_windows.config().installFolder), DrawImportFileName,
-                 DrawFileName);
-    m_windows.draws().refresh();
+    reportImport(m_windows.draws().importDrawFile(), DrawImportFileName, DrawFileName);
 }
 
 void MainWindow::MyData_Set() {
-    reportImport(importCardFile(m_windows.config().installFolder), CardImportFileName,
-                 CardFileName);
+    reportImport(m_windows.purchases().importCardFile(), CardImportFileName, CardFileName);
 }
 
 bool MainWindow::confirmQuit() {

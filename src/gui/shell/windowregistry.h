@@ -34,6 +34,9 @@ public:
         // The read-only files shipped with the program (tips, help, the draw history it comes
         // with): "share/kazuna" of the installation, or of the build tree.
         QString shareFolder = {};
+        // What the start has to tell the player on the status line (a lock taken over, a folder
+        // that can only be read, settings that could not be used); empty when nothing.
+        QString startNotice = {};
     };
 
     Windows(Services services, SettingsStore& settings, Config config);

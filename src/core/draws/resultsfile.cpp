@@ -1,4 +1,4 @@
-#include "core/results/resultsfile.h"
+#include "core/draws/resultsfile.h"
 
 #include "core/common/loto6.h"
 
@@ -44,8 +44,8 @@ bool decode(QByteArray bytes, QString* text) {
 }
 
 // One line split at its commas; a field in double quotes may hold commas ("1,000") and doubled
-// quotes.
-QStringList splitLine(QStringView line) {
+// quotes. A quote left open means the line was cut inside that field.
+QStringList splitLine(QStringView line, bool* unclosedQuote) {
     QStringList fields;
     QString field;
     bool quoted = false;
@@ -70,6 +70,7 @@ QStringList splitLine(QStringView line) {
         }
     }
     fields.append(field.trimmed());
+    *unclosedQuote = quoted;
     return fields;
 }
 
@@ -150,47 +151,96 @@ QString checkDraw(const ResultDraw& d) {
     return {};
 }
 
-// One data row; `dated` for the public layout (draw, date, numbers…), else our own layout (draw,
-// 0, numbers).
-QString parseRow(const QStringList& f, bool dated, ResultDraw* d) {
-    if (f.size() < NumberColumns)
-        return QStringLiteral("項目が%1個しかありません（%2個以上必要です）。")
+// Where each column of the public layout is in a file, found by its header name; -1 for a column
+// the file does not have. Our own draw layout has no header: draw, 0, six numbers, bonus.
+struct Columns {
+    std::array<int, PrizeColumns> at{};
+    int count = 0;      // fields in every row
+    bool dated = false; // the public layout (a header row), else our own
+    bool prizes = false;
+
+    static Columns own() {
+        Columns c;
+        c.at.fill(-1);
+        c.at[0] = 0;
+        for (int i = 2; i < NumberColumns; ++i)
+            c.at[i] = i;
+        c.count = NumberColumns;
+        return c;
+    }
+};
+
+// The columns named by a header row; an error naming the first needed column it lacks.
+QString readHeader(const QStringList& names, Columns* c) {
+    c->at.fill(-1);
+    c->count = int(names.size());
+    c->dated = true;
+    for (int i = 0; i < int(names.size()); ++i) {
+        for (int k = 0; k < PrizeColumns; ++k) {
+            if (names[i] != HeaderColumns[k])
+                continue;
+            if (c->at[k] >= 0)
+                return QStringLiteral("見出しに「%1」が2度あります。").arg(HeaderColumns[k]);
+            c->at[k] = i;
+        }
+    }
+    // The date is only compared with the calendar; the numbers are needed.
+    for (int k = 0; k < NumberColumns; ++k)
+        if (k != 1 && c->at[k] < 0)
+            return QStringLiteral("見出しに「%1」の列がありません。").arg(HeaderColumns[k]);
+    // Prize amounts come whole or not at all: a winner count without its prize is no use.
+    for (int k = NumberColumns; k < PrizeColumns; ++k)
+        c->prizes = c->prizes || c->at[k] >= 0;
+    if (c->prizes)
+        for (int k = NumberColumns; k < PrizeColumns; ++k)
+            if (c->at[k] < 0)
+                return QStringLiteral("見出しに「%1」の列がありません。").arg(HeaderColumns[k]);
+    return {};
+}
+
+// One data row, its fields in the file's columns.
+QString parseRow(const QStringList& f, const Columns& c, ResultDraw* d) {
+    if (f.size() < c.count)
+        return QStringLiteral("項目が%1個しかありません（%2個のはずです）。")
             .arg(f.size())
-            .arg(NumberColumns);
-    if (!dated && f.size() != NumberColumns)
-        return QStringLiteral("項目が%1個あります（%2個のはずです）。")
-            .arg(f.size())
-            .arg(NumberColumns);
-    QString drawText = f[0];
-    if (dated && drawText.startsWith(u'第') && drawText.endsWith(u'回'))
+            .arg(c.count);
+    for (qsizetype i = c.count; i < f.size(); ++i)
+        if (!f[i].isEmpty())
+            return QStringLiteral("項目が%1個あります（%2個のはずです）。")
+                .arg(f.size())
+                .arg(c.count);
+    const auto column = [&](int k) { return f[c.at[k]]; };
+    QString drawText = column(0);
+    if (c.dated && drawText.startsWith(u'第') && drawText.endsWith(u'回'))
         drawText = drawText.mid(1, drawText.size() - 2);
     if (!smallNumber(drawText, &d->draw))
-        return QStringLiteral("開催回「%1」が数字ではありません。").arg(f[0]);
-    if (dated) {
-        d->date = parseDate(f[1]);
+        return QStringLiteral("開催回「%1」が数字ではありません。").arg(column(0));
+    if (c.dated && c.at[1] >= 0) {
+        d->date = parseDate(column(1));
         if (!d->date.isValid())
-            return QStringLiteral("日付「%1」が読めません（YYYY/MM/DD）。").arg(f[1]);
-    } else if (f[1] != QLatin1String("0") && !f[1].isEmpty()) {
+            return QStringLiteral("日付「%1」が読めません（YYYY/MM/DD）。").arg(column(1));
+    } else if (!c.dated && f[1] != QLatin1String("0") && !f[1].isEmpty()) {
         return QStringLiteral("2番目の項目「%1」は 0 のはずです。").arg(f[1]);
     }
     for (int i = 0; i < 7; ++i) {
         int* target = i < 6 ? &d->mains[i] : &d->bonus;
-        if (!smallNumber(f[2 + i], target))
+        if (!smallNumber(column(2 + i), target))
             return QStringLiteral("第%1回の%2「%3」が数字ではありません。")
                 .arg(d->draw)
                 .arg(i < 6 ? QStringLiteral("第%1数字").arg(i + 1) : QStringLiteral("ボーナス数字"))
-                .arg(f[2 + i]);
+                .arg(column(2 + i));
     }
-    if (dated && f.size() >= PrizeColumns) {
+    if (c.prizes) {
+        // A draw whose prizes are not out yet leaves them all empty.
         bool any = false;
         for (int i = 0; i < ResultDraw::PrizeCount; ++i)
-            any = any || !f[NumberColumns + i].isEmpty();
+            any = any || !column(NumberColumns + i).isEmpty();
         if (any) {
             for (int i = 0; i < ResultDraw::PrizeCount; ++i)
-                if (!amount(f[NumberColumns + i], &d->prizes[i]))
+                if (!amount(column(NumberColumns + i), &d->prizes[i]))
                     return QStringLiteral("第%1回の%2「%3」が金額ではありません。")
                         .arg(d->draw)
-                        .arg(HeaderColumns[NumberColumns + i], f[NumberColumns + i]);
+                        .arg(HeaderColumns[NumberColumns + i], column(NumberColumns + i));
             d->hasPrizes = true;
         }
     }
@@ -229,21 +279,38 @@ ResultsFile parseResults(const QByteArray& bytes) {
         result.error = QStringLiteral("文字コードが UTF-8 でも Shift_JIS でもありません。");
         return result;
     }
+    // Lines end in CR LF, LF or, from old Mac tools, a lone CR.
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(u'\r', u'\n');
     const QStringList lines = text.split(u'\n');
-    bool dated = false;
+    // A file ends with a line break after its last row. Without one, the row may have been cut
+    // inside its last field (a bonus 43 read as 4), and nothing tells a whole row from a cut one.
+    qsizetype lastRow = lines.size() - 1;
+    while (lastRow >= 0 && lines[lastRow].trimmed().isEmpty())
+        --lastRow;
+    const bool lastRowCut = lastRow == lines.size() - 1;
+    Columns columns = Columns::own();
     bool started = false;
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        QString line = lines[i];
-        if (line.endsWith(u'\r'))
-            line.chop(1);
+    for (qsizetype i = 0; i <= lastRow; ++i) {
+        const QString& line = lines[i];
         if (line.trimmed().isEmpty())
             continue;
         const int lineNo = int(i + 1);
-        const QStringList fields = splitLine(line);
+        bool unclosed = false;
+        const QStringList fields = splitLine(line, &unclosed);
+        if (unclosed) {
+            result.error = lineError(lineNo, QStringLiteral("引用符（\"）が閉じていません。"));
+            result.draws.clear();
+            return result;
+        }
         if (!started) {
             started = true;
-            if (fields[0].startsWith(HeaderColumns[0])) {
-                dated = true;
+            if (fields[0].startsWith(HeaderColumns[0]) || fields.contains(HeaderColumns[0])) {
+                const QString problem = readHeader(fields, &columns);
+                if (!problem.isEmpty()) {
+                    result.error = lineError(lineNo, problem);
+                    return result;
+                }
                 continue;
             }
             if (fields[0].isEmpty() || !fields[0][0].isDigit()) {
@@ -254,9 +321,16 @@ ResultsFile parseResults(const QByteArray& bytes) {
                 return result;
             }
         }
+        if (i == lastRow && lastRowCut) {
+            result.error = lineError(lineNo, QStringLiteral("最後の行が改行で終わっていません"
+                                                            "（ファイルが途中で切れているかもしれ"
+                                                            "ません）。"));
+            result.draws.clear();
+            return result;
+        }
         ResultDraw d;
         d.line = lineNo;
-        const QString problem = parseRow(fields, dated, &d);
+        const QString problem = parseRow(fields, columns, &d);
         if (!problem.isEmpty()) {
             result.error = lineError(lineNo, problem);
             result.draws.clear();

@@ -38,11 +38,13 @@ struct ResultsFile {
 // The header of the public results layout, column by column.
 QString resultsHeader();
 
-// Reads a results file: the public layout (a header row starting with 開催回, then draw, date,
-// six numbers, bonus and optionally winners, prizes and carry-over) or our own draw layout (draw,
-// 0, six numbers, bonus). UTF-8 or Shift_JIS, with or without a byte order mark, CR LF or LF.
-// Every draw is checked: six different numbers and a bonus in 1..43, not among them. The first
-// problem makes the whole file unusable.
+// Reads a results file: the public layout (a header row starting with 開催回 that names the
+// columns: 開催回, 第1数字…第6数字 and BONUS数字 are needed, 日付 and the winners, prizes and
+// キャリーオーバー are taken when there, in any order, among any other columns) or our own draw
+// layout (draw, 0, six numbers, bonus). UTF-8 or Shift_JIS, with or without a byte order mark,
+// lines ended by CR LF, LF or CR. Every row must have the header's fields and the file must end
+// with a line break (else its last row may be cut). Every draw is checked: six different numbers
+// and a bonus in 1..43, not among them. The first problem makes the whole file unusable.
 ResultsFile parseResults(const QByteArray& bytes);
 
 // The largest results file read; far more than every draw there will ever be with their prizes.

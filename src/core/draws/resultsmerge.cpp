@@ -1,4 +1,4 @@
-#include "core/results/resultsmerge.h"
+#include "core/draws/resultsmerge.h"
 
 #include "core/draws/drawcalendar.h"
 #include "core/draws/prizetable.h"
@@ -7,39 +7,44 @@ namespace kazuna {
 
 namespace {
 
-Record drawRecord(const ResultDraw& d) {
-    Record r;
-    r.reserve(9);
-    r << QString::number(d.draw) << QStringLiteral("0");
+QByteArray drawLine(const ResultDraw& d) {
+    QByteArray line = QByteArray::number(d.draw) + ",0";
     for (int m : d.mains)
-        r << QString::number(m);
-    r << QString::number(d.bonus);
-    return r;
+        line += ',' + QByteArray::number(m);
+    return line + ',' + QByteArray::number(d.bonus);
 }
 
-Record prizeRecord(const ResultDraw& d) {
-    Record r;
-    r.reserve(PrizeTable::FieldCount);
-    r << QString::number(d.draw) << QStringLiteral("0");
-    for (int rank = 1; rank <= 5; ++rank)
-        r << QString::number(d.winners(rank)) << QString::number(d.prizePerWinner(rank));
-    r << QString::number(d.carryOver()) << QStringLiteral("0");
-    return r;
+// Draw number, 0, winners and prize of ranks 1..5, carry-over, 0: the prize file's 14 fields.
+std::array<qint64, PrizeTable::FieldCount> prizeFields(const ResultDraw& d) {
+    std::array<qint64, PrizeTable::FieldCount> f{};
+    f[0] = d.draw;
+    for (int rank = 1; rank <= 5; ++rank) {
+        f[2 * rank] = d.winners(rank);
+        f[2 * rank + 1] = d.prizePerWinner(rank);
+    }
+    f[PrizeTable::CarryOver - 1] = d.carryOver();
+    return f;
 }
 
-bool samePrizes(const Record& stored, const ResultDraw& d) {
-    const Record incoming = prizeRecord(d);
-    for (int f = 3; f <= PrizeTable::CarryOver; ++f)
-        if (stored.size() < f || PrizeTable::amount(stored[f - 1]) != incoming[f - 1].toLongLong())
-            return false;
-    return true;
+QByteArray prizeLine(const ResultDraw& d) {
+    QByteArray line;
+    for (qint64 v : prizeFields(d))
+        line += (line.isEmpty() ? "" : ",") + QByteArray::number(v);
+    return line;
 }
 
-QString prizeText(const Record& r) {
+QString prizeText(const std::array<qint64, PrizeTable::FieldCount>& f) {
     QStringList parts;
-    for (int f = 3; f <= PrizeTable::CarryOver && f <= r.size(); ++f)
-        parts << groupedNumber(PrizeTable::amount(r[f - 1]));
+    for (int i = PrizeTable::FirstShown; i <= PrizeTable::CarryOver; ++i)
+        parts << groupedNumber(f[i - 1]);
     return parts.join(u' ');
+}
+
+std::array<qint64, PrizeTable::FieldCount> storedPrizes(const PrizeTable& prizes, int draw) {
+    std::array<qint64, PrizeTable::FieldCount> f{};
+    for (int i = 1; i <= PrizeTable::FieldCount; ++i)
+        f[i - 1] = prizes.amountAt(draw, i);
+    return f;
 }
 
 void noteDate(const ResultDraw& d, QList<DateDisagreement>* notes) {
@@ -70,79 +75,80 @@ QString DateDisagreement::text() const {
              expected.toString(QStringLiteral("yyyy/MM/dd")));
 }
 
-ResultDraw drawFromRecord(const Record& draw, const Record* prize) {
+ResultDraw storedDraw(const DrawRecord& record) {
     ResultDraw d;
-    auto number = [&](int f) { return f <= draw.size() ? draw[f - 1].trimmed().toInt() : 0; };
-    d.draw = number(1);
+    d.draw = record.number(1);
     for (int i = 0; i < 6; ++i)
-        d.mains[i] = number(3 + i);
-    d.bonus = number(9);
-    if (prize && prize->size() >= PrizeTable::CarryOver) {
-        d.hasPrizes = true;
-        for (int rank = 1; rank <= 5; ++rank) {
-            d.prizes[rank - 1] = PrizeTable::amount((*prize)[2 + 2 * (rank - 1)]);
-            d.prizes[5 + rank - 1] = PrizeTable::amount((*prize)[3 + 2 * (rank - 1)]);
-        }
-        d.prizes[10] = PrizeTable::amount((*prize)[PrizeTable::CarryOver - 1]);
-    }
+        d.mains[i] = record.main(i + 1);
+    d.bonus = record.bonus();
     return d;
 }
 
-ResultsMerge mergeResults(const QList<Record>& draws, const QList<Record>& prizes,
-                          const QList<ResultDraw>& incoming, bool replaceDiffering) {
+ResultsMerge planMerge(const DrawTable& draws, int drawCount, const PrizeTable& prizes,
+                       const QList<ResultDraw>& incoming, bool replaceDiffering) {
     ResultsMerge m;
-    m.draws = draws;
-    m.prizes = prizes;
+    m.storedDraws = drawCount;
     m.differencesReplaced = replaceDiffering;
-    const int stored = int(draws.size());
     for (const ResultDraw& d : incoming) {
-        if (d.draw <= stored) {
-            const ResultDraw old = drawFromRecord(draws[d.draw - 1], nullptr);
+        if (d.draw <= drawCount) {
+            const ResultDraw old = storedDraw(draws[d.draw]);
             if (old.sameNumbers(d)) {
                 ++m.identical;
             } else {
                 m.differences.append({d.draw, false, old.numbersText(), d.numbersText()});
                 if (replaceDiffering) {
-                    m.draws[d.draw - 1] = drawRecord(d);
-                    m.drawsChanged = true;
+                    m.drawLines[d.draw] = drawLine(d);
+                    m.replacedDraws.append(d.draw);
                     noteDate(d, &m.offCalendar);
                 }
             }
             continue;
         }
-        const int expected = stored + m.addedCount + 1;
+        const int expected = drawCount + m.addedCount + 1;
         if (d.draw != expected) {
             m.refusal = QStringLiteral("%1がありません（第%2回まで登録済みです）。")
                             .arg(drawRange(expected, d.draw - expected))
-                            .arg(stored + m.addedCount);
+                            .arg(drawCount + m.addedCount);
+            m.drawLines.clear();
+            m.replacedDraws.clear();
             return m;
         }
         if (m.addedCount == 0)
             m.firstAdded = d.draw;
         ++m.addedCount;
-        m.draws.append(drawRecord(d));
-        m.drawsChanged = true;
+        m.drawLines[d.draw] = drawLine(d);
         noteDate(d, &m.offCalendar);
     }
     // Prize line i belongs to draw i, so prize amounts are taken only where they continue the
     // prize file, and only for draws the history holds.
-    const int storedPrizes = int(prizes.size());
+    const int stored = prizes.count();
+    int appended = 0;
     for (const ResultDraw& d : incoming) {
         if (!d.hasPrizes)
             continue;
-        if (d.draw <= storedPrizes) {
-            const Record& old = prizes[d.draw - 1];
-            if (!samePrizes(old, d)) {
-                m.differences.append({d.draw, true, prizeText(old), prizeText(prizeRecord(d))});
-                if (replaceDiffering) {
-                    m.prizes[d.draw - 1] = prizeRecord(d);
-                    m.prizesChanged = true;
-                }
+        const auto incomingFields = prizeFields(d);
+        if (d.draw <= stored) {
+            const auto old = storedPrizes(prizes, d.draw);
+            bool same = true;
+            bool waiting = true; // no amount is out yet
+            for (int f = PrizeTable::FirstShown; f <= PrizeTable::CarryOver; ++f) {
+                same = same && old[f - 1] == incomingFields[f - 1];
+                waiting = waiting && old[f - 1] == 0;
             }
-        } else if (d.draw == storedPrizes + m.prizesAdded + 1 && d.draw <= int(m.draws.size())) {
-            m.prizes.append(prizeRecord(d));
-            ++m.prizesAdded;
-            m.prizesChanged = true;
+            if (same)
+                continue;
+            if (waiting) {
+                m.prizeLines[d.draw] = prizeLine(d);
+                m.prizesFilled.append(d.draw);
+                continue;
+            }
+            m.differences.append({d.draw, true, prizeText(old), prizeText(incomingFields)});
+            if (replaceDiffering)
+                m.prizeLines[d.draw] = prizeLine(d);
+        } else if (d.draw == stored + appended + 1 && d.draw <= drawCount + m.addedCount) {
+            m.prizeLines[d.draw] = prizeLine(d);
+            m.prizesFilled.append(d.draw);
+            ++appended;
         } else {
             ++m.prizesNotTaken;
         }
@@ -153,15 +159,17 @@ ResultsMerge mergeResults(const QList<Record>& draws, const QList<Record>& prize
 QString ResultsMerge::summary() const {
     if (!refusal.isEmpty())
         return refusal;
+    if (!saveError.isEmpty())
+        return saveError;
     QString text;
     if (addedCount > 0) {
         text = QStringLiteral("%1（%2回分）を追加しました。")
                    .arg(drawRange(firstAdded, addedCount))
                    .arg(addedCount);
-        if (prizesAdded > 0)
-            text += QStringLiteral("当選金額：%1回分").arg(prizesAdded);
-    } else if (prizesAdded > 0) {
-        text = QStringLiteral("当選金額：%1回分を追加しました。").arg(prizesAdded);
+        if (!prizesFilled.isEmpty())
+            text += QStringLiteral("当選金額：%1回分").arg(prizesFilled.size());
+    } else if (!prizesFilled.isEmpty()) {
+        text = QStringLiteral("当選金額：%1回分を追加しました。").arg(prizesFilled.size());
     }
     if (!differences.isEmpty()) {
         QStringList which;
@@ -189,7 +197,7 @@ QString ResultsMerge::summary() const {
     }
     if (text.isEmpty())
         text = QStringLiteral("新しい当選番号はありません（第%1回まで登録済みです）。")
-                   .arg(draws.size());
+                   .arg(storedDraws);
     return text;
 }
 
