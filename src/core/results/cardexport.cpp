@@ -72,30 +72,57 @@ CardExport exportCards(PurchaseBook& book, const DrawHistory& history) {
         const CardCheck check =
             continuous && result.checked() ? checkCard(card, result, draws) : CardCheck{};
         const int lines = card.linesUsed();
-        QStringList numbers;
+        // The five lines' numbers, "01 02 03 04 05 06" each, the same for every row of the card.
+        // Rows are appended field by field: a list of strings per row cost most of the export.
+        QString numbers;
         for (int k = 1; k <= CardLineCount; ++k) {
-            QStringList line;
-            if (k <= lines)
-                for (qint64 n : card.line(k).numbers)
-                    line << QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
-            numbers << line.join(u' ');
+            if (k > 1)
+                numbers += u',';
+            if (k > lines)
+                continue;
+            bool first = true;
+            for (qint64 n : card.line(k).numbers) {
+                if (!first)
+                    numbers += u' ';
+                first = false;
+                if (n >= 0 && n <= 9)
+                    numbers += u'0';
+                numbers += QString::number(n);
+            }
         }
+        const QString bought = ledger.bought.isValid()
+                                   ? ledger.bought.toString(QStringLiteral("yyyy/MM/dd"))
+                                   : QString();
         const int rows = range.valid() ? range.count : 1;
         for (int i = 0; i < rows; ++i) {
-            QStringList row;
-            row << QString::number(c)
-                << (ledger.bought.isValid() ? ledger.bought.toString(QStringLiteral("yyyy/MM/dd"))
-                                            : QString())
-                << (range.valid() ? QString::number(range.first + i) : QString())
-                << QString::number(card.draws()) << QString::number(card.units()) << numbers;
-            for (int k = 1; k <= CardLineCount; ++k)
-                row << (k <= lines ? rankText(lineCode(card, result, check, i, k)) : QString());
-            if (i == 0)
-                row << QString::number(ledger.cost) << QString::number(ledger.won)
-                    << QString::number(ledger.unknown);
-            else
-                row << QString() << QString() << QString();
-            text += row.join(u',') + QStringLiteral("\r\n");
+            text += QString::number(c);
+            text += u',';
+            text += bought;
+            text += u',';
+            if (range.valid())
+                text += QString::number(range.first + i);
+            text += u',';
+            text += QString::number(card.draws());
+            text += u',';
+            text += QString::number(card.units());
+            text += u',';
+            text += numbers;
+            for (int k = 1; k <= CardLineCount; ++k) {
+                text += u',';
+                if (k <= lines)
+                    text += rankText(lineCode(card, result, check, i, k));
+            }
+            if (i == 0) {
+                text += u',';
+                text += QString::number(ledger.cost);
+                text += u',';
+                text += QString::number(ledger.won);
+                text += u',';
+                text += QString::number(ledger.unknown);
+            } else {
+                text += QStringLiteral(",,,");
+            }
+            text += QStringLiteral("\r\n");
         }
     }
     out.bytes = text.toUtf8();
