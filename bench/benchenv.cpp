@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <sys/resource.h>
+#include <time.h>
 
 #include <algorithm>
 #include <array>
@@ -232,17 +233,34 @@ void closeAndDelete(QWidget* window) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+namespace {
+qint64 processCpuNs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+} // namespace
+
 double medianMs(int runs, const std::function<void()>& before, const std::function<void()>& timed,
                 const std::function<void()>& after) {
+    // On a busy machine the clock on the wall measures the other programs too: with
+    // KAZUNA_BENCH_CPU=1 the figures are the CPU time this process spent instead.
+    static const bool cpuTime = qEnvironmentVariableIntValue("KAZUNA_BENCH_CPU") == 1;
     std::vector<double> ms;
     ms.reserve(runs);
     for (int i = 0; i < runs; ++i) {
         if (before)
             before();
-        QElapsedTimer t;
-        t.start();
-        timed();
-        ms.push_back(t.nsecsElapsed() / 1e6);
+        if (cpuTime) {
+            const qint64 start = processCpuNs();
+            timed();
+            ms.push_back(double(processCpuNs() - start) / 1e6);
+        } else {
+            QElapsedTimer t;
+            t.start();
+            timed();
+            ms.push_back(double(t.nsecsElapsed()) / 1e6);
+        }
         if (after)
             after();
     }

@@ -22,10 +22,10 @@ DrawTable fiveDraws() {
     DrawTable t;
     t.resize(numbers.size() + 2);
     for (int d = 1; d <= numbers.size(); ++d) {
-        t[d].field(1) = QString::number(d);
-        t[d].field(2) = QStringLiteral("0");
+        t[d].setField(1, QString::number(d));
+        t[d].setField(2, QStringLiteral("0"));
         for (int i = 0; i < 7; ++i)
-            t[d].field(3 + i) = QString::number(numbers[d - 1][i]);
+            t[d].setField(3 + i, QString::number(numbers[d - 1][i]));
     }
     // Draw 6 as a hand-edited file may hold it: a blank-padded number reads as the number, a
     // zero-padded one is another text and matches no chosen number.
@@ -33,7 +33,7 @@ DrawTable fiveDraws() {
                              QStringLiteral("2 "), QStringLiteral("3"),  QStringLiteral("4"),
                              QStringLiteral("5"),  QStringLiteral("06"), QStringLiteral("+7")};
     for (int f = 1; f <= six.size(); ++f)
-        t[6].field(f) = six[f - 1];
+        t[6].setField(f, six[f - 1]);
     return t;
 }
 

@@ -48,7 +48,7 @@ DrawTable smallDraws() {
     for (int i = 0; i < lines.size(); ++i) {
         const QStringList f = lines[i].split(QLatin1Char(','));
         for (int n = 1; n <= DrawRecord::FieldCount; ++n)
-            t[i + 1].field(n) = f[n - 1];
+            t[i + 1].setField(n, f[n - 1]);
     }
     return t;
 }

@@ -2,7 +2,10 @@
 #include "core/check/typednumber.h"
 #include "core/draws/prizetable.h"
 
+#include <QDir>
+#include <QFile>
 #include <QLocale>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <limits>
@@ -34,6 +37,7 @@ private Q_SLOTS:
     void shownText_data();
     void shownText();
     void prizeTableKeepsDrawsInFileOrder();
+    void prizeFileKeepsFieldText();
     void typedInt16_data();
     void typedInt16();
 };
@@ -164,6 +168,34 @@ void TstPrizeRank::prizeTableKeepsDrawsInFileOrder() {
     QCOMPARE(table.shownText(2, 13), QStringLiteral("0"));
     QCOMPARE(table.field(3, 4), QString());
     QCOMPARE(table.field(-1, 4), QString());
+}
+
+// Amounts are read as numbers when the file holds them plainly, but a field the file holds
+// otherwise keeps its text for the window, and its amount follows the leading-number rule.
+void TstPrizeRank::prizeFileKeepsFieldText() {
+    QTemporaryDir dir;
+    const QString path = QDir(dir.path()).filePath(PrizeFileName);
+    for (const QByteArray& second : {QByteArray("2,0,1,600000000,0,0,0,0,0,0,0,0,12345678901,0"),
+                                     QByteArray("2,0,0012, -5 ,0,0,0,0,0,0,0,0,2.6,0")}) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("1,0,0,0,1,2,3,4,5,6,7,8,9,0\r\n" + second + "\r\n");
+        file.close();
+        PrizeTable table;
+        QCOMPARE(table.load(path), ReadStatus::Ok);
+        QCOMPARE(table.count(), 2);
+        QCOMPARE(table.field(1, 13), QStringLiteral("9"));
+        QCOMPARE(table.amountAt(1, 12), qint64(8));
+        const QList<QByteArray> fields = second.split(',');
+        for (int f = 1; f <= PrizeTable::FieldCount; ++f)
+            QCOMPARE(table.field(2, f), QString::fromLatin1(fields[f - 1]).trimmed());
+        const bool plain = second.contains("600000000");
+        QCOMPARE(table.amountAt(2, 3), plain ? qint64(1) : qint64(12));
+        QCOMPARE(table.amountAt(2, 4), plain ? qint64(600000000) : qint64(-5));
+        QCOMPARE(table.amountAt(2, 13), plain ? qint64(12345678901) : qint64(3));
+        QCOMPARE(table.shownText(2, 4),
+                 plain ? QStringLiteral("600,000,000") : QStringLiteral("-5"));
+    }
 }
 
 void TstPrizeRank::typedInt16_data() {

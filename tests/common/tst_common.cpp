@@ -21,6 +21,7 @@ private Q_SLOTS:
     void lines_data();
     void lines();
     void plainLinesReadByTheFieldRules();
+    void plainBytesReadAsTheRecordRules();
     void decode_data();
     void decode();
     void writeIsPlainDecimalWithCrLf();
@@ -240,6 +241,68 @@ void TstCommon::plainLinesReadByTheFieldRules() {
                 qPrintable(QStringLiteral("%1 fields: %2").arg(fields).arg(text.toHtmlEscaped())));
         }
     }
+}
+
+// The readers take the bytes of a file our saves wrote straight as numbers. That shortcut may
+// only take bytes that both record readers read as exactly those numbers' texts, with nothing
+// lost: it must refuse everything else and leave it to them.
+void TstCommon::plainBytesReadAsTheRecordRules() {
+    const QList<QByteArray> pieces = {"1,2,3\r\n",
+                                      "40,5,600\n",
+                                      "0,0,0\r\n",
+                                      "7,8\r\n",
+                                      "05",
+                                      "0",
+                                      "123456789012345678",
+                                      "1234567890123456789",
+                                      ",",
+                                      "\r\n",
+                                      "\n",
+                                      "\r",
+                                      " ",
+                                      "+3",
+                                      "\"",
+                                      "\x1a",
+                                      "1,2,3,4\r\n"};
+    QRandomGenerator random(20261214);
+    int taken = 0;
+    for (int run = 0; run < 6000; ++run) {
+        QByteArray bytes;
+        const int count = int(random.bounded(10));
+        for (int i = 0; i < count; ++i)
+            bytes += pieces[int(random.bounded(pieces.size()))];
+        const QString text = QString::fromLatin1(bytes);
+        for (const int fields : {1, 3}) {
+            QStringList plain;
+            if (!readPlainRecords(bytes, fields, [&](const qint64* values) {
+                    for (int f = 0; f < fields; ++f)
+                        plain << QString::number(values[f]);
+                    return true;
+                }))
+                continue;
+            ++taken;
+            const QString shown = QStringLiteral("%1 fields: %2").arg(fields).arg(text);
+            QStringList records;
+            QCOMPARE(scanRecords(text, fields,
+                                 [&](std::span<const QStringView> record) {
+                                     for (QStringView f : record)
+                                         records << f.toString();
+                                 }),
+                     ReadStatus::Ok);
+            QVERIFY2(records == plain, qPrintable(shown));
+            QStringList lines;
+            QCOMPARE(scanLines(text, fields,
+                               [&](std::span<const QStringView> record) {
+                                   for (QStringView f : record)
+                                       lines << f.toString();
+                               })
+                         .status,
+                     ReadStatus::Ok);
+            QVERIFY2(lines == plain, qPrintable(shown));
+        }
+    }
+    // The shortcut is taken often enough for the comparison to mean something.
+    QVERIFY(taken > 500);
 }
 
 // What the bytes of a stored file read as.

@@ -1,3 +1,4 @@
+#include "core/common/textrules.h"
 #include "core/draws/drawtable.h"
 #include "core/purchases/purchasefiles.h"
 #include "filelines.h"
@@ -32,6 +33,8 @@ class TstDrawFile : public QObject {
 private Q_SLOTS:
     void readsWholeFileWithSpareSlot();
     void writeRoundTripsAndRewritesWholeFile();
+    void fieldsKeepTheirText_data();
+    void fieldsKeepTheirText();
     void failedWriteKeepsOldFile_data();
     void failedWriteKeepsOldFile();
     void import_data();
@@ -66,12 +69,52 @@ void TstDrawFile::writeRoundTripsAndRewritesWholeFile() {
     write(path, drawLines(10));
     DrawFileRead r = readDrawFile(path);
     // Replace draw 10 with an entry typed with padding; the auxiliary value becomes 0.
-    r.table[10].fields = {"10", "0", "03", "11", "19", "25", "37", "41", "08"};
+    r.table[10].setFields({"10", "0", "03", "11", "19", "25", "37", "41", "08"});
     r.table.resize(12);
-    r.table[11].fields = {"11", "0", "1", "2", "3", "4", "5", "6", "7"};
+    r.table[11].setFields({"11", "0", "1", "2", "3", "4", "5", "6", "7"});
     QVERIFY(writeDrawFile(path, r.table, 11));
     const QByteArray expected = drawLines(9) + "10,0,3,11,19,25,37,41,8\r\n11,0,1,2,3,4,5,6,7\r\n";
     QCOMPARE(read(path), expected);
+}
+
+// A draw keeps each field's text as the file holds it (the check and the statistics go by the
+// text: "05" is not 5 there), however the rest of the file is written; a save writes every
+// field as its plain value.
+void TstDrawFile::fieldsKeepTheirText_data() {
+    QTest::addColumn<QByteArray>("line"); // the third draw, after two plain ones
+    QTest::addColumn<QStringList>("fields");
+    QTest::newRow("plain") << QByteArray("3,0,1,2,3,4,5,6,7\r\n")
+                           << QStringList{"3", "0", "1", "2", "3", "4", "5", "6", "7"};
+    QTest::newRow("no line end") << QByteArray("3,0,1,2,3,4,5,6,43")
+                                 << QStringList{"3", "0", "1", "2", "3", "4", "5", "6", "43"};
+    QTest::newRow("padded") << QByteArray("03,00,05,12,19,25,37,41,08\r\n")
+                            << QStringList{"03", "00", "05", "12", "19", "25", "37", "41", "08"};
+    QTest::newRow("blanks, signs, points")
+        << QByteArray("3, 0,+1,2 ,3.0,-4,5,6,7\n")
+        << QStringList{"3", "0", "+1", "2", "3.0", "-4", "5", "6", "7"};
+    QTest::newRow("beyond 16 bits")
+        << QByteArray("3,70000,1,2,3,4,5,6,1234567890123456789\r\n")
+        << QStringList{"3", "70000", "1", "2", "3", "4", "5", "6", "1234567890123456789"};
+}
+
+void TstDrawFile::fieldsKeepTheirText() {
+    QFETCH(QByteArray, line);
+    QFETCH(QStringList, fields);
+    QTemporaryDir dir;
+    const QString path = QDir(dir.path()).filePath(DrawFileName);
+    write(path, drawLines(2) + line);
+    const DrawFileRead r = readDrawFile(path);
+    QCOMPARE(r.status, ReadStatus::Ok);
+    QCOMPARE(r.recordCount, 3);
+    QCOMPARE(r.table[2].toRecord().join(','), QString::fromLatin1(drawLines(1, 2).trimmed()));
+    QCOMPARE(r.table[3].toRecord(), fields);
+    QCOMPARE(r.table[3].main(1), int(leadingInteger(fields[2])));
+
+    QVERIFY(writeDrawFile(path, r.table, 3));
+    QStringList written;
+    for (const QString& f : fields)
+        written << fieldAsWritten(f);
+    QCOMPARE(read(path), drawLines(2) + written.join(',').toLatin1() + "\r\n");
 }
 
 void TstDrawFile::failedWriteKeepsOldFile_data() {

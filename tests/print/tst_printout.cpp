@@ -20,8 +20,8 @@ DrawTable drawTable(int count) {
     DrawTable table;
     table.resize(count + 1);
     for (int d = 1; d <= count; ++d)
-        table[d].fields = {QString::number(d),         "0", "3", "12", "19", "25", "37", "43",
-                           QString::number(d % 43 + 1)};
+        table[d].setFields({QString::number(d), "0", "3", "12", "19", "25", "37", "43",
+                            QString::number(d % 43 + 1)});
     return table;
 }
 

@@ -14,10 +14,10 @@ DrawTable tableOf(const QList<QStringList>& draws) {
     DrawTable t;
     t.resize(static_cast<int>(draws.size()) + 1);
     for (int i = 0; i < draws.size(); ++i) {
-        t[i + 1].field(1) = QString::number(i + 1);
-        t[i + 1].field(2) = QStringLiteral("0");
+        t[i + 1].setField(1, QString::number(i + 1));
+        t[i + 1].setField(2, QStringLiteral("0"));
         for (int f = 0; f < 7; ++f)
-            t[i + 1].field(3 + f) = draws[i].value(f);
+            t[i + 1].setField(3 + f, draws[i].value(f));
     }
     return t;
 }

@@ -25,11 +25,19 @@ qint64 comparable(const QString& field) {
     return plainDigits(text).value_or(-1);
 }
 
+qint64 comparable(const DrawRecord& record, int n) {
+    // A field our saves wrote is a plain number already; "0" is no chosen number.
+    const qint64 plain = record.plainValue(n);
+    if (plain >= 0)
+        return plain > 0 ? plain : -1;
+    return comparable(record.field(n));
+}
+
 DrawNumbers drawNumbers(const DrawRecord& record) {
     DrawNumbers numbers;
     for (int j = 0; j < 6; ++j)
-        numbers.main[std::size_t(j)] = comparable(record.field(3 + j));
-    numbers.bonus = comparable(record.field(9));
+        numbers.main[std::size_t(j)] = comparable(record, 3 + j);
+    numbers.bonus = comparable(record, 9);
     return numbers;
 }
 

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <charconv>
 #include <climits>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -34,15 +35,30 @@ ByteSurvey surveyBytes(const QByteArray& bytes) {
     int lineNumber = 1;
     const char* const data = bytes.constData();
     const qsizetype size = bytes.size();
-    for (qsizetype i = 0; i < size; ++i) {
-        const auto c = static_cast<unsigned char>(data[i]);
+    // Eight bytes at a time while none of them is below 0x20: almost every byte of a file is a
+    // digit or a comma, and only line ends need a closer look.
+    constexpr quint64 Ones = 0x0101010101010101ULL;
+    constexpr quint64 Highs = 0x8080808080808080ULL;
+    quint64 highWords = 0;
+    qsizetype i = 0;
+    while (i < size) {
+        if (size - i >= 8) {
+            quint64 word;
+            std::memcpy(&word, data + i, 8);
+            if ((((word - Ones * 0x20) & ~word) & Highs) == 0) {
+                highWords |= word;
+                i += 8;
+                continue;
+            }
+        }
+        const auto c = static_cast<unsigned char>(data[i++]);
         high |= c;
         if (c >= 0x20)
             continue;
         if (c == '\n') {
-            if (i - lineStart > MaxLineLength && survey.overlongLine == 0)
+            if (i - 1 - lineStart > MaxLineLength && survey.overlongLine == 0)
                 survey.overlongLine = lineNumber;
-            lineStart = i + 1;
+            lineStart = i;
             ++lineNumber;
         } else if (c != '\t' && c != '\r' && c != 0x1A) {
             survey.text = false;
@@ -50,7 +66,7 @@ ByteSurvey surveyBytes(const QByteArray& bytes) {
     }
     if (size - lineStart > MaxLineLength && survey.overlongLine == 0)
         survey.overlongLine = lineNumber;
-    survey.ascii = high < 0x80;
+    survey.ascii = high < 0x80 && (highWords & Highs) == 0;
     return survey;
 }
 } // namespace
@@ -197,8 +213,10 @@ RecordRead parseLines(QStringView text, int fieldsPerRecord) {
     return result;
 }
 
-TextRead decodeDataText(QByteArray bytes) {
-    TextRead result;
+namespace {
+// The checks of decodeDataText, leaving the bytes as they are.
+DataRead checkDataBytes(QByteArray bytes) {
+    DataRead result;
     if (bytes.startsWith("\xEF\xBB\xBF"))
         bytes.remove(0, 3);
     const ByteSurvey survey = surveyBytes(bytes);
@@ -213,29 +231,62 @@ TextRead decodeDataText(QByteArray bytes) {
         return result;
     }
     result.status = ReadStatus::Ok;
-    if (survey.ascii) {
-        result.text = QString::fromLatin1(bytes);
-        return result;
-    }
+    result.ascii = survey.ascii;
+    result.bytes = std::move(bytes);
+    return result;
+}
+
+QString decodedText(const QByteArray& bytes, bool ascii) {
+    if (ascii)
+        return QString::fromLatin1(bytes);
     // Any editor may save a data file as UTF-8 and a Japanese input method types full-width
     // digits: both still read as the numbers they show. Other bytes stay as they are, for the
     // readers to find as damage.
     // Stateless: a sequence cut off at the end is an error too, not bytes quietly dropped.
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = utf8(bytes);
-    if (utf8.hasError()) {
-        result.text = QString::fromLatin1(bytes);
-        return result;
-    }
+    if (utf8.hasError())
+        return QString::fromLatin1(bytes);
     for (QChar& c : text)
         if (c.unicode() >= 0xFF10 && c.unicode() <= 0xFF19)
             c = QChar(u'0' + (c.unicode() - 0xFF10));
-    result.text = std::move(text);
-    return result;
+    return text;
 }
 
-TextRead readDataText(const QString& path, qint64 maxBytes) {
+TextRead textReadOf(const DataRead& data) {
     TextRead result;
+    result.status = data.status;
+    result.detail = data.detail;
+    result.line = data.line;
+    result.stamp = data.stamp;
+    if (data.status == ReadStatus::Ok)
+        result.text = data.text();
+    return result;
+}
+} // namespace
+
+qsizetype lineEnds(const QByteArray& bytes) {
+    // memchr looks at many bytes at once; lines are long enough for it to pay.
+    qsizetype count = 0;
+    const char* p = bytes.constData();
+    const char* const end = p + bytes.size();
+    while ((p = static_cast<const char*>(std::memchr(p, '\n', std::size_t(end - p)))) != nullptr) {
+        ++count;
+        ++p;
+    }
+    return count;
+}
+
+QString DataRead::text() const {
+    return status == ReadStatus::Ok ? decodedText(bytes, ascii) : QString();
+}
+
+TextRead decodeDataText(QByteArray bytes) {
+    return textReadOf(checkDataBytes(std::move(bytes)));
+}
+
+DataRead readDataFile(const QString& path, qint64 maxBytes) {
+    DataRead result;
     const QFileInfo info(path);
     if (!info.exists()) {
         result.status = ReadStatus::Missing;
@@ -276,9 +327,13 @@ TextRead readDataText(const QString& path, qint64 maxBytes) {
         return result;
     }
     const FileStamp stamp = stampOf(path, bytes);
-    result = decodeDataText(bytes);
+    result = checkDataBytes(std::move(bytes));
     result.stamp = stamp;
     return result;
+}
+
+TextRead readDataText(const QString& path, qint64 maxBytes) {
+    return textReadOf(readDataFile(path, maxBytes));
 }
 
 RecordRead readRecords(const QString& path, int fieldsPerRecord) {

@@ -86,6 +86,71 @@ TextRead readDataText(const QString& path, qint64 maxBytes = MaxDataFileBytes);
 // The same checks and decoding for bytes already read.
 TextRead decodeDataText(QByteArray bytes);
 
+// What readDataText reads and checks, before the bytes become text: the readers of our own
+// files take the bytes straight when they are the plain lines our saves write (see
+// readPlainRecords), and decode them only when they are not.
+struct DataRead {
+    ReadStatus status = ReadStatus::Missing;
+    QByteArray bytes; // without a byte order mark; empty unless the status is Ok
+    bool ascii = true;
+    QString detail;
+    int line = 0;
+    std::optional<FileStamp> stamp;
+    // The bytes as readDataText gives them.
+    QString text() const;
+};
+DataRead readDataFile(const QString& path, qint64 maxBytes = MaxDataFileBytes);
+
+// The number of line ends in `bytes`: room to make for the records of a file of one per line.
+qsizetype lineEnds(const QByteArray& bytes);
+
+// Reads bytes in which every line is exactly `fieldsPerRecord` whole numbers of 1 to 18 plain
+// digits with no leading zero ("0" itself aside), between single commas, each line ended by LF
+// or CR LF: the lines our own saves write. Each line's numbers go to `take(const qint64*)`,
+// which returns false to stop. Returns false as soon as the
+// bytes are anything else or `take` stops, having handed over the lines before: the caller then
+// starts again with the general reader, which knows every other rule. A field of such a line is
+// exactly the decimal text of its number, so nothing the general reader would keep is lost.
+template <class Take>
+bool readPlainRecords(const QByteArray& bytes, int fieldsPerRecord, Take&& take) {
+    qint64 values[64];
+    if (fieldsPerRecord < 1 || fieldsPerRecord > 64)
+        return false;
+    // Our saves end every line, the last one too: with a line end as the last byte no scan below
+    // can run past it, and no byte needs a bound check of its own.
+    if (bytes.isEmpty())
+        return true;
+    if (bytes.back() != '\n')
+        return false;
+    const char* p = bytes.constData();
+    const char* const end = p + bytes.size();
+    while (p < end) {
+        for (int f = 0; f < fieldsPerRecord; ++f) {
+            const char* const start = p;
+            quint64 value = 0; // unsigned: a run of too many digits wraps, and is refused below
+            while (static_cast<unsigned char>(*p - '0') < 10)
+                value = value * 10 + quint64(*p++ - '0');
+            const auto digits = p - start;
+            if (digits == 0 || digits > 18 || (digits > 1 && *start == '0'))
+                return false;
+            values[f] = qint64(value);
+            if (f + 1 < fieldsPerRecord) {
+                if (*p != ',')
+                    return false;
+                ++p;
+            }
+        }
+        if (*p == '\r')
+            ++p;
+        if (*p != '\n')
+            return false;
+        ++p;
+        if (!take(static_cast<const qint64*>(values)))
+            return false;
+    }
+    return true;
+}
+
 // Writes every record as one line: each field as its plain decimal value, single commas, CR LF
 // after every line. The file is replaced atomically, so a failed write leaves the old file as it
 // was. Returns false and a reason on failure.

@@ -61,10 +61,10 @@ QString storedEntryField(const QString& typed) {
 
 DrawRecord enteredDraw(int number, const DrawEntry& entry) {
     DrawRecord r;
-    r.field(1) = QString::number(number);
-    r.field(2) = QStringLiteral("0");
+    r.setPlain(1, number);
+    r.setPlain(2, 0);
     for (int f = 1; f <= 7; ++f)
-        r.field(2 + f) = storedEntryField(entry[f - 1]);
+        r.setField(2 + f, storedEntryField(entry[f - 1]));
     return r;
 }
 

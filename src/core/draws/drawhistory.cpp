@@ -59,15 +59,29 @@ void DrawHistory::readDraws() {
     m_table.resize(m_drawCount);
 }
 
-void DrawHistory::readPrizes() {
+void DrawHistory::readPrizes() const {
     const QString path = prizePath();
     m_prizeStamp = stampOf(path);
     m_prizeStatus = m_prizes.load(path);
 }
 
+const PrizeTable& DrawHistory::prizes() const {
+    if (!m_prizeStamp)
+        readPrizes();
+    return m_prizes;
+}
+
+ReadStatus DrawHistory::prizeStatus() const {
+    if (!m_prizeStamp)
+        readPrizes();
+    return m_prizeStatus;
+}
+
 void DrawHistory::reload() {
     readDraws();
-    readPrizes();
+    m_prizeStamp.reset();
+    m_prizes = PrizeTable();
+    m_prizeSeen = stampOf(prizePath());
     Q_EMIT changed();
 }
 
@@ -77,10 +91,16 @@ bool DrawHistory::refresh() {
         readDraws();
         read = true;
     }
-    if (!m_prizeStamp || *m_prizeStamp != stampOf(prizePath())) {
+    // Prize amounts not read yet are read fresh when first asked for; a change to their file is
+    // still news for whoever shows them.
+    const Stamp prizeNow = stampOf(prizePath());
+    if (m_prizeStamp && *m_prizeStamp != prizeNow) {
         readPrizes();
         read = true;
+    } else if (!m_prizeStamp && m_prizeSeen != prizeNow) {
+        read = true;
     }
+    m_prizeSeen = prizeNow;
     if (read)
         Q_EMIT changed();
     return read;
@@ -99,7 +119,8 @@ QString DrawHistory::drawProblem() const {
 }
 
 QString DrawHistory::prizeProblem() const {
-    return problemText(PrizeFileName, m_prizeStatus, m_prizes.detail(), m_prizes.damagedLine());
+    const ReadStatus status = prizeStatus();
+    return problemText(PrizeFileName, status, m_prizes.detail(), m_prizes.damagedLine());
 }
 
 bool DrawHistory::registerDraw(int number, const DrawRecord& record, QString* error) {
@@ -167,6 +188,9 @@ FileStamp expectedStamp(const QString& path, const QByteArray& bytes) {
 
 ResultsMerge DrawHistory::planMerge(const QList<ResultDraw>& incoming, bool replaceDiffering) {
     refresh();
+    // The prize amounts are read here if the start left them unread: a merge is planned, and
+    // refused, on both files as they are now read whole.
+    const PrizeTable& storedPrizes = prizes();
     if (drawFileDamaged() || prizeFileDamaged()) {
         ResultsMerge m;
         m.storedDraws = m_drawCount;
@@ -174,7 +198,8 @@ ResultsMerge DrawHistory::planMerge(const QList<ResultDraw>& incoming, bool repl
                     QStringLiteral("\n直してから取り込んでください。");
         return m;
     }
-    ResultsMerge m = kazuna::planMerge(m_table, m_drawCount, m_prizes, incoming, replaceDiffering);
+    ResultsMerge m =
+        kazuna::planMerge(m_table, m_drawCount, storedPrizes, incoming, replaceDiffering);
     if (m.refusal.isEmpty() && m.storedDraws + m.addedCount > MaxDraws) {
         m.refusal = drawLimitText();
         m.drawLines.clear();

@@ -23,7 +23,8 @@ public:
     QString drawPath() const;
     QString prizePath() const;
 
-    // Reads both files again and emits changed().
+    // Reads both files again and emits changed(). The prize amounts are read when they are
+    // first asked for: the start shows draws only, and a full prize file is the larger one.
     void reload();
     // Reads again whatever changed on disk since it was read; emits changed() when anything was
     // read. Cheap when nothing changed, so every window calls it as it loads.
@@ -41,9 +42,9 @@ public:
     // "「OldData.dat」を正しく読み込めませんでした。" and why; empty unless damaged.
     QString drawProblem() const;
 
-    const PrizeTable& prizes() const { return m_prizes; }
-    ReadStatus prizeStatus() const { return m_prizeStatus; }
-    bool prizeFileDamaged() const { return isDamage(m_prizeStatus); }
+    const PrizeTable& prizes() const;
+    ReadStatus prizeStatus() const;
+    bool prizeFileDamaged() const { return isDamage(prizeStatus()); }
     QString prizeProblem() const;
 
     // Stores `record` as draw `number`: a correction of a stored draw, or the next draw
@@ -89,7 +90,7 @@ private:
                                int line);
 
     void readDraws();
-    void readPrizes();
+    void readPrizes() const;
 
     QString m_folder;
     DrawTable m_table;
@@ -98,9 +99,12 @@ private:
     QString m_drawDetail;
     int m_drawLine = 0; // the damaged line
     std::optional<Stamp> m_drawStamp;
-    PrizeTable m_prizes;
-    ReadStatus m_prizeStatus = ReadStatus::Missing;
-    std::optional<Stamp> m_prizeStamp;
+    // Read on first use (see reload); until then no stamp.
+    mutable PrizeTable m_prizes;
+    mutable ReadStatus m_prizeStatus = ReadStatus::Missing;
+    mutable std::optional<Stamp> m_prizeStamp;
+    // The prize file as refresh() last saw it while unread: a change still counts as news.
+    std::optional<Stamp> m_prizeSeen;
 };
 
 } // namespace kazuna

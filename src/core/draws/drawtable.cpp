@@ -1,17 +1,90 @@
 #include "core/draws/drawtable.h"
 
+#include "core/common/safesave.h"
 #include "core/common/textrules.h"
 
 #include <QDir>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
 
 namespace kazuna {
 
+namespace {
+// The texts of the small numbers almost every field holds, made once and shared.
+const QString& smallNumberText(int value) {
+    static const std::array<QString, 100> texts = [] {
+        std::array<QString, 100> t;
+        for (int i = 0; i < 100; ++i)
+            t[std::size_t(i)] = QString::number(i);
+        return t;
+    }();
+    return texts[std::size_t(value)];
+}
+} // namespace
+
+const QString DrawRecord::field(int n) const {
+    const quint16 v = m_values[std::size_t(n - 1)];
+    if (v == Empty)
+        return {};
+    if (v == Kept)
+        return m_texts[n - 1];
+    return v < 100 ? smallNumberText(v) : QString::number(v);
+}
+
+void DrawRecord::setPlain(int n, qint64 value) {
+    if (value >= 0 && value <= MostPlain) {
+        m_values[std::size_t(n - 1)] = quint16(value);
+        if (!m_texts.isEmpty())
+            m_texts[n - 1].clear();
+    } else {
+        setField(n, QString::number(value));
+    }
+}
+
+void DrawRecord::setField(int n, const QString& text) {
+    const std::optional<qint64> v = plainDigits(text);
+    if (v && *v <= MostPlain && (text.size() == 1 || text[0] != u'0')) {
+        setPlain(n, *v);
+        return;
+    }
+    if (text.isEmpty()) {
+        m_values[std::size_t(n - 1)] = Empty;
+        if (!m_texts.isEmpty())
+            m_texts[n - 1].clear();
+        return;
+    }
+    m_values[std::size_t(n - 1)] = Kept;
+    if (m_texts.isEmpty())
+        m_texts.resize(FieldCount);
+    m_texts[n - 1] = text;
+}
+
+void DrawRecord::setFields(const QStringList& texts) {
+    for (int i = 0; i < FieldCount; ++i)
+        setField(i + 1, texts.value(i));
+}
+
+qint64 DrawRecord::plainValue(int n) const {
+    const quint16 v = m_values[std::size_t(n - 1)];
+    if (v <= MostPlain)
+        return v;
+    if (v == Empty)
+        return -1;
+    const QString& text = m_texts[n - 1];
+    const std::optional<qint64> value = plainDigits(text);
+    return value && (text.size() == 1 || text[0] != u'0') ? *value : -1;
+}
+
 int DrawRecord::number(int n) const {
-    const qint64 v = leadingInteger(field(n));
+    const quint16 plain = m_values[std::size_t(n - 1)];
+    if (plain <= MostPlain)
+        return plain;
+    if (plain == Empty)
+        return 0;
+    const qint64 v = leadingInteger(m_texts[n - 1]);
     if (v > std::numeric_limits<int>::max())
         return std::numeric_limits<int>::max();
     if (v < std::numeric_limits<int>::min())
@@ -20,50 +93,27 @@ int DrawRecord::number(int n) const {
 }
 
 Record DrawRecord::toRecord() const {
-    return Record(fields.begin(), fields.end());
+    Record record;
+    record.reserve(FieldCount);
+    for (int n = 1; n <= FieldCount; ++n)
+        record.append(field(n));
+    return record;
 }
 
 DrawRecord DrawRecord::fromRecord(const Record& record) {
     DrawRecord r;
-    for (int i = 0; i < FieldCount && i < record.size(); ++i)
-        r.fields[i] = record[i];
+    r.setFields(record);
     return r;
 }
 
-DrawFileRead readDrawFile(const QString& path) {
-    DrawFileRead result;
-    const TextRead file = readDataText(path);
-    result.status = file.status;
-    result.detail = file.detail;
-    result.line = file.line;
-    result.table.resize(1);
-    if (file.status != ReadStatus::Ok)
-        return result;
-    // Straight into the table: a history of 30,000 draws holds 270,000 fields.
-    result.table.reserve(static_cast<int>(std::min<qsizetype>(
-        mostRecords(file.text, DrawRecord::FieldCount) + 1, std::numeric_limits<int>::max())));
-    // Nearly every field is "0" or one of the numbers 1..43: each such text is made once and shared
-    // by every field that holds it, which halves the memory of the table.
-    std::array<QString, 100> common;
-    const auto text = [&common](QStringView field) {
-        const auto digit = [](QChar c) { return c.unicode() >= '0' && c.unicode() <= '9'; };
-        const qsizetype n = field.size();
-        if (n < 1 || n > 2 || !digit(field[0]) || !digit(field[n - 1]) ||
-            (n == 2 && field[0] == QLatin1Char('0')))
-            return field.toString();
-        const int value = n == 1 ? field[0].unicode() - '0'
-                                 : (field[0].unicode() - '0') * 10 + (field[1].unicode() - '0');
-        QString& shared = common[value];
-        if (shared.isNull())
-            shared = field.toString();
-        return shared;
-    };
+namespace {
+// The general reader, for files our saves did not write: every rule of the record reader.
+void readDrawText(const QString& all, DrawFileRead& result) {
     // Every field of a stored draw is a number: anything else is damage, kept from the next save
     // rather than silently written back as 0. The draws before it are still shown.
     qsizetype damageAt = -1;
-    const QStringView all = file.text;
     result.status =
-        scanRecords(file.text, DrawRecord::FieldCount, [&](std::span<const QStringView> fields) {
+        scanRecords(all, DrawRecord::FieldCount, [&](std::span<const QStringView> fields) {
             if (damageAt >= 0 || result.recordCount >= MaxDraws) {
                 damageAt = std::max<qsizetype>(damageAt, 0);
                 return;
@@ -78,7 +128,7 @@ DrawFileRead readDrawFile(const QString& path) {
             result.table.resize(slot + 1);
             DrawRecord& r = result.table[slot];
             for (int i = 0; i < DrawRecord::FieldCount; ++i)
-                r.fields[i] = text(fields[i]);
+                r.setField(i + 1, fields[i].toString());
         });
     if (damageAt >= 0 && result.recordCount >= MaxDraws) {
         result.status = ReadStatus::TooLarge;
@@ -86,6 +136,37 @@ DrawFileRead readDrawFile(const QString& path) {
         result.status = ReadStatus::Damaged;
         result.line = lineOf(all, damageAt);
     }
+}
+} // namespace
+
+DrawFileRead readDrawFile(const QString& path) {
+    DrawFileRead result;
+    const DataRead file = readDataFile(path);
+    result.status = file.status;
+    result.detail = file.detail;
+    result.line = file.line;
+    result.table.resize(1);
+    if (file.status != ReadStatus::Ok)
+        return result;
+    // Straight into the table, with room for every line and the spare slot.
+    result.table.reserve(static_cast<int>(
+        std::min<qsizetype>(lineEnds(file.bytes) + 2, std::numeric_limits<int>::max())));
+    const bool plain =
+        file.ascii && readPlainRecords(file.bytes, DrawRecord::FieldCount, [&](const qint64* v) {
+            if (result.recordCount >= MaxDraws)
+                return false;
+            const int slot = ++result.recordCount;
+            result.table.resize(slot + 1);
+            DrawRecord& r = result.table[slot];
+            for (int i = 0; i < DrawRecord::FieldCount; ++i)
+                r.setPlain(i + 1, v[i]);
+            return true;
+        });
+    if (plain)
+        return result;
+    result.recordCount = 0;
+    result.table.resize(1);
+    readDrawText(file.text(), result);
     return result;
 }
 
@@ -94,11 +175,28 @@ QString drawLimitText() {
 }
 
 bool writeDrawFile(const QString& path, const DrawTable& table, int count, QString* error) {
-    QList<Record> records;
-    records.reserve(count);
-    for (int i = 1; i <= count && table.has(i); ++i)
-        records.append(table[i].toRecord());
-    return writeRecords(path, records, error);
+    // Each field as writeRecords writes it: a plain number as its digits, any other text as its
+    // value written plainly.
+    QByteArray out;
+    out.reserve(qsizetype(std::max(count, 0)) * 32);
+    char digits[24];
+    for (int i = 1; i <= count && table.has(i); ++i) {
+        const DrawRecord& record = table[i];
+        for (int n = 1; n <= DrawRecord::FieldCount; ++n) {
+            if (n > 1)
+                out += ',';
+            const qint64 plain = record.plainValue(n);
+            if (plain >= 0)
+                out.append(digits,
+                           std::to_chars(digits, digits + sizeof digits, plain).ptr - digits);
+            else
+                out += fieldAsWritten(record.field(n)).toLatin1();
+        }
+        out += "\r\n";
+    }
+    // Through the folder's save: a kill leaves the old or the new file, and the old version goes
+    // to the backups.
+    return saveFile(path, out, error) != SaveResult::Failed;
 }
 
 namespace {

@@ -16,13 +16,22 @@ inline const QString DrawImportFileName = QStringLiteral("kazuna_Data.txt");
 QString drawLimitText();
 
 // One draw: draw number, auxiliary value, six main numbers, bonus number. Fields are numbered
-// 1..9 as the columns of the file and held as the text the reader returned.
-struct DrawRecord {
+// 1..9 as the columns of the file and keep the text the file holds.
+class DrawRecord {
+public:
     static constexpr int FieldCount = 9;
-    std::array<QString, FieldCount> fields;
 
-    QString& field(int n) { return fields[n - 1]; }
-    const QString& field(int n) const { return fields[n - 1]; }
+    // The text of field n, as the file holds it.
+    const QString field(int n) const; // const: an assignment to it would be lost
+    void setField(int n, const QString& text);
+    // Fields 1.. in order, from a list of texts (missing ones empty).
+    void setFields(const QStringList& texts);
+    // Field n as the plain decimal text of `value` (0 or more), as our saves write it.
+    void setPlain(int n, qint64 value);
+    // The number field n holds when its text is exactly the plain decimal of a whole number (no
+    // blanks, sign, point or leading zero; "0" itself is plain), as our saves write it; -1 for
+    // any other text, the empty one included.
+    qint64 plainValue(int n) const;
     // The numeric value of field n by the leading-number rule, fraction dropped.
     int number(int n) const;
     // Main number i (1..6) and the bonus.
@@ -31,6 +40,17 @@ struct DrawRecord {
 
     Record toRecord() const;
     static DrawRecord fromRecord(const Record& record);
+
+private:
+    // A history at the limit holds 32,767 draws and nearly every field is a small plain number:
+    // such a field is kept as that number, two bytes instead of a string of its own. Any other
+    // text (a sign, blanks, leading zeros, a fraction, a large number) is kept as it is.
+    static constexpr quint16 Empty = 0xFFFE;
+    static constexpr quint16 Kept = 0xFFFF; // the text is in m_texts
+    static constexpr quint16 MostPlain = 0xFFFD;
+    std::array<quint16, FieldCount> m_values{Empty, Empty, Empty, Empty, Empty,
+                                             Empty, Empty, Empty, Empty};
+    QStringList m_texts; // FieldCount texts once any field is kept as text
 };
 
 // The draws, 1-based: slot i holds draw i. The table keeps one spare slot after the stored

@@ -16,54 +16,75 @@ QString groupedNumber(qint64 value) {
     return value < 0 ? QLatin1Char('-') + digits : digits;
 }
 
+void PrizeTable::clear() {
+    m_values.clear();
+    m_texts.clear();
+    m_detail.clear();
+    m_line = 0;
+}
+
+void PrizeTable::appendField(QStringView text) {
+    const std::optional<qint64> plain = plainDigits(text);
+    if (plain && (text.size() == 1 || text[0] != u'0')) {
+        m_values.push_back(*plain);
+    } else {
+        m_texts.append(text.toString());
+        m_values.push_back(-qint64(m_texts.size()));
+    }
+}
+
 ReadStatus PrizeTable::load(const QString& path) {
-    m_fields.clear();
-    TextRead file = readDataText(path);
-    m_text = std::move(file.text);
+    clear();
+    const DataRead file = readDataFile(path);
     m_detail = file.detail;
     m_line = file.line;
     if (file.status != ReadStatus::Ok)
         return file.status;
-    m_fields.reserve(static_cast<std::size_t>(mostRecords(m_text, FieldCount)) * FieldCount);
-    const QChar* const base = m_text.constData();
+    m_values.reserve(std::size_t(lineEnds(file.bytes) + 1) * FieldCount);
+    const bool plain = file.ascii && readPlainRecords(file.bytes, FieldCount, [&](const qint64* v) {
+                           m_values.insert(m_values.end(), v, v + FieldCount);
+                           return true;
+                       });
+    if (plain)
+        return ReadStatus::Ok;
+
+    // Not as our saves write it: the general reader, with every rule.
+    m_values.clear();
+    const QString text = file.text();
     // Every amount is a number; the records from the first one that is not are left out.
     qsizetype damageAt = -1;
     const ReadStatus status =
-        scanRecords(m_text, FieldCount, [&](std::span<const QStringView> fields) {
+        scanRecords(text, FieldCount, [&](std::span<const QStringView> fields) {
             if (damageAt >= 0)
                 return;
             for (QStringView f : fields) {
                 if (!isNumberField(f)) {
-                    damageAt = f.data() - base;
+                    damageAt = f.data() - text.constData();
                     return;
                 }
             }
             for (QStringView f : fields)
-                m_fields.push_back({quint32(f.data() - base), quint32(f.size())});
+                appendField(f);
         });
     if (damageAt < 0)
         return status;
-    m_line = lineOf(m_text, damageAt);
+    m_line = lineOf(text, damageAt);
     return ReadStatus::Damaged;
 }
 
 void PrizeTable::setRecords(const QList<Record>& records) {
-    m_text.clear();
-    m_fields.clear();
-    for (const Record& record : records) {
-        for (int f = 0; f < FieldCount; ++f) {
-            const QString field = f < record.size() ? record[f] : QString();
-            m_fields.push_back({quint32(m_text.size()), quint32(field.size())});
-            m_text += field;
-        }
-    }
+    clear();
+    m_values.reserve(std::size_t(records.size()) * FieldCount);
+    for (const Record& record : records)
+        for (int f = 0; f < FieldCount; ++f)
+            appendField(f < record.size() ? QStringView(record[f]) : QStringView());
 }
 
 QString PrizeTable::field(qint64 draw, int f) const {
     if (!has(draw) || f < 1 || f > FieldCount)
         return {};
-    const Span& span = m_fields[std::size_t(draw - 1) * FieldCount + std::size_t(f - 1)];
-    return m_text.mid(span.start, span.length);
+    const qint64 v = m_values[std::size_t(draw - 1) * FieldCount + std::size_t(f - 1)];
+    return v >= 0 ? QString::number(v) : m_texts[-v - 1];
 }
 
 qint64 PrizeTable::amount(const QString& field) {
@@ -82,12 +103,8 @@ qint64 PrizeTable::amount(const QString& field) {
 qint64 PrizeTable::amountAt(qint64 draw, int f) const {
     if (!has(draw) || f < 1 || f > FieldCount)
         return 0;
-    const Span& span = m_fields[std::size_t(draw - 1) * FieldCount + std::size_t(f - 1)];
-    const QStringView text = QStringView(m_text).sliced(span.start, span.length).trimmed();
-    // Plain digits, as the file nearly always holds, are taken as they are.
-    if (const std::optional<qint64> plain = plainDigits(text))
-        return *plain;
-    return amount(field(draw, f));
+    const qint64 v = m_values[std::size_t(draw - 1) * FieldCount + std::size_t(f - 1)];
+    return v >= 0 ? v : amount(m_texts[-v - 1]);
 }
 
 QString PrizeTable::shownText(const QString& field, int f) {

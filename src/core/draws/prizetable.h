@@ -4,6 +4,8 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
+#include <QStringView>
 
 #include <vector>
 
@@ -29,7 +31,7 @@ public:
     ReadStatus load(const QString& path);
     void setRecords(const QList<Record>& records);
 
-    int count() const { return static_cast<int>(m_fields.size() / FieldCount); }
+    int count() const { return static_cast<int>(m_values.size() / FieldCount); }
     bool has(qint64 draw) const { return draw >= 1 && draw <= count(); }
 
     // Field f (1..14) of draw `draw` as the file holds it; empty outside the table.
@@ -51,16 +53,15 @@ public:
     int damagedLine() const { return m_line; }
 
 private:
-    // Where a field lies in m_text.
-    struct Span {
-        quint32 start = 0;
-        quint32 length = 0;
-    };
-    // The text the fields were read from, and FieldCount spans per record. A full file holds
-    // nearly half a million fields that are only looked at for the draw shown, so they are kept
-    // as places in the text rather than as texts of their own.
-    QString m_text;
-    std::vector<Span> m_fields;
+    void clear();
+    // Appends one field: as its number when its text is exactly a plain number, else as text.
+    void appendField(QStringView text);
+
+    // FieldCount values per record. A full file holds nearly half a million fields, almost all
+    // plain amounts: each is kept as its number, which gives back its text exactly. A field with
+    // any other text holds -(i + 1) for its text m_texts[i].
+    std::vector<qint64> m_values;
+    QStringList m_texts;
     QString m_detail;
     int m_line = 0;
 };

@@ -11,8 +11,7 @@ namespace {
 constexpr int ListColumns = 7; // six main numbers and the bonus
 
 // A field's number as a matrix column; a number outside 1..43 has no column and marks nothing.
-quint64 markOf(const QString& field) {
-    const qint64 n = leadingInteger(field);
+quint64 markOf(int n) {
     return n >= 1 && n <= HighestNumber ? quint64(1) << n : 0;
 }
 } // namespace
@@ -34,8 +33,8 @@ void PastDataModel::takeDraws() {
     for (int k = 1; k <= m_count; ++k) {
         Marks& m = m_marks[k - 1];
         for (int f = 3; f <= 8; ++f)
-            m.main |= markOf(table[k].field(f));
-        m.bonus = markOf(table[k].field(9));
+            m.main |= markOf(table[k].number(f));
+        m.bonus = markOf(table[k].number(9));
     }
 }
 
