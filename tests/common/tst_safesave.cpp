@@ -113,6 +113,22 @@ void TstSafeSave::killedSaveLeavesOldOrNewPair() {
     }
     // The copy was recovered on its own: the original folder was not reached through it.
     QCOMPARE(readAll(cards), (newPair ? "new" : "old") + QByteArray(" cards\r\n"));
+    // No backup is left sharing a live file: the next save would write it in place, into the
+    // backup. A save that went ahead has the old pair in its generation.
+    for (const QString& path : {cards, results}) {
+        struct stat st {};
+        QCOMPARE(::stat(QFile::encodeName(path).constData(), &st), 0);
+        QCOMPARE(st.st_nlink, nlink_t(1));
+    }
+    const QList<BackupGeneration> generations = backupGenerations(
+        dir.path(), {QStringLiteral("MyData.txt"), QStringLiteral("MyData2.txt")});
+    if (newPair) {
+        QCOMPARE(generations.size(), 1);
+        QCOMPARE(readAll(QDir(generations[0].folder).filePath("MyData.txt")),
+                 QByteArray("old cards\r\n"));
+        QCOMPARE(readAll(QDir(generations[0].folder).filePath("MyData2.txt")),
+                 QByteArray("old results\r\n"));
+    }
 }
 
 // A save stopped before its commit: the journal names MyData.txt and its new content. Only that

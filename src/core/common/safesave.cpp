@@ -91,6 +91,18 @@ bool writeSynced(const QString& path, const QByteArray& content, const QString& 
     return true;
 }
 
+// Writes a whole file without waiting for the disk.
+bool writeUnsynced(const QString& path, const QByteArray& content, QString* error) {
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+        file.write(content) == content.size() && file.flush())
+        return true;
+    *error = file.errorString();
+    file.close();
+    QFile::remove(path);
+    return false;
+}
+
 // Puts `content` into the file itself, keeping its inode: every hard link sees the new content.
 // Run again after a kill, it gives the same result.
 bool overwriteInPlace(const QString& path, const QByteArray& content) {
@@ -184,10 +196,23 @@ void pruneBackups(QDir backups) {
     }
 }
 
+// The same file (device and inode) as the one at `path`.
+bool sameFile(const struct stat& a, const QString& path) {
+    struct stat b {};
+    return ::stat(native(path).constData(), &b) == 0 && a.st_dev == b.st_dev &&
+           a.st_ino == b.st_ino;
+}
+
 // The files as they are now (each read through its links) go to a new generation in backup/,
-// copied: a later save, or a change made to a file in place, never reaches into a backup.
-// Returns why it failed, or an empty text.
-QString backUp(const QString& folder, const QStringList& files) {
+// named `generationPath`. A file the save replaces by a rename or removes (`going`) is hard-linked
+// there: once the save holds, its old content has no other name, so nothing can reach into the
+// backup through it, and nothing is copied. Every other file (kept as it is, or written in place)
+// is copied, so that a later change to it never reaches the backup. Before the commit the links
+// still share the live files; abandoning the save removes the generation again (see
+// dropGeneration), and so does the next start after a power cut (see unlinkLiveBackups). Returns
+// why it failed, or an empty text.
+QString backUp(const QString& folder, const QStringList& files, const QStringList& going,
+               QString* generationPath) {
     const QDir dir(folder);
     const QString backups = dir.filePath(BackupFolderName);
     if (!QFileInfo(backups).isDir() && !dir.mkdir(BackupFolderName))
@@ -207,27 +232,61 @@ QString backUp(const QString& folder, const QStringList& files) {
     if (!backupDir.mkdir(name))
         return QStringLiteral("フォルダー「%1/%2」を作れません。").arg(BackupFolderName, name);
     QDir generation(backupDir.filePath(name));
+    *generationPath = generation.path();
     for (const QString& path : files) {
         const auto real = realPath(path);
         if (!real || !QFileInfo(*real).isFile())
             continue;
         const QString fileName = QFileInfo(path).fileName();
-        if (!QFile::copy(*real, generation.filePath(fileName))) {
+        const QString target = generation.filePath(fileName);
+        // A link fails across file systems (a data file linked from elsewhere): then a copy.
+        const bool linked = going.contains(path) &&
+                            ::link(native(*real).constData(), native(target).constData()) == 0;
+        if (!linked && !QFile::copy(*real, target)) {
             generation.removeRecursively();
+            generationPath->clear();
             return QStringLiteral("「%1」をバックアップにコピーできません。").arg(fileName);
         }
     }
-    pruneBackups(backupDir);
     return {};
+}
+
+// A generation made for a save that does not go ahead: its links must not stay beside the live
+// files (a second name would make the next save write the file in place, into the backup).
+void dropGeneration(const QString& generationPath) {
+    if (!generationPath.isEmpty())
+        QDir(generationPath).removeRecursively();
 }
 
 struct Entry {
     enum Kind { Put, InPlace, Remove };
+
     QString name;      // the file's name in the data folder: what the journal holds
     QString path;      // the file itself (every link resolved)
     QString temporary; // its new content, beside it
     Kind kind = Put;
 };
+
+// After a save stopped before its commit: a backup that is the very file still in use (linked
+// by that save) is no backup; it goes, and so does a generation left empty.
+void unlinkLiveBackups(const QString& folder, const std::vector<Entry>& entries) {
+    QDir backups(QDir(folder).filePath(BackupFolderName));
+    if (!backups.exists())
+        return;
+    for (const auto& [name, g] : generationsNewestFirst(backups)) {
+        QDir generation(backups.filePath(name));
+        for (const Entry& e : entries) {
+            struct stat live {};
+            if (::stat(native(e.path).constData(), &live) != 0 || live.st_nlink < 2)
+                continue;
+            const QString backup = generation.filePath(e.name);
+            if (sameFile(live, backup))
+                generation.remove(e.name);
+        }
+        if (generation.isEmpty())
+            backups.rmdir(name);
+    }
+}
 
 // Each file's stamp once the save holds: a kept file as it was found, a written one with its
 // new content, a removed one absent.
@@ -262,14 +321,15 @@ QByteArray journalText(const QByteArray& state, const std::vector<Entry>& entrie
     return text + JournalEnd;
 }
 
-// The journal is always replaced whole (written beside, synced, renamed), so it is either the
-// old one or the new one.
-bool putJournal(const QString& folder, const QByteArray& text, QString* error) {
+// The journal is always replaced whole (written beside, renamed), so it is either the old one or
+// the new one. Only a durable one (the commit) is synced, with the folder: see saveTogether.
+bool putJournal(const QString& folder, const QByteArray& text, bool durable, QString* error) {
     const QDir dir(folder);
     const QString journal = dir.filePath(SaveJournalName);
     const QString temporary = dir.filePath(JournalTemporary);
-    if (writeSynced(temporary, text, {}, error) && replace(temporary, journal) &&
-        syncFolder(folder))
+    const bool written =
+        durable ? writeSynced(temporary, text, {}, error) : writeUnsynced(temporary, text, error);
+    if (written && replace(temporary, journal) && (!durable || syncFolder(folder)))
         return true;
     if (error->isEmpty())
         *error = systemError();
@@ -277,9 +337,10 @@ bool putJournal(const QString& folder, const QByteArray& text, QString* error) {
     return false;
 }
 
+// Not synced: a journal that comes back after a power cut only finishes a save again that is
+// finished (its temporaries are gone), or throws away temporaries that are gone.
 void dropJournal(const QString& folder) {
     QFile::remove(QDir(folder).filePath(SaveJournalName));
-    syncFolder(folder);
 }
 
 // Resolves a data file of the folder to the entry a save made for it.
@@ -511,16 +572,35 @@ SaveOutcome saveTogether(const std::vector<FileChange>& changes) {
         return outcome;
     }
 
-    // The journal comes first: whatever the save leaves beside the files from here on, the
-    // journal names it, and nothing it does not name is ever removed.
-    if (!putJournal(folder, journalText(Prepared, writes), &outcome.error))
+    // The order, and why each wait for the disk is there. A power cut at any moment must leave
+    // the old pair or the new pair, never one file of each:
+    //  1. The journal "prepare", naming the temporaries, not synced: it is only for cleaning up.
+    //     Lost in a power cut, it leaves temporaries the next save of the same files reuses;
+    //     the old files are untouched either way.
+    //  2. Each new content beside its file, synced (one wait per file): the commit below must
+    //     never be on disk before the contents it promises.
+    //  3. The backup generation: the files being replaced are hard-linked (no copy), the others
+    //     copied. Not synced: a backup is no part of the old-or-new promise.
+    //  4. The journal "commit", synced and renamed in, then the folder synced: one wait for
+    //     the journal's bytes, one for the folder, which also makes the names of the
+    //     temporaries of step 2 durable. From here the next start completes the save.
+    //  5. The renames, then the folder synced: the journal must not go before the renames are
+    //     on disk, or a power cut could keep one rename and lose the other with no journal to
+    //     finish the pair.
+    //  6. The journal removed, not synced: one that comes back finishes a finished save again,
+    //     which changes nothing.
+    // Five waits for a pair instead of the eight of syncing every step.
+    QString generationPath;
+    if (!putJournal(folder, journalText(Prepared, writes), false, &outcome.error))
         return outcome;
     reached(SaveStep::JournalPrepared);
     const auto abandon = [&] {
         discard(writes);
+        dropGeneration(generationPath);
         dropJournal(folder);
         return outcome;
     };
+    QStringList otherFolders; // temporaries beside files reached through a link
     for (std::size_t w = 0; w < writes.size(); ++w) {
         const Entry& e = writes[w];
         if (e.kind == Entry::Remove)
@@ -529,6 +609,9 @@ SaveOutcome saveTogether(const std::vector<FileChange>& changes) {
         const QString like = QFileInfo::exists(e.path) ? e.path : QString();
         if (!writeSynced(e.temporary, *c.content, like, &outcome.error))
             return abandon();
+        const QString where = QFileInfo(e.path).absolutePath();
+        if (where != QFileInfo(folder).absoluteFilePath() && !otherFolders.contains(where))
+            otherFolders << where;
         reached(SaveStep::NewContentWritten, writeIndex[w]);
     }
 
@@ -544,7 +627,11 @@ SaveOutcome saveTogether(const std::vector<FileChange>& changes) {
                         files << folderDir.filePath(partner);
     }
     files.removeDuplicates();
-    const QString backupError = backUp(folder, files);
+    QStringList going; // replaced by a rename or removed: no longer live once the save holds
+    for (std::size_t w = 0; w < writes.size(); ++w)
+        if (writes[w].kind != Entry::InPlace)
+            going << changes[std::size_t(writeIndex[w])].path;
+    const QString backupError = backUp(folder, files, going, &generationPath);
     if (!backupError.isEmpty() &&
         !(backupFailureHandler() && backupFailureHandler()(backupError))) {
         outcome.backupFailed = true;
@@ -554,7 +641,12 @@ SaveOutcome saveTogether(const std::vector<FileChange>& changes) {
     }
     reached(SaveStep::BackedUp);
 
-    if (!putJournal(folder, journalText(Committed, writes), &outcome.error))
+    for (const QString& where : otherFolders)
+        if (!syncFolder(where)) {
+            outcome.error = systemError();
+            return abandon();
+        }
+    if (!putJournal(folder, journalText(Committed, writes), true, &outcome.error))
         return abandon();
     reached(SaveStep::JournalWritten);
 
@@ -565,11 +657,11 @@ SaveOutcome saveTogether(const std::vector<FileChange>& changes) {
         return outcome;
     }
     syncFolder(folder);
-    for (const Entry& e : writes)
-        if (QFileInfo(e.path).absolutePath() != QFileInfo(folder).absoluteFilePath())
-            syncFolder(QFileInfo(e.path).absolutePath());
+    for (const QString& where : otherFolders)
+        syncFolder(where);
     dropJournal(folder);
     reached(SaveStep::JournalRemoved);
+    pruneBackups(QDir(folderDir.filePath(BackupFolderName)));
 
     outcome.result = SaveResult::Saved;
     outcome.written = stampsAfter(changes, keptStamps);
@@ -612,6 +704,7 @@ Recovery recoverInterruptedSave(const QString& folder) {
         recovery.completed = true;
     } else {
         recovery.removedTemporaries = discard(parsed.entries);
+        unlinkLiveBackups(folder, parsed.entries);
         recovery.rolledBack = true;
     }
     for (const Entry& e : parsed.entries)
