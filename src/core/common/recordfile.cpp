@@ -213,26 +213,36 @@ RecordRead parseLines(QStringView text, int fieldsPerRecord) {
     return result;
 }
 
+void checkDataContent(DataRead& read) {
+    if (read.checked)
+        return;
+    read.checked = true;
+    const ByteSurvey survey = surveyBytes(read.bytes);
+    if (!survey.text) {
+        read.status = ReadStatus::NotText;
+        read.bytes.clear();
+        return;
+    }
+    // A line far longer than any record is not one of our files; its text is not kept.
+    if (survey.overlongLine > 0) {
+        read.status = ReadStatus::TooLarge;
+        read.line = survey.overlongLine;
+        read.bytes.clear();
+        return;
+    }
+    read.ascii = survey.ascii;
+}
+
 namespace {
 // The checks of decodeDataText, leaving the bytes as they are.
 DataRead checkDataBytes(QByteArray bytes) {
     DataRead result;
     if (bytes.startsWith("\xEF\xBB\xBF"))
         bytes.remove(0, 3);
-    const ByteSurvey survey = surveyBytes(bytes);
-    if (!survey.text) {
-        result.status = ReadStatus::NotText;
-        return result;
-    }
-    // A line far longer than any record is not one of our files; its text is not kept.
-    if (survey.overlongLine > 0) {
-        result.status = ReadStatus::TooLarge;
-        result.line = survey.overlongLine;
-        return result;
-    }
     result.status = ReadStatus::Ok;
-    result.ascii = survey.ascii;
     result.bytes = std::move(bytes);
+    result.checked = false;
+    checkDataContent(result);
     return result;
 }
 
@@ -266,19 +276,19 @@ TextRead textReadOf(const DataRead& data) {
 } // namespace
 
 qsizetype lineEnds(const QByteArray& bytes) {
-    // memchr looks at many bytes at once; lines are long enough for it to pay.
-    qsizetype count = 0;
-    const char* p = bytes.constData();
-    const char* const end = p + bytes.size();
-    while ((p = static_cast<const char*>(std::memchr(p, '\n', std::size_t(end - p)))) != nullptr) {
-        ++count;
-        ++p;
-    }
-    return count;
+    // A plain count the compiler does many bytes at a time.
+    return std::count(bytes.cbegin(), bytes.cend(), '\n');
 }
 
 QString DataRead::text() const {
-    return status == ReadStatus::Ok ? decodedText(bytes, ascii) : QString();
+    if (status != ReadStatus::Ok)
+        return {};
+    if (!checked) {
+        DataRead read = *this;
+        checkDataContent(read);
+        return read.text();
+    }
+    return decodedText(bytes, ascii);
 }
 
 TextRead decodeDataText(QByteArray bytes) {
@@ -286,6 +296,12 @@ TextRead decodeDataText(QByteArray bytes) {
 }
 
 DataRead readDataFile(const QString& path, qint64 maxBytes) {
+    DataRead result = readDataBytes(path, true, maxBytes);
+    checkDataContent(result);
+    return result;
+}
+
+DataRead readDataBytes(const QString& path, bool stamp, qint64 maxBytes) {
     DataRead result;
     const QFileInfo info(path);
     if (!info.exists()) {
@@ -326,9 +342,13 @@ DataRead readDataFile(const QString& path, qint64 maxBytes) {
         result.status = ReadStatus::TooLarge;
         return result;
     }
-    const FileStamp stamp = stampOf(path, bytes);
-    result = checkDataBytes(std::move(bytes));
-    result.stamp = stamp;
+    if (stamp)
+        result.stamp = stampOf(path, bytes);
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes.remove(0, 3);
+    result.status = ReadStatus::Ok;
+    result.bytes = std::move(bytes);
+    result.checked = false;
     return result;
 }
 

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <bit>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <optional>
@@ -93,16 +95,52 @@ struct DataRead {
     ReadStatus status = ReadStatus::Missing;
     QByteArray bytes; // without a byte order mark; empty unless the status is Ok
     bool ascii = true;
+    // Whether the content was checked (see checkDataContent); only the bytes of an Ok file are
+    // unchecked, and only when readDataBytes read them.
+    bool checked = true;
     QString detail;
     int line = 0;
     std::optional<FileStamp> stamp;
-    // The bytes as readDataText gives them.
+    // The bytes as readDataText gives them (checked first if they were not).
     QString text() const;
 };
 DataRead readDataFile(const QString& path, qint64 maxBytes = MaxDataFileBytes);
+// The same read, leaving the checks of the content (text, line lengths) for checkDataContent,
+// and the stamp (a hash over every byte) for those who compare it: bytes that readPlainRecords
+// takes whole need none of those checks, since they hold nothing but digits, commas and line ends
+// in short lines.
+DataRead readDataBytes(const QString& path, bool stamp, qint64 maxBytes = MaxDataFileBytes);
+// The checks readDataFile makes on what readDataBytes read; the status tells the outcome.
+void checkDataContent(DataRead& read);
 
 // The number of line ends in `bytes`: room to make for the records of a file of one per line.
 qsizetype lineEnds(const QByteArray& bytes);
+
+namespace plain {
+// The run of digits that starts at `p`, when at least eight bytes are there: its length (0 to 7,
+// or 8 for eight digits or more) and, for 1 to 8, the value of those digits. Eight bytes at once
+// and no branch on the length: a field of one digit and one of two cost the same.
+inline int digitRun(const char* p, quint64& value) {
+    quint64 word;
+    std::memcpy(&word, p, 8);
+    // Per byte: the digit, or a byte with its high bit set (below '0' it wraps, above '9' the
+    // added 0x76 carries into it). The first such byte is exact: the bytes before it are digits
+    // and neither borrow nor carry. Later bytes may be wrong, and are not looked at.
+    const quint64 t = word - 0x3030303030303030ULL;
+    const quint64 stop = (t | (t + 0x7676767676767676ULL)) & 0x8080808080808080ULL;
+    const int length = stop == 0 ? 8 : std::countr_zero(stop) >> 3;
+    if (length == 0)
+        return 0;
+    // The digits moved to the top, behind leading zeros, then combined pairwise.
+    quint64 v = length < 8 ? t << (64 - 8 * length) : t;
+    v = v * 10 + (v >> 8);
+    v = (((v & 0x000000FF000000FFULL) * (100 + (1000000ULL << 32))) +
+         (((v >> 16) & 0x000000FF000000FFULL) * (1 + (10000ULL << 32)))) >>
+        32;
+    value = quint32(v);
+    return length;
+}
+} // namespace plain
 
 // Reads bytes in which every line is exactly `fieldsPerRecord` whole numbers of 1 to 18 plain
 // digits with no leading zero ("0" itself aside), between single commas, each line ended by LF
@@ -124,10 +162,19 @@ bool readPlainRecords(const QByteArray& bytes, int fieldsPerRecord, Take&& take)
         return false;
     const char* p = bytes.constData();
     const char* const end = p + bytes.size();
+    // Where eight bytes can still be read at once.
+    const char* const wide = end - 8;
     while (p < end) {
         for (int f = 0; f < fieldsPerRecord; ++f) {
             const char* const start = p;
             quint64 value = 0; // unsigned: a run of too many digits wraps, and is refused below
+            if (p <= wide) {
+                const int length = plain::digitRun(p, value);
+                if (length == 0)
+                    return false;
+                p += length;
+            }
+            // Past eight digits, or near the end: one digit at a time.
             while (static_cast<unsigned char>(*p - '0') < 10)
                 value = value * 10 + quint64(*p++ - '0');
             const auto digits = p - start;

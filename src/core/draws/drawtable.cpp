@@ -141,7 +141,7 @@ void readDrawText(const QString& all, DrawFileRead& result) {
 
 DrawFileRead readDrawFile(const QString& path) {
     DrawFileRead result;
-    const DataRead file = readDataFile(path);
+    DataRead file = readDataBytes(path, false);
     result.status = file.status;
     result.detail = file.detail;
     result.line = file.line;
@@ -151,21 +151,25 @@ DrawFileRead readDrawFile(const QString& path) {
     // Straight into the table, with room for every line and the spare slot.
     result.table.reserve(static_cast<int>(
         std::min<qsizetype>(lineEnds(file.bytes) + 2, std::numeric_limits<int>::max())));
-    const bool plain =
-        file.ascii && readPlainRecords(file.bytes, DrawRecord::FieldCount, [&](const qint64* v) {
-            if (result.recordCount >= MaxDraws)
-                return false;
-            const int slot = ++result.recordCount;
-            result.table.resize(slot + 1);
-            DrawRecord& r = result.table[slot];
-            for (int i = 0; i < DrawRecord::FieldCount; ++i)
-                r.setPlain(i + 1, v[i]);
-            return true;
-        });
+    const bool plain = readPlainRecords(file.bytes, DrawRecord::FieldCount, [&](const qint64* v) {
+        if (result.recordCount >= MaxDraws)
+            return false;
+        const int slot = ++result.recordCount;
+        result.table.resize(slot + 1);
+        DrawRecord& r = result.table[slot];
+        for (int i = 0; i < DrawRecord::FieldCount; ++i)
+            r.setPlain(i + 1, v[i]);
+        return true;
+    });
     if (plain)
         return result;
     result.recordCount = 0;
     result.table.resize(1);
+    checkDataContent(file);
+    result.status = file.status;
+    result.line = file.line;
+    if (file.status != ReadStatus::Ok)
+        return result;
     readDrawText(file.text(), result);
     return result;
 }

@@ -35,21 +35,25 @@ void PrizeTable::appendField(QStringView text) {
 
 ReadStatus PrizeTable::load(const QString& path) {
     clear();
-    const DataRead file = readDataFile(path);
+    DataRead file = readDataBytes(path, false);
     m_detail = file.detail;
     m_line = file.line;
     if (file.status != ReadStatus::Ok)
         return file.status;
     m_values.reserve(std::size_t(lineEnds(file.bytes) + 1) * FieldCount);
-    const bool plain = file.ascii && readPlainRecords(file.bytes, FieldCount, [&](const qint64* v) {
-                           m_values.insert(m_values.end(), v, v + FieldCount);
-                           return true;
-                       });
+    const bool plain = readPlainRecords(file.bytes, FieldCount, [&](const qint64* v) {
+        m_values.insert(m_values.end(), v, v + FieldCount);
+        return true;
+    });
     if (plain)
         return ReadStatus::Ok;
 
     // Not as our saves write it: the general reader, with every rule.
     m_values.clear();
+    checkDataContent(file);
+    m_line = file.line;
+    if (file.status != ReadStatus::Ok)
+        return file.status;
     const QString text = file.text();
     // Every amount is a number; the records from the first one that is not are left out.
     qsizetype damageAt = -1;

@@ -22,22 +22,25 @@ bool mustKeep(ReadStatus status) {
 // into the table: a full card file holds more than a million of them.
 template <class R>
 ReadStatus readTable(const QString& path, std::vector<R>& table, int& line, FileStamp& stamp) {
-    const DataRead file = readDataFile(path);
+    DataRead file = readDataBytes(path, true);
     stamp = file.stamp ? *file.stamp : stampFile(path);
     line = file.line;
     if (file.status != ReadStatus::Ok)
         return file.status;
     // With one more for the spare record.
     table.reserve(std::size_t(lineEnds(file.bytes)) + 2);
-    const bool plain =
-        file.ascii && readPlainRecords(file.bytes, R::FieldCount, [&](const qint64* v) {
-            std::copy(v, v + R::FieldCount, table.emplace_back().fields.begin());
-            return true;
-        });
+    const bool plain = readPlainRecords(file.bytes, R::FieldCount, [&](const qint64* v) {
+        std::copy(v, v + R::FieldCount, table.emplace_back().fields.begin());
+        return true;
+    });
     if (plain)
         return ReadStatus::Ok;
     // Not as our saves write it: the general reader, with every rule.
     table.clear();
+    checkDataContent(file);
+    line = file.line;
+    if (file.status != ReadStatus::Ok)
+        return file.status;
     const LineScan scan =
         scanLines(file.text(), R::FieldCount, [&](std::span<const QStringView> fields) {
             R& record = table.emplace_back();
