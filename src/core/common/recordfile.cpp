@@ -10,9 +10,13 @@
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <climits>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <string>
 #include <string_view>
 #include <utility>
@@ -275,9 +279,67 @@ TextRead textReadOf(const DataRead& data) {
 }
 } // namespace
 
+namespace plain {
+BlockMasks blockMasks(const char* p, qsizetype n, char next) {
+    quint64 digits = 0, commas = 0, feeds = 0, returns = 0;
+#if defined(__SSE2__)
+    if (n == 64) {
+        for (int k = 0; k < 4; ++k) {
+            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
+            const __m128i digit = _mm_and_si128(_mm_cmpgt_epi8(b, _mm_set1_epi8('0' - 1)),
+                                                _mm_cmplt_epi8(b, _mm_set1_epi8('9' + 1)));
+            const auto bits = [k](__m128i m) {
+                return quint64(quint16(_mm_movemask_epi8(m))) << (16 * k);
+            };
+            digits |= bits(digit);
+            commas |= bits(_mm_cmpeq_epi8(b, _mm_set1_epi8(',')));
+            feeds |= bits(_mm_cmpeq_epi8(b, _mm_set1_epi8('\n')));
+            returns |= bits(_mm_cmpeq_epi8(b, _mm_set1_epi8('\r')));
+        }
+    } else
+#endif
+    {
+        for (qsizetype i = 0; i < n; ++i) {
+            const auto c = static_cast<unsigned char>(p[i]);
+            const quint64 bit = quint64(1) << i;
+            if (unsigned(c - '0') < 10u)
+                digits |= bit;
+            else if (c == ',')
+                commas |= bit;
+            else if (c == '\n')
+                feeds |= bit;
+            else if (c == '\r')
+                returns |= bit;
+        }
+    }
+    // A CR counts only right before a line feed, which for the block's last byte is the next
+    // byte's.
+    quint64 beforeFeed = feeds >> 1;
+    if (n == 64 && next == '\n')
+        beforeFeed |= quint64(1) << 63;
+    const quint64 all = n == 64 ? ~quint64(0) : (quint64(1) << n) - 1;
+    BlockMasks masks;
+    masks.separators = commas | feeds;
+    masks.bad = all & ~(digits | commas | feeds | (returns & beforeFeed));
+    return masks;
+}
+} // namespace plain
+
 qsizetype lineEnds(const QByteArray& bytes) {
-    // A plain count the compiler does many bytes at a time.
-    return std::count(bytes.cbegin(), bytes.cend(), '\n');
+    // Eight bytes at a time: a byte equal to a line feed becomes zero, and each zero byte sets
+    // the high bit of its place (exactly: no carry crosses from one byte into the next).
+    constexpr quint64 Feeds = 0x0A0A0A0A0A0A0A0AULL;
+    constexpr quint64 Lows = 0x7F7F7F7F7F7F7F7FULL;
+    const char* p = bytes.constData();
+    const char* const end = p + bytes.size();
+    qsizetype count = 0;
+    for (; end - p >= 8; p += 8) {
+        quint64 word;
+        std::memcpy(&word, p, 8);
+        const quint64 x = word ^ Feeds;
+        count += std::popcount(~(((x & Lows) + Lows) | x | Lows));
+    }
+    return count + std::count(p, end, '\n');
 }
 
 QString DataRead::text() const {
@@ -429,20 +491,22 @@ bool writeRecords(const QString& path, const QList<Record>& records, QString* er
     return replaceFile(path, out, error);
 }
 
-QByteArray numberRecordsText(const std::vector<qint64>& values, int fieldsPerRecord) {
-    // Digits are written straight into the buffer, with room made for a whole record at a time.
+namespace {
+// Digits are written straight into the buffer, with room made for a whole record at a time.
+// `fields(i)` is record i's values and their number.
+template <class Fields>
+QByteArray recordsText(qsizetype count, int fieldsPerRecord, Fields fields) {
     constexpr int MostDigits = 20; // a sign and nineteen digits
-    const std::size_t perRecord = std::size_t(std::max(fieldsPerRecord, 1));
-    const qsizetype recordRoom = qsizetype(perRecord) * (MostDigits + 1) + 2;
+    const qsizetype recordRoom = qsizetype(std::max(fieldsPerRecord, 1)) * (MostDigits + 1) + 2;
     QByteArray out;
     qsizetype used = 0;
-    for (std::size_t first = 0; first < values.size(); first += perRecord) {
+    for (qsizetype r = 0; r < count; ++r) {
         if (out.size() - used < recordRoom)
             out.resize(std::max(out.size() * 2, used + recordRoom));
         char* p = out.data() + used;
-        const std::size_t last = std::min(first + perRecord, values.size());
-        for (std::size_t i = first; i < last; ++i) {
-            if (i > first)
+        const auto [values, n] = fields(r);
+        for (qsizetype i = 0; i < n; ++i) {
+            if (i > 0)
                 *p++ = ',';
             p = std::to_chars(p, p + MostDigits, values[i]).ptr;
         }
@@ -452,6 +516,23 @@ QByteArray numberRecordsText(const std::vector<qint64>& values, int fieldsPerRec
     }
     out.resize(used);
     return out;
+}
+} // namespace
+
+QByteArray numberRecordsText(const std::vector<qint64>& values, int fieldsPerRecord) {
+    const qsizetype perRecord = std::max(fieldsPerRecord, 1);
+    const qsizetype total = qsizetype(values.size());
+    return recordsText((total + perRecord - 1) / perRecord, fieldsPerRecord, [&](qsizetype r) {
+        const qsizetype first = r * perRecord;
+        return std::pair(values.data() + first, std::min(perRecord, total - first));
+    });
+}
+
+QByteArray numberRecordsText(qsizetype count, int fieldsPerRecord,
+                             const std::function<const qint64*(qsizetype)>& record) {
+    return recordsText(count, fieldsPerRecord, [&](qsizetype r) {
+        return std::pair(record(r), qsizetype(fieldsPerRecord));
+    });
 }
 
 bool writeNumberRecords(const QString& path, const std::vector<qint64>& values, int fieldsPerRecord,

@@ -117,28 +117,33 @@ void checkDataContent(DataRead& read);
 qsizetype lineEnds(const QByteArray& bytes);
 
 namespace plain {
-// The run of digits that starts at `p`, when at least eight bytes are there: its length (0 to 7,
-// or 8 for eight digits or more) and, for 1 to 8, the value of those digits. Eight bytes at once
-// and no branch on the length: a field of one digit and one of two cost the same.
-inline int digitRun(const char* p, quint64& value) {
+// The kinds of the bytes of one block of up to 64: bit i for byte i.
+struct BlockMasks {
+    quint64 separators = 0; // a comma or a line feed
+    quint64 bad = 0;        // anything but a digit, a comma, a line feed or a CR before a line feed
+};
+// The masks of the `n` (1..64) bytes at `p`; a CR at the block's end is judged by `next`, the
+// byte after the block (0 when there is none).
+BlockMasks blockMasks(const char* p, qsizetype n, char next);
+
+// The value of the `length` (1..18) digits at `p`; when eight bytes can be read there, the first
+// eight at once, with no branch on the length.
+inline quint64 digitsValue(const char* p, qsizetype length, bool wide) {
+    if (!wide || length > 8) {
+        quint64 value = 0;
+        for (qsizetype i = 0; i < length; ++i)
+            value = value * 10 + quint64(p[i] - '0');
+        return value;
+    }
     quint64 word;
     std::memcpy(&word, p, 8);
-    // Per byte: the digit, or a byte with its high bit set (below '0' it wraps, above '9' the
-    // added 0x76 carries into it). The first such byte is exact: the bytes before it are digits
-    // and neither borrow nor carry. Later bytes may be wrong, and are not looked at.
-    const quint64 t = word - 0x3030303030303030ULL;
-    const quint64 stop = (t | (t + 0x7676767676767676ULL)) & 0x8080808080808080ULL;
-    const int length = stop == 0 ? 8 : std::countr_zero(stop) >> 3;
-    if (length == 0)
-        return 0;
-    // The digits moved to the top, behind leading zeros, then combined pairwise.
-    quint64 v = length < 8 ? t << (64 - 8 * length) : t;
+    // The digits moved to the top, behind leading zeros, then combined in pairs, fours, eights.
+    quint64 v = (word - 0x3030303030303030ULL) << (64 - 8 * length);
     v = v * 10 + (v >> 8);
     v = (((v & 0x000000FF000000FFULL) * (100 + (1000000ULL << 32))) +
          (((v >> 16) & 0x000000FF000000FFULL) * (1 + (10000ULL << 32)))) >>
         32;
-    value = quint32(v);
-    return length;
+    return quint32(v);
 }
 } // namespace plain
 
@@ -154,46 +159,44 @@ bool readPlainRecords(const QByteArray& bytes, int fieldsPerRecord, Take&& take)
     qint64 values[64];
     if (fieldsPerRecord < 1 || fieldsPerRecord > 64)
         return false;
-    // Our saves end every line, the last one too: with a line end as the last byte no scan below
-    // can run past it, and no byte needs a bound check of its own.
+    // Our saves end every line, the last one too.
     if (bytes.isEmpty())
         return true;
     if (bytes.back() != '\n')
         return false;
-    const char* p = bytes.constData();
-    const char* const end = p + bytes.size();
-    // Where eight bytes can still be read at once.
-    const char* const wide = end - 8;
-    while (p < end) {
-        for (int f = 0; f < fieldsPerRecord; ++f) {
-            const char* const start = p;
-            quint64 value = 0; // unsigned: a run of too many digits wraps, and is refused below
-            if (p <= wide) {
-                const int length = plain::digitRun(p, value);
-                if (length == 0)
-                    return false;
-                p += length;
-            }
-            // Past eight digits, or near the end: one digit at a time.
-            while (static_cast<unsigned char>(*p - '0') < 10)
-                value = value * 10 + quint64(*p++ - '0');
-            const auto digits = p - start;
-            if (digits == 0 || digits > 18 || (digits > 1 && *start == '0'))
+    const char* const data = bytes.constData();
+    const qsizetype size = bytes.size();
+    // The separators of 64 bytes are found at once, and the fields between them are taken one
+    // after the other without waiting for each other: no field's length holds up the next.
+    const char* fieldStart = data;
+    int f = 0;
+    for (qsizetype base = 0; base < size; base += 64) {
+        const qsizetype n = std::min<qsizetype>(64, size - base);
+        const char next = base + n < size ? data[base + n] : '\0';
+        const plain::BlockMasks masks = plain::blockMasks(data + base, n, next);
+        if (masks.bad != 0)
+            return false;
+        for (quint64 m = masks.separators; m != 0; m &= m - 1) {
+            const char* const at = data + base + std::countr_zero(m);
+            const bool lineEnd = *at == '\n';
+            const char* const fieldEnd = lineEnd && at > fieldStart && at[-1] == '\r' ? at - 1 : at;
+            const qsizetype length = fieldEnd - fieldStart;
+            if (length <= 0 || length > 18 || (length > 1 && *fieldStart == '0'))
                 return false;
-            values[f] = qint64(value);
-            if (f + 1 < fieldsPerRecord) {
-                if (*p != ',')
+            values[f] =
+                qint64(plain::digitsValue(fieldStart, length, data + size - fieldStart >= 8));
+            fieldStart = at + 1;
+            if (!lineEnd) {
+                if (++f == fieldsPerRecord)
                     return false;
-                ++p;
+                continue;
             }
+            if (f + 1 != fieldsPerRecord)
+                return false;
+            f = 0;
+            if (!take(static_cast<const qint64*>(values)))
+                return false;
         }
-        if (*p == '\r')
-            ++p;
-        if (*p != '\n')
-            return false;
-        ++p;
-        if (!take(static_cast<const qint64*>(values)))
-            return false;
     }
     return true;
 }
@@ -204,6 +207,10 @@ bool readPlainRecords(const QByteArray& bytes, int fieldsPerRecord, Take&& take)
 bool writeRecords(const QString& path, const QList<Record>& records, QString* error = nullptr);
 // The text writeNumberRecords writes.
 QByteArray numberRecordsText(const std::vector<qint64>& values, int fieldsPerRecord);
+// The same for `count` records of `fieldsPerRecord` values each, record i at `record(i)`: no copy
+// of all the values is made first.
+QByteArray numberRecordsText(qsizetype count, int fieldsPerRecord,
+                             const std::function<const qint64*(qsizetype)>& record);
 // The same for records of whole numbers, given record after record in one list.
 bool writeNumberRecords(const QString& path, const std::vector<qint64>& values, int fieldsPerRecord,
                         QString* error = nullptr);

@@ -166,13 +166,9 @@ void CardStore::sortLines() {
 
 QByteArray CardStore::fileText(bool cards) const {
     const int fields = cards ? PurchaseCard::FieldCount : CardResult::FieldCount;
-    std::vector<qint64> values;
-    values.reserve(std::size_t(m_cardCount) * fields);
-    for (int i = 1; i <= m_cardCount; ++i) {
-        const qint64* record = cards ? card(i).fields.data() : result(i).fields.data();
-        values.insert(values.end(), record, record + fields);
-    }
-    return numberRecordsText(values, fields);
+    return numberRecordsText(m_cardCount, fields, [this, cards](qsizetype i) {
+        return cards ? card(int(i) + 1).fields.data() : result(int(i) + 1).fields.data();
+    });
 }
 
 CardStore::Save CardStore::save() {
@@ -256,10 +252,12 @@ bool CardStore::removeCurrent() {
     if (!currentIsStored())
         return false;
     m_cardsChanged = true;
-    for (int i = m_index; i < m_cardCount; ++i) {
-        card(i) = card(i + 1);
-        result(i) = result(i + 1);
-    }
+    // The cards after it move up one place, in one move of each table.
+    ensureSlots(m_cardCount);
+    std::move(m_cards.begin() + m_index, m_cards.begin() + m_cardCount,
+              m_cards.begin() + (m_index - 1));
+    std::move(m_results.begin() + m_index, m_results.begin() + m_cardCount,
+              m_results.begin() + (m_index - 1));
     --m_cardCount;
     m_cards.resize(m_cardCount);
     m_results.resize(m_cardCount);

@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <memory>
 #include <random>
 
 namespace kazuna {
@@ -226,24 +227,31 @@ public:
 class QtPrinting final : public Printing {
 public:
     std::optional<int> chooseCopies(QWidget* parent) override {
-        QPrintDialog dialog(&m_printer, parent);
+        QPrintDialog dialog(&printer(), parent);
         // Offers printing into a PDF file beside the printers.
         dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
         if (dialog.exec() != QDialog::Accepted)
             return std::nullopt;
         // Every copy is a job of its own, so the printer itself prints each job once.
-        const int copies = std::max(1, m_printer.copyCount());
-        m_printer.setCopyCount(1);
+        const int copies = std::max(1, printer().copyCount());
+        printer().setCopyCount(1);
         return copies;
     }
 
     bool print(const PrintDocument& document) override {
-        m_printer.setDocName(QStringLiteral("Kazuna"));
-        return paintDocument(m_printer, document) > 0;
+        printer().setDocName(QStringLiteral("Kazuna"));
+        return paintDocument(printer(), document) > 0;
     }
 
 private:
-    QPrinter m_printer{QPrinter::HighResolution};
+    // Made on first use: a printer loads the system's printing libraries, which the start of
+    // the program does not need. Kept from then on, so the choices of the dialog stay.
+    QPrinter& printer() {
+        if (!m_printer)
+            m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        return *m_printer;
+    }
+    std::unique_ptr<QPrinter> m_printer;
 };
 
 class QtDialogs final : public Dialogs {
