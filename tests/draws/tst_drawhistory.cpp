@@ -46,6 +46,7 @@ private Q_SLOTS:
     void noDrawBeyondWhatTheFileHolds();
     void refreshReadsOnlyWhatChangedOnDisk();
     void mergeAppendsDrawsAndPrizesOnce();
+    void mergeReadsThePrizeFileLeftUnreadAtStart();
 
 private:
     void write(const QString& name, const QByteArray& bytes);
@@ -240,6 +241,24 @@ void TstDrawHistory::mergeAppendsDrawsAndPrizesOnce() {
     // Nothing new is no change.
     QVERIFY(!m_history->merge(numbers.draws, false).changed());
     QCOMPARE(changed.size(), 1);
+}
+
+// The start leaves the prize file unread; a merge reads it first and is refused on its damage
+// before anything is written.
+void TstDrawHistory::mergeReadsThePrizeFileLeftUnreadAtStart() {
+    write(QStringLiteral("OldData.dat"), drawLines(3));
+    const QByteArray prizes = prizeLines(2) + "3,0,1,x,30\r\n";
+    write(QStringLiteral("HitData2.dat"), prizes);
+    m_history->reload();
+    QCOMPARE(m_history->drawCount(), 3);
+    const QList<ResultDraw> next = parseResults("4,0,1,2,3,4,5,6,7\r\n").draws;
+    const ResultsMerge m = m_history->merge(next, false);
+    QVERIFY(m_history->prizeFileDamaged());
+    QCOMPARE(m.refusal, m_history->prizeProblem() + "\n直してから取り込んでください。");
+    QVERIFY(m.refusal.startsWith(QStringLiteral("「HitData2.dat」を正しく読み込めませんでした。")));
+    QCOMPARE(read(QStringLiteral("OldData.dat")), drawLines(3));
+    QCOMPARE(read(QStringLiteral("HitData2.dat")), prizes);
+    QVERIFY(!QDir(m_dir->path()).exists(QStringLiteral("backup")));
 }
 
 QTEST_GUILESS_MAIN(TstDrawHistory)
