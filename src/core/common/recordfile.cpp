@@ -10,7 +10,6 @@
 #include <QStringDecoder>
 
 #include <algorithm>
-#include <bit>
 #include <charconv>
 #include <climits>
 #include <cstring>
@@ -337,7 +336,9 @@ qsizetype lineEnds(const QByteArray& bytes) {
         quint64 word;
         std::memcpy(&word, p, 8);
         const quint64 x = word ^ Feeds;
-        count += std::popcount(~(((x & Lows) + Lows) | x | Lows));
+        const quint64 marks = ~(((x & Lows) + Lows) | x | Lows) >> 7;
+        // One per marked byte, summed into the top byte (no popcount instruction is assumed).
+        count += qsizetype((marks * 0x0101010101010101ULL) >> 56);
     }
     return count + std::count(p, end, '\n');
 }
