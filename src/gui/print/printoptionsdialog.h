@@ -59,15 +59,15 @@ public:
     void showPreview(const QString& text);
 
     // Checks the range; false (after saying why) when it is not usable.
-    bool OptionACK();
-    void Option1_Click(int index);
-    void Option2_Click(int index);
-    void OK_Click();
-    void preview_Click();
-    void PreView_Refresh();
-    void HScroll1_Change();
-    void Setup_Click();
-    void cancel_Click();
+    bool checkRange();
+    void chooseRange(int index);
+    void chooseTarget(int index);
+    void printChosen();
+    void openPreview();
+    void refreshPreview();
+    void followMargin();
+    void chooseFont();
+    void cancelDialog();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -91,9 +91,9 @@ private:
     QPlainTextEdit* Text2;
     QCheckBox* PrintCheck1;
 
-    void Text1_ET();
-    void Text1_EF();
-    void FrmPResize();
+    void enableRangeBoxes();
+    void disableRangeBoxes();
+    void arrangeControls();
     void applyPreviewFont();
     // The newest of the five draws the draw results window lists.
     int drawListEnd();

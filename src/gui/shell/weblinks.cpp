@@ -26,7 +26,7 @@ QString WebLinks::addressSetting(const QString& key, const QString& fallback, bo
     return address;
 }
 
-void WebLinks::Yoruka_Click() {
+void WebLinks::openMakerPage() {
     const QString home = addressSetting(WebSettings::HomePageKey, WebSettings::DefaultHomePage);
     if (home.isEmpty())
         openShippedHelp();
@@ -34,12 +34,12 @@ void WebLinks::Yoruka_Click() {
         open(home, WebSettings::HomePageKey);
 }
 
-void WebLinks::dkb_Click() {
+void WebLinks::openOfficialSite() {
     open(addressSetting(WebSettings::OfficialSiteKey, WebSettings::DefaultOfficialSite),
          WebSettings::OfficialSiteKey);
 }
 
-void WebLinks::OnHelp_Click() {
+void WebLinks::openHelp() {
     // The shipped page's address depends on where the program is installed, so it is never
     // stored: a moved installation still finds its own page.
     const QString help = addressSetting(WebSettings::HelpKey, QString(), false);
@@ -49,7 +49,7 @@ void WebLinks::OnHelp_Click() {
         open(help, WebSettings::HelpKey);
 }
 
-void WebLinks::GetBrow() {
+void WebLinks::readBrowser() {
     BrowserPath =
         m_windows.settings().read(SettingsStore::Settings, WebSettings::BrowserKey).trimmed();
 }
@@ -70,7 +70,7 @@ void WebLinks::openShippedHelp() {
 
 void WebLinks::open(const QString& address, const QString& key) {
     Address = address;
-    GetBrow();
+    readBrowser();
     // Only web pages and files are opened: anything else could start some other program through
     // the desktop, or reach a browser as one of its options.
     if (!isOpenableAddress(Address)) {

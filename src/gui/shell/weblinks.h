@@ -18,14 +18,14 @@ public:
     WebLinks(Windows& windows, QWidget* parent);
 
     // The maker's home page ("URLMyHomePage"); while none is set, the help page about the program.
-    void Yoruka_Click();
+    void openMakerPage();
     // The lottery operator's Loto 6 page ("URLMizuhoBank").
-    void dkb_Click();
+    void openOfficialSite();
     // The help page ("URLHelp"); while none is set, the one shipped with the program.
-    void OnHelp_Click();
+    void openHelp();
 
     // Reads the browser setting into BrowserPath; empty means the desktop's default browser.
-    void GetBrow();
+    void readBrowser();
 
     // The browser path last read and the address last opened (or meant to be opened).
     QString BrowserPath;
