@@ -143,16 +143,16 @@ PrintOptionsDialog::PrintOptionsDialog(Windows& windows) : m_windows(windows) {
     const PrintOptionMemory& memory = memoryOf(m_windows);
     m_rangeChoice = memory.rangeChoice;
     m_targetChoice = memory.targetChoice;
-    S = memory.S;
-    E = memory.E;
-    Flg = memory.Flg;
-    PFontName = memory.PFontName;
-    PFontSize = memory.PFontSize;
-    PFontBold = memory.PFontBold;
-    PFontItalic = memory.PFontItalic;
-    PFontUnderline = memory.PFontUnderline;
-    PFontStrikethru = memory.PFontStrikethru;
-    PForeColor = memory.PForeColor;
+    rangeFirst = memory.rangeFirst;
+    rangeLast = memory.rangeLast;
+    restoreRange = memory.restoreRange;
+    fontName = memory.fontName;
+    fontSize = memory.fontSize;
+    fontBold = memory.fontBold;
+    fontItalic = memory.fontItalic;
+    fontUnderline = memory.fontUnderline;
+    fontStrikeout = memory.fontStrikeout;
+    fontColour = memory.fontColour;
     applyPreviewFont();
 }
 
@@ -166,16 +166,16 @@ void PrintOptionsDialog::remember() {
     PrintOptionMemory& memory = memoryOf(m_windows);
     memory.rangeChoice = m_rangeChoice;
     memory.targetChoice = m_targetChoice;
-    memory.S = S;
-    memory.E = E;
-    memory.Flg = Flg;
-    memory.PFontName = PFontName;
-    memory.PFontSize = PFontSize;
-    memory.PFontBold = PFontBold;
-    memory.PFontItalic = PFontItalic;
-    memory.PFontUnderline = PFontUnderline;
-    memory.PFontStrikethru = PFontStrikethru;
-    memory.PForeColor = PForeColor;
+    memory.rangeFirst = rangeFirst;
+    memory.rangeLast = rangeLast;
+    memory.restoreRange = restoreRange;
+    memory.fontName = fontName;
+    memory.fontSize = fontSize;
+    memory.fontBold = fontBold;
+    memory.fontItalic = fontItalic;
+    memory.fontUnderline = fontUnderline;
+    memory.fontStrikeout = fontStrikeout;
+    memory.fontColour = fontColour;
 }
 
 void PrintOptionsDialog::load() {
@@ -189,9 +189,9 @@ void PrintOptionsDialog::load() {
     else
         disableRangeBoxes();
 
-    if (Flg == 1) {
-        Text1[0]->setText(QString::number(S));
-        Text1[1]->setText(QString::number(E));
+    if (restoreRange == 1) {
+        Text1[0]->setText(QString::number(rangeFirst));
+        Text1[1]->setText(QString::number(rangeLast));
     } else {
         Text1[0]->clear();
         Text1[1]->clear();
@@ -206,9 +206,9 @@ void PrintOptionsDialog::load() {
     for (int i = 0; i < 4; ++i)
         Label1[i]->move(Label1[i]->x(), Text1[i / 2]->y() + twipsToPixelsY(50));
 
-    HScroll_H = 5;
-    HScroll_L = QStringLiteral("5");
-    Label2->setText(QStringLiteral("左の余白： ") + HScroll_L);
+    headingIndent = 5;
+    marginText = QStringLiteral("5");
+    Label2->setText(QStringLiteral("左の余白： ") + marginText);
 }
 
 void PrintOptionsDialog::configureFor(Source source) {
@@ -277,13 +277,13 @@ bool PrintOptionsDialog::checkRange() {
         };
         if (Text1[0]->text().isEmpty() || Text1[1]->text().isEmpty())
             return refuse(QStringLiteral("数字を再入力してください"));
-        S = leadingInteger(toHalfWidth(Text1[0]->text()));
-        E = leadingInteger(toHalfWidth(Text1[1]->text()));
+        rangeFirst = leadingInteger(toHalfWidth(Text1[0]->text()));
+        rangeLast = leadingInteger(toHalfWidth(Text1[1]->text()));
         const qint64 max = PrintCheck1->isChecked() ? m_windows.purchases().cardCount()
                                                     : m_windows.draws().drawCount();
-        if (S < 1 || E < 1 || E > max)
+        if (rangeFirst < 1 || rangeLast < 1 || rangeLast > max)
             return refuse(QStringLiteral("選択できるのは「 1 から %1 まで」の数字です").arg(max));
-        if (E < S)
+        if (rangeLast < rangeFirst)
             return refuse(QStringLiteral("数字は小さい順に入力してください"));
     } else {
         m_rangeChoice = 1;
@@ -304,12 +304,12 @@ PrintChoice PrintOptionsDialog::choice() const {
                : Option2[2]->isChecked() ? PrintChoice::Purchases
                : Option2[3]->isChecked() ? PrintChoice::PurchasesAndResults
                                          : PrintChoice::Numbers;
-    c.first = S;
-    c.last = E;
-    c.headingIndent = HScroll_H;
-    c.margin = static_cast<int>(leadingInteger(HScroll_L));
-    c.font = printerFont(PFontName, PFontSize, PFontBold, PFontItalic, PFontUnderline,
-                         PFontStrikethru, PForeColor);
+    c.first = rangeFirst;
+    c.last = rangeLast;
+    c.headingIndent = headingIndent;
+    c.margin = static_cast<int>(leadingInteger(marginText));
+    c.font = printerFont(fontName, fontSize, fontBold, fontItalic, fontUnderline, fontStrikeout,
+                         fontColour);
     return c;
 }
 
@@ -353,8 +353,8 @@ void PrintOptionsDialog::refreshPreview() {
 }
 
 void PrintOptionsDialog::followMargin() {
-    HScroll_L = QString::number(HScroll1->value());
-    Label2->setText(QStringLiteral("左の余白： ") + HScroll_L);
+    marginText = QString::number(HScroll1->value());
+    Label2->setText(QStringLiteral("左の余白： ") + marginText);
     // The preview follows the margin while it shows a printout.
     if (!Text2->toPlainText().isEmpty())
         refreshPreview();
@@ -362,24 +362,24 @@ void PrintOptionsDialog::followMargin() {
 
 void PrintOptionsDialog::chooseFont() {
     const std::optional<PrintFont> font = m_windows.services().dialogs->chooseFont(
-        this, printerFont(PFontName, PFontSize, PFontBold, PFontItalic, PFontUnderline,
-                          PFontStrikethru, PForeColor));
+        this, printerFont(fontName, fontSize, fontBold, fontItalic, fontUnderline, fontStrikeout,
+                          fontColour));
     if (!font)
         return;
-    PFontName = font->family;
-    PFontSize = QString::number(static_cast<float>(font->pointSize));
-    PFontBold = flagText(font->bold);
-    PFontItalic = flagText(font->italic);
-    PFontUnderline = flagText(font->underline);
-    PFontStrikethru = flagText(font->strikeout);
-    PForeColor = QString::number(font->color);
+    fontName = font->family;
+    fontSize = QString::number(static_cast<float>(font->pointSize));
+    fontBold = flagText(font->bold);
+    fontItalic = flagText(font->italic);
+    fontUnderline = flagText(font->underline);
+    fontStrikeout = flagText(font->strikeout);
+    fontColour = QString::number(font->color);
     applyPreviewFont();
 }
 
 void PrintOptionsDialog::applyPreviewFont() {
     // The preview shows the printer's font: the chosen one, else the printouts' default.
-    const PrintFont font = printerFont(PFontName, PFontSize, PFontBold, PFontItalic, PFontUnderline,
-                                       PFontStrikethru, PForeColor);
+    const PrintFont font = printerFont(fontName, fontSize, fontBold, fontItalic, fontUnderline,
+                                       fontStrikeout, fontColour);
     Text2->setFont(toQFont(font));
     QPalette palette = Text2->palette();
     palette.setColor(QPalette::Text, toQColor(font));

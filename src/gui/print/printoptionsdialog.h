@@ -39,19 +39,19 @@ public:
 
     // Public fields the printouts read. The range, the font and the choices last made outlive the
     // window: they come back when it is opened again within the same run.
-    qint64 S = 0;
-    qint64 E = 0;
-    // When 1 at load, the from/to boxes are filled from S and E.
-    qint16 Flg = 0;
-    QString PFontName;
-    QString PFontSize;
-    QString PFontBold;
-    QString PFontItalic;
-    QString PFontUnderline;
-    QString PFontStrikethru;
-    QString PForeColor; // the colour as 0xRRGGBB in decimal
-    int HScroll_H = 5;
-    QString HScroll_L = QStringLiteral("5");
+    qint64 rangeFirst = 0;
+    qint64 rangeLast = 0;
+    // When 1 at load, the from/to boxes are filled from rangeFirst and rangeLast.
+    qint16 restoreRange = 0;
+    QString fontName;
+    QString fontSize;
+    QString fontBold;
+    QString fontItalic;
+    QString fontUnderline;
+    QString fontStrikeout;
+    QString fontColour; // the colour as 0xRRGGBB in decimal
+    int headingIndent = 5;
+    QString marginText = QStringLiteral("5");
 
     // The choices as the printouts use them.
     PrintChoice choice() const;
@@ -112,11 +112,10 @@ public:
     using QObject::QObject;
     int rangeChoice = 0;
     int targetChoice = 0;
-    qint64 S = 0;
-    qint64 E = 0;
-    qint16 Flg = 0;
-    QString PFontName, PFontSize, PFontBold, PFontItalic, PFontUnderline, PFontStrikethru,
-        PForeColor;
+    qint64 rangeFirst = 0;
+    qint64 rangeLast = 0;
+    qint16 restoreRange = 0;
+    QString fontName, fontSize, fontBold, fontItalic, fontUnderline, fontStrikeout, fontColour;
 };
 
 } // namespace kazuna

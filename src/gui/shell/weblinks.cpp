@@ -50,14 +50,14 @@ void WebLinks::openHelp() {
 }
 
 void WebLinks::readBrowser() {
-    BrowserPath =
+    m_browserPath =
         m_windows.settings().read(SettingsStore::Settings, WebSettings::BrowserKey).trimmed();
 }
 
 void WebLinks::openShippedHelp() {
     const QString path = shippedHelpPath(m_windows.config().shareFolder);
     if (path.isEmpty() || !QFileInfo(path).isFile()) {
-        Address.clear();
+        m_address.clear();
         m_windows.ask(
             m_parent,
             QStringLiteral("ヘルプ「%1」が見つかりません。")
@@ -69,36 +69,36 @@ void WebLinks::openShippedHelp() {
 }
 
 void WebLinks::open(const QString& address, const QString& key) {
-    Address = address;
+    m_address = address;
     readBrowser();
     // Only web pages and files are opened: anything else could start some other program through
     // the desktop, or reach a browser as one of its options.
-    if (!isOpenableAddress(Address)) {
+    if (!isOpenableAddress(m_address)) {
         m_windows.ask(m_parent,
                       QStringLiteral("設定「%1」のアドレス「%2」は開けません。\n"
                                      "http://、https:// または file: で始まるアドレスを"
                                      "「ｵﾌﾟｼｮﾝ」で設定してください。")
-                          .arg(key, Address),
+                          .arg(key, m_address),
                       MsgIcon::Warning);
         return;
     }
-    if (BrowserPath.isEmpty()) {
-        if (!m_windows.services().launcher->openUrl(QUrl(Address)))
+    if (m_browserPath.isEmpty()) {
+        if (!m_windows.services().launcher->openUrl(QUrl(m_address)))
             m_windows.ask(m_parent,
                           QStringLiteral("「%1」を開けませんでした。\n"
                                          "このデスクトップには既定のブラウザーがないようです。"
                                          "「標準ﾌﾞﾗｳｻﾞｰの設定」でブラウザーを選んでください。")
-                              .arg(Address),
+                              .arg(m_address),
                           MsgIcon::Warning);
         return;
     }
     // The address is handed over as one argument, never through a shell, so no address can
     // become a command.
-    if (!m_windows.services().launcher->startDetached(BrowserPath, {Address}))
+    if (!m_windows.services().launcher->startDetached(m_browserPath, {m_address}))
         m_windows.ask(m_parent,
                       QStringLiteral("ブラウザー「%1」を起動できませんでした。\n"
                                      "「標準ﾌﾞﾗｳｻﾞｰの設定」を確かめてください。")
-                          .arg(QDir::toNativeSeparators(BrowserPath)),
+                          .arg(QDir::toNativeSeparators(m_browserPath)),
                       MsgIcon::Warning);
 }
 

@@ -24,14 +24,14 @@ public:
     // The help page ("URLHelp"); while none is set, the one shipped with the program.
     void openHelp();
 
-    // Reads the browser setting into BrowserPath; empty means the desktop's default browser.
+    // Reads the browser setting into m_browserPath; empty means the desktop's default browser.
     void readBrowser();
 
-    // The browser path last read and the address last opened (or meant to be opened).
-    QString BrowserPath;
-    QString Address;
-
 private:
+    // The browser path last read and the address last opened (or meant to be opened).
+    QString m_browserPath;
+    QString m_address;
+
     // The address stored under `key`, empty when unset (or one of the retired made-up addresses).
     // An empty one is replaced by `fallback`, which is stored when `store` says so.
     QString addressSetting(const QString& key, const QString& fallback, bool store = true);
