@@ -89,8 +89,8 @@ PurchaseLedgerWindow::PurchaseLedgerWindow(Windows& windows) : m_windows(windows
     layout->addWidget(m_yearGrid, 1);
     layout->addLayout(buttons);
 
-    connect(m_checkAll, &QPushButton::clicked, this, &PurchaseLedgerWindow::CmdCheckAll_Click);
-    connect(m_csv, &QPushButton::clicked, this, &PurchaseLedgerWindow::CmdCsv_Click);
+    connect(m_checkAll, &QPushButton::clicked, this, &PurchaseLedgerWindow::checkAllCards);
+    connect(m_csv, &QPushButton::clicked, this, &PurchaseLedgerWindow::exportCards);
     connect(m_close, &QPushButton::clicked, this, &QWidget::close);
 }
 
@@ -138,11 +138,11 @@ QString PurchaseLedgerWindow::totalsText() const {
              t.unknown > 0 ? QStringLiteral("（一部未発表）") : QString(), signedYen(t.balance()));
 }
 
-void PurchaseLedgerWindow::CmdCheckAll_Click() {
+void PurchaseLedgerWindow::checkAllCards() {
     checkEveryCard(m_windows, this);
 }
 
-void PurchaseLedgerWindow::CmdCsv_Click() {
+void PurchaseLedgerWindow::exportCards() {
     const QString start =
         QDir(m_windows.config().installFolder).filePath(QStringLiteral("購入一覧.csv"));
     const QString path = m_windows.services().dialogs->saveFileName(

@@ -29,8 +29,8 @@ public:
     const LedgerModel& model() const { return m_model; }
     QString totalsText() const;
 
-    void CmdCheckAll_Click();
-    void CmdCsv_Click();
+    void checkAllCards();
+    void exportCards();
 
 private:
     Windows& m_windows;
