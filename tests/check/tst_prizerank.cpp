@@ -95,8 +95,8 @@ void TstPrizeRank::typedLineRank() {
     DrawRecord record;
     const SixNumbers main = six(drawn);
     for (int j = 0; j < 6; ++j)
-        record.field(3 + j) = main[std::size_t(j)];
-    record.field(9) = bonus;
+        record.setField(3 + j, main[std::size_t(j)]);
+    record.setField(9, bonus);
     QCOMPARE(kazuna::typedLineRank(six(chosen), drawNumbers(record)), rank);
 }
 

@@ -181,7 +181,10 @@ bool readPlainRecords(const QByteArray& bytes, int fieldsPerRecord, Take&& take)
             const bool lineEnd = *at == '\n';
             const char* const fieldEnd = lineEnd && at > fieldStart && at[-1] == '\r' ? at - 1 : at;
             const qsizetype length = fieldEnd - fieldStart;
-            if (length <= 0 || length > 18 || (length > 1 && *fieldStart == '0'))
+            // Judged without a branch on the length, which varies from field to field: "05" and
+            // "0" differ only in it. (The byte at fieldStart is there even for an empty field.)
+            const bool leadingZero = (length > 1) & (*fieldStart == '0');
+            if ((length <= 0) | (length > 18) | leadingZero)
                 return false;
             values[f] =
                 qint64(plain::digitsValue(fieldStart, length, data + size - fieldStart >= 8));
