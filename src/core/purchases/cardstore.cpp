@@ -27,14 +27,24 @@ ReadStatus readTable(const QString& path, std::vector<R>& table, int& line, File
     line = file.line;
     if (file.status != ReadStatus::Ok)
         return file.status;
-    // With one more for the spare record.
-    table.reserve(std::size_t(lineEnds(file.bytes)) + 2);
+    // With one more for the spare record. Every line is a record: the table is sized once and
+    // each record written in its place.
+    const std::size_t lines = std::size_t(lineEnds(file.bytes));
+    table.reserve(lines + 2);
+    table.resize(lines);
+    std::size_t taken = 0;
     const bool plain = readPlainRecords(file.bytes, R::FieldCount, [&](const qint64* v) {
-        std::copy(v, v + R::FieldCount, table.emplace_back().fields.begin());
+        if (taken == table.size())
+            table.emplace_back();
+        qint64* const out = table[taken++].fields.data();
+        for (int i = 0; i < R::FieldCount; ++i)
+            out[i] = v[i];
         return true;
     });
-    if (plain)
+    if (plain) {
+        table.resize(taken);
         return ReadStatus::Ok;
+    }
     // Not as our saves write it: the general reader, with every rule.
     table.clear();
     checkDataContent(file);
