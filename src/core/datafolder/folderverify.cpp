@@ -6,6 +6,7 @@
 #include "core/draws/prizetable.h"
 #include "core/purchases/purchasecard.h"
 #include "core/purchases/purchasefiles.h"
+#include "core/purchases/winrecords.h"
 
 #include <QDir>
 
@@ -232,6 +233,12 @@ QStringList verifyDataFolder(const QString& folder) {
                       .arg(CardFileName)
                       .arg(results)
                       .arg(cards));
+    }
+    if (const auto text = c.text(dir, WinFileName)) {
+        std::vector<WinMark> marks;
+        const WinRecords::Load load = WinRecords::parse(*text, &marks);
+        if (load.status != ReadStatus::Ok)
+            c.add(WinFileName, load.line, QStringLiteral("この行が壊れています。"));
     }
     return c.problems;
 }

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+class QPushButton;
+
+namespace kazuna {
+
+class Windows;
+struct ArrivalOutcome;
+
+// The main window's lines about money: wins the player has not seen yet, what is still to be
+// collected and by when, and the carry-over into the next draw. Follows the owners; tells the
+// player of the wins found whenever draws come in.
+class WinsPanel : public QWidget {
+    Q_OBJECT
+public:
+    WinsPanel(Windows& windows, QWidget* parent);
+
+    // Reads the purchase book when nothing has read it yet, and shows the lines.
+    void load();
+    void refresh();
+    // Shows the wins not seen yet in one box; they are seen then.
+    void showUnseen();
+
+Q_SIGNALS:
+    // A one-line message for the status line.
+    void status(const QString& text);
+
+private:
+    void tell(const ArrivalOutcome& outcome);
+    void markSeen();
+
+    Windows& m_windows;
+    QPushButton* m_unseen;
+    QLabel* m_unclaimed;
+    QLabel* m_carryOver;
+};
+
+} // namespace kazuna
