@@ -99,14 +99,25 @@ WinRecords::Load WinRecords::load() {
     m_kept = load.status != ReadStatus::Ok && load.status != ReadStatus::Missing;
     if (m_kept)
         m_marks.clear();
+    reindex();
     return load;
 }
 
+void WinRecords::reindex() {
+    m_index.clear();
+    m_index.reserve(qsizetype(m_marks.size()));
+    for (std::size_t i = 0; i < m_marks.size(); ++i)
+        m_index.insert({m_marks[i].draw, m_marks[i].card}, i);
+}
+
+void WinRecords::add(const WinMark& mark) {
+    m_index.insert({mark.draw, mark.card}, m_marks.size());
+    m_marks.push_back(mark);
+}
+
 WinMark* WinRecords::findMark(int draw, const QString& card) {
-    for (WinMark& m : m_marks)
-        if (m.draw == draw && m.card == card)
-            return &m;
-    return nullptr;
+    const auto at = m_index.constFind({draw, card});
+    return at == m_index.cend() ? nullptr : &m_marks[*at];
 }
 
 const WinMark* WinRecords::find(int draw, const QString& card) const {
@@ -116,7 +127,7 @@ const WinMark* WinRecords::find(int draw, const QString& card) const {
 bool WinRecords::addTold(int draw, const QString& card, bool seen) {
     if (m_kept || find(draw, card))
         return false;
-    m_marks.push_back({draw, card, seen, {}});
+    add({draw, card, seen, {}});
     m_changed = true;
     return true;
 }
@@ -126,7 +137,7 @@ void WinRecords::setClaimed(int draw, const QString& card, QDate date) {
         return;
     WinMark* m = findMark(draw, card);
     if (!m) {
-        m_marks.push_back({draw, card, true, {}});
+        add({draw, card, true, {}});
         m = &m_marks.back();
     }
     if (m->claimed != date) {

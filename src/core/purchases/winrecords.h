@@ -4,8 +4,10 @@
 #include "core/common/safesave.h"
 
 #include <QDate>
+#include <QHash>
 #include <QString>
 
+#include <utility>
 #include <vector>
 
 namespace kazuna {
@@ -71,9 +73,13 @@ public:
 
 private:
     WinMark* findMark(int draw, const QString& card);
+    void add(const WinMark& mark);
+    void reindex();
 
     QString m_path;
     std::vector<WinMark> m_marks;
+    // Where each (draw, card) stands in m_marks: the check of every card looks up thousands.
+    QHash<std::pair<int, QString>, std::size_t> m_index;
     FileStamp m_stamp;
     bool m_kept = false;
     bool m_changed = false;
