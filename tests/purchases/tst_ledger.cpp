@@ -1,4 +1,5 @@
 #include "core/draws/drawhistory.h"
+#include "core/results/cardexport.h"
 #include "filelines.h"
 #include "findcontrol.h"
 #include "gui/check/prizeamountswindow.h"
@@ -277,6 +278,10 @@ void TstLedger::drawArrivalTellsAndClaimsAreKept() {
     QVERIFY(w->totalsText().endsWith(QStringLiteral("未換金：0円")));
     QVERIFY(ctl<QLabel>(main, "unclaimedWins")->isHidden());
     QVERIFY(env->readFile(QStringLiteral("Wins.txt")).endsWith(",1,2000/10/20\r\n"));
+    // The card export says the same: the line's yen, the deadline, collected and when.
+    const CardExport exported = exportCards(env->windows().purchases(), env->windows().draws());
+    QVERIFY2(exported.bytes.endsWith(",600000,,,,,2001/10/19,はい,2000/10/20\r\n"),
+             exported.bytes.constData());
 
     // Taken back; a later start sees the same.
     view->selectRow(0);
