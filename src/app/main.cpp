@@ -6,6 +6,7 @@
 #include "core/common/safesave.h"
 #include "core/datafolder/folderverify.h"
 #include "core/draws/drawhistory.h"
+#include "core/results/exportfile.h"
 #include "core/settings/settingsstore.h"
 #include "gui/shell/formnames.h"
 #include "gui/shell/logo.h"
@@ -15,7 +16,6 @@
 
 #include <QApplication>
 #include <QBuffer>
-#include <QFile>
 #include <QIcon>
 #include <QPixmap>
 #include <QTimer>
@@ -152,23 +152,19 @@ int main(int argc, char* argv[]) {
         // Let layouts settle and paint before the picture is taken.
         for (int i = 0; i < 5; ++i)
             QApplication::processEvents();
-        // Through a file of our own that is checked to the last byte: a picture cut short by a
-        // full disk is no picture.
+        // As every export: a picture cut short by a full disk is a failure, and a data file
+        // of the folder is never the place for it.
         QByteArray png;
         QBuffer buffer(&png);
         buffer.open(QIODevice::WriteOnly);
-        QFile out(cl.screenshot);
-        if (!target->grab().save(&buffer, "PNG") || !out.open(QIODevice::WriteOnly) ||
-            out.write(png) != png.size() || !out.flush()) {
-            std::fprintf(stderr, "kazuna: cannot write %s: %s\n", qPrintable(cl.screenshot),
-                         qPrintable(out.errorString()));
+        if (!target->grab().save(&buffer, "PNG")) {
+            std::fprintf(stderr, "kazuna: cannot take the picture of %s.\n", qPrintable(cl.show));
             return 1;
         }
-        out.close();
-        if (out.error() != QFileDevice::NoError) {
-            std::fprintf(stderr, "kazuna: cannot write %s: %s\n", qPrintable(cl.screenshot),
-                         qPrintable(out.errorString()));
-            return 1;
+        const ExportWrite written = writeExport(cl.screenshot, png, folder);
+        if (!written.ok()) {
+            std::fprintf(stderr, "kazuna: %s\n", qPrintable(written.error));
+            return written.status == ExportWrite::Refused ? 2 : 1;
         }
         return 0;
     }

@@ -129,7 +129,22 @@ void TstProgram::unwritablePictureIsAnError() {
                        m_home.filePath(QStringLiteral("pic.ini")), QStringLiteral("--screenshot"),
                        QStringLiteral("/dev/full")});
     QCOMPARE(r.exitCode, 1);
-    QVERIFY2(r.err.contains(QStringLiteral("cannot write /dev/full")), qPrintable(r.err));
+    QVERIFY2(r.err.contains(QStringLiteral("「/dev/full」に書き込めませんでした")),
+             qPrintable(r.err));
+
+    // A picture never lands on a data file, however the name is given.
+    QFile draws(QDir(dir.path()).filePath(QStringLiteral("OldData.dat")));
+    QVERIFY(draws.open(QIODevice::WriteOnly));
+    draws.write("1,0,1,2,3,4,5,6,7\r\n");
+    draws.close();
+    const Run onData = run({QStringLiteral("--data-dir"), dir.path(), QStringLiteral("--settings"),
+                            m_home.filePath(QStringLiteral("pic.ini")),
+                            QStringLiteral("--screenshot"), draws.fileName()});
+    QCOMPARE(onData.exitCode, 2);
+    QVERIFY2(onData.err.contains(QStringLiteral("はデータフォルダのファイルです")),
+             qPrintable(onData.err));
+    QVERIFY(draws.open(QIODevice::ReadOnly));
+    QCOMPARE(draws.readAll(), QByteArray("1,0,1,2,3,4,5,6,7\r\n"));
 }
 
 QTEST_GUILESS_MAIN(TstProgram)

@@ -151,8 +151,16 @@ void TstLedger::ledgerExportsCsv() {
     // A folder cannot be written over: the player is told, nothing else happens.
     QDir(env->dir()).mkdir(QStringLiteral("taken.csv"));
     env->fakes.dialogs->saveAnswer = env->path(QStringLiteral("taken.csv"));
-    env->fakes.messageBox->expect(QStringLiteral("に保存できませんでした。"));
+    env->fakes.messageBox->expect(QStringLiteral("はフォルダです。"));
     csv->click();
+
+    // Nor one of the player's data files, chosen by mistake in the dialog.
+    const QByteArray cards = env->readFile(QStringLiteral("MyData.txt"));
+    env->fakes.dialogs->saveAnswer = env->path(QStringLiteral("MyData.txt"));
+    env->fakes.messageBox->expect(QStringLiteral("はデータフォルダのファイルです。"));
+    csv->click();
+    QCOMPARE(env->fakes.messageBox->shown.constLast().icon, MsgIcon::Warning);
+    QCOMPARE(env->readFile(QStringLiteral("MyData.txt")), cards);
 }
 
 void TstLedger::checkAllFromTheMenu() {

@@ -1,4 +1,5 @@
 #include "core/draws/drawhistory.h"
+#include "core/purchases/purchasebook.h"
 #include "core/results/historyfiles.h"
 #include "filelines.h"
 #include "findcontrol.h"

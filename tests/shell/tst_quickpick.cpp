@@ -288,9 +288,16 @@ void TstQuickPick::textOutputSavesThePatterns() {
              QByteArray("03 , 07 , 12 , 25 , 31 , 43\r\n02 , 04 , 06 , 08 , 10 , 42\r\n"));
 
     env->fakes.dialogs->saveAnswer = env->path(QStringLiteral("missing/ラッキー.txt"));
-    env->fakes.messageBox->expect(QStringLiteral("に保存できませんでした。"));
+    env->fakes.messageBox->expect(QStringLiteral("に書き込めませんでした"));
     main->action(QStringLiteral("lukyTxt"))->trigger();
     QCOMPARE(env->fakes.messageBox->shown.value(0).icon, MsgIcon::Critical);
+
+    // The draw history is never the place for the patterns, whatever the dialog was given.
+    env->writeFile(QStringLiteral("OldData.dat"), QByteArray("1,0,1,2,3,4,5,6,7\r\n"));
+    env->fakes.dialogs->saveAnswer = env->path(QStringLiteral("OldData.dat"));
+    env->fakes.messageBox->expect(QStringLiteral("はデータフォルダのファイルです。"));
+    main->action(QStringLiteral("lukyTxt"))->trigger();
+    QCOMPARE(env->readFile(QStringLiteral("OldData.dat")), QByteArray("1,0,1,2,3,4,5,6,7\r\n"));
 }
 
 void TstQuickPick::endingTheProgramStopsADraw() {

@@ -409,12 +409,21 @@ bool permitsWriting(const QString& path) {
     return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
 }
 
-FileStamp stampOf(const QString& path, const QByteArray& bytes) {
-    const QFileInfo info(path);
+FileStamp fileMetadata(const QString& path) {
     FileStamp stamp;
-    stamp.exists = info.exists();
-    stamp.size = info.size();
-    stamp.modified = info.lastModified().toMSecsSinceEpoch();
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return stamp;
+    stamp.exists = true;
+    stamp.size = S_ISREG(st.st_mode) ? qint64(st.st_size) : -1;
+    stamp.modified = qint64(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
+    return stamp;
+}
+
+FileStamp stampOf(const QString& path, const QByteArray& bytes) {
+    FileStamp stamp = fileMetadata(path);
+    if (!stamp.exists)
+        return stamp;
     // A cryptographic hash of a full cards file cost more than the rest of a save together.
     stamp.digest = quint64(qHashBits(bytes.constData(), std::size_t(bytes.size()), StampSeed));
     return stamp;

@@ -13,19 +13,30 @@
 namespace kazuna {
 
 // What a file was when it was read, to notice before a save that something else changed it.
+// What a file looked like when it was read or written, to tell whether it changed since.
 struct FileStamp {
     bool exists = false;
     qint64 size = 0;
-    qint64 modified = 0; // milliseconds since the epoch
-    // A fast 64-bit hash of the content: it tells a change apart, it guards against no attacker.
+    // Nanoseconds since the epoch: a file rewritten twice within one millisecond with the same
+    // size must not pass for unchanged.
+    qint64 modified = 0;
+    // A fast 64-bit hash of the content, 0 when only the metadata was taken: it tells a change
+    // apart, it guards against no attacker.
     quint64 digest = 0;
 
     bool operator==(const FileStamp&) const = default;
+    // The same file as far as the file system tells, content unread.
+    bool sameMetadata(const FileStamp& other) const {
+        return exists == other.exists && size == other.size && modified == other.modified;
+    }
 };
 // The stamp of `bytes` as read from `path` (size and time from the file system).
 FileStamp stampOf(const QString& path, const QByteArray& bytes);
 // Reads the file to stamp it; a missing file has the empty stamp.
 FileStamp stampFile(const QString& path);
+// Size and time only, without reading: the cheap look at whether a file changed. A folder or
+// another node in the file's place counts as there.
+FileStamp fileMetadata(const QString& path);
 
 // One file of a save: its new content, or nothing to remove it. With `expected`, the file must
 // still be as it was read; otherwise the whole save is refused.

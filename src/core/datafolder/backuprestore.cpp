@@ -98,10 +98,8 @@ RestoreOutcome restoreBackup(const QString& dataFolder, const BackupGeneration& 
     for (const Pair& p : pairs()) {
         for (const auto& [present, partner] : {std::pair{p.first, p.second}, {p.second, p.first}}) {
             const QString path = to.filePath(partner);
-            QFile current(path);
-            if (files.contains(present) && !files.contains(partner) && QFileInfo(path).isFile() &&
-                current.open(QIODevice::ReadOnly))
-                changes.push_back({path, current.readAll(), std::nullopt});
+            if (files.contains(present) && !files.contains(partner) && QFileInfo(path).isFile())
+                changes.push_back({path, std::nullopt, stampFile(path), FileChange::Keep});
         }
     }
 

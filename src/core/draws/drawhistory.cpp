@@ -6,7 +6,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <filesystem>
 #include <system_error>
 
 namespace kazuna {
@@ -22,33 +21,9 @@ QString DrawHistory::prizePath() const {
     return QDir(m_folder).filePath(PrizeFileName);
 }
 
-DrawHistory::Stamp DrawHistory::stampOf(const QString& path) {
-    // Nanoseconds rather than QFileInfo's milliseconds: a file rewritten twice within one
-    // millisecond with the same size would otherwise pass for unchanged. A folder or other
-    // non-file in the file's place counts as there, so it is read (and reported) too.
-    namespace fs = std::filesystem;
-    const fs::path p(QFile::encodeName(path).toStdString());
-    std::error_code error;
-    Stamp s;
-    const fs::file_status status = fs::status(p, error);
-    if (error || !fs::exists(status))
-        return s;
-    s.exists = true;
-    s.regular = fs::is_regular_file(status);
-    if (s.regular) {
-        const auto size = fs::file_size(p, error);
-        s.size = error ? -1 : static_cast<qint64>(size);
-    }
-    const auto time = fs::last_write_time(p, error);
-    if (!error)
-        s.modified = static_cast<qint64>(
-            std::chrono::duration_cast<std::chrono::nanoseconds>(time.time_since_epoch()).count());
-    return s;
-}
-
 void DrawHistory::readDraws() {
     const QString path = drawPath();
-    m_drawStamp = stampOf(path);
+    m_drawStamp = fileMetadata(path);
     DrawFileRead read = readDrawFile(path);
     m_drawStatus = read.status;
     m_drawDetail = read.detail;
@@ -61,7 +36,7 @@ void DrawHistory::readDraws() {
 
 void DrawHistory::readPrizes() {
     const QString path = prizePath();
-    m_prizeStamp = stampOf(path);
+    m_prizeStamp = fileMetadata(path);
     m_prizeStatus = m_prizes.load(path);
 }
 
@@ -81,11 +56,11 @@ void DrawHistory::reload() {
 bool DrawHistory::refresh() {
     const int before = countBefore();
     bool read = false;
-    if (!m_drawStamp || *m_drawStamp != stampOf(drawPath())) {
+    if (!m_drawStamp || *m_drawStamp != fileMetadata(drawPath())) {
         readDraws();
         read = true;
     }
-    if (!m_prizeStamp || *m_prizeStamp != stampOf(prizePath())) {
+    if (!m_prizeStamp || *m_prizeStamp != fileMetadata(prizePath())) {
         readPrizes();
         read = true;
     }
@@ -129,7 +104,7 @@ bool DrawHistory::registerDraw(int number, const DrawRecord& record, QString* er
         return false;
     }
     // Something else wrote the file since it was read: its draws are not written over blindly.
-    if (m_drawStamp && *m_drawStamp != stampOf(drawPath())) {
+    if (m_drawStamp && *m_drawStamp != fileMetadata(drawPath())) {
         readDraws();
         Q_EMIT changed();
         if (error)
@@ -149,7 +124,7 @@ bool DrawHistory::registerDraw(int number, const DrawRecord& record, QString* er
     m_drawCount = count;
     m_drawStatus = ReadStatus::Ok;
     // Our own write is what the file now holds: it need not be read again.
-    m_drawStamp = stampOf(drawPath());
+    m_drawStamp = fileMetadata(drawPath());
     Q_EMIT changed();
     announceArrivals(before);
     return true;
@@ -203,15 +178,20 @@ ResultsMerge DrawHistory::merge(const QList<ResultDraw>& incoming, bool replaceD
     const std::optional<QByteArray> bytes[] = {readBytes(paths[0]), readBytes(paths[1])};
     const std::map<int, QByteArray>* lines[] = {&m.drawLines, &m.prizeLines};
     const int fields[] = {DrawRecord::FieldCount, PrizeTable::FieldCount};
-    // The bytes edited must be the ones the plan was made from.
-    bool asRead = m_drawStamp == stampOf(paths[0]) && m_prizeStamp == stampOf(paths[1]);
+    // The bytes edited must be the ones the plan was made from: the files as they were read.
+    const std::optional<FileStamp>* readAs[] = {&m_drawStamp, &m_prizeStamp};
+    bool asRead = true;
     std::vector<FileChange> changes;
     for (int i = 0; i < 2 && asRead; ++i) {
-        if (!bytes[i]) {
+        if (!bytes[i] || !*readAs[i]) {
             asRead = false;
             break;
         }
         const FileStamp expected = expectedStamp(paths[i], *bytes[i]);
+        if (!(*readAs[i])->sameMetadata(expected)) {
+            asRead = false;
+            break;
+        }
         if (lines[i]->empty()) {
             // Unchanged, but part of the pair: it goes to the backup generation with the other.
             if (expected.exists)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/common/safesave.h"
 #include "core/draws/drawtable.h"
 #include "core/draws/prizetable.h"
 #include "core/draws/resultsmerge.h"
@@ -80,15 +81,6 @@ Q_SIGNALS:
     void drawsArrived(int first, int last);
 
 private:
-    // What a file looked like on disk when it was read or written, to tell whether it changed.
-    struct Stamp {
-        bool exists = false;
-        bool regular = false;
-        qint64 size = 0;
-        qint64 modified = 0; // nanoseconds
-        bool operator==(const Stamp&) const = default;
-    };
-    static Stamp stampOf(const QString& path);
     static bool isDamage(ReadStatus s) { return s != ReadStatus::Ok && s != ReadStatus::Missing; }
     static QString problemText(const QString& file, ReadStatus status, const QString& detail,
                                int line);
@@ -105,10 +97,10 @@ private:
     ReadStatus m_drawStatus = ReadStatus::Missing;
     QString m_drawDetail;
     int m_drawLine = 0; // the damaged line
-    std::optional<Stamp> m_drawStamp;
+    std::optional<FileStamp> m_drawStamp;
     PrizeTable m_prizes;
     ReadStatus m_prizeStatus = ReadStatus::Missing;
-    std::optional<Stamp> m_prizeStamp;
+    std::optional<FileStamp> m_prizeStamp;
 };
 
 } // namespace kazuna

@@ -5,6 +5,7 @@
 #include "core/draws/claimdeadline.h"
 #include "core/draws/drawhistory.h"
 #include "core/purchases/purchasebook.h"
+#include "core/results/exportfile.h"
 #include "gui/check/checkeverycard.h"
 #include "gui/platform/controls.h"
 #include "gui/platform/twips.h"
@@ -15,7 +16,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QIdentityProxyModel>
-#include <QSaveFile>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -220,13 +220,11 @@ void PurchaseLedgerWindow::CmdCsv_Click() {
         QStringLiteral("CSV ファイル (*.csv);;すべてのファイル (*)"));
     if (path.isEmpty())
         return;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(m_model.csv()) < 0 || !file.commit()) {
-        m_windows.ask(this,
-                      QStringLiteral("「%1」に保存できませんでした。\n%2")
-                          .arg(QDir::toNativeSeparators(path), file.errorString()),
-                      MsgIcon::Critical);
-    }
+    // As every export: never onto a data file, a pipe stays a pipe, a full disk is a failure.
+    const ExportWrite w = writeExport(path, m_model.csv(), m_windows.config().installFolder);
+    if (!w.ok())
+        m_windows.ask(this, w.error,
+                      w.status == ExportWrite::Refused ? MsgIcon::Warning : MsgIcon::Critical);
 }
 
 } // namespace kazuna

@@ -10,6 +10,7 @@
 #include "core/purchases/cardview.h"
 #include "core/purchases/purchasebook.h"
 #include "core/purchases/purchasefiles.h"
+#include "core/results/exportfile.h"
 #include "core/settings/makercontact.h"
 #include "core/settings/settingsstore.h"
 #include "gui/check/checkeverycard.h"
@@ -31,7 +32,6 @@
 #include <QLocale>
 #include <QPointer>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QTimer>
@@ -332,14 +332,12 @@ void MainWindow::TextOutput() {
         QStringLiteral("テキスト ファイル (*.txt);;すべてのファイル (*)"));
     if (path.isEmpty())
         return;
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(luckyText(m_quickPick).toUtf8()) >= 0 &&
-        file.commit())
-        return;
-    m_windows.ask(this,
-                  QStringLiteral("「%1」に保存できませんでした。\n%2")
-                      .arg(QDir::toNativeSeparators(path), file.errorString()),
-                  MsgIcon::Critical);
+    // As every export: never onto a data file, a pipe stays a pipe, a full disk is a failure.
+    const ExportWrite w =
+        writeExport(path, luckyText(m_quickPick).toUtf8(), m_windows.config().installFolder);
+    if (!w.ok())
+        m_windows.ask(this, w.error,
+                      w.status == ExportWrite::Refused ? MsgIcon::Warning : MsgIcon::Critical);
 }
 
 void MainWindow::SetOptions_Click() {
