@@ -181,6 +181,17 @@ void TstAfterDraw::withoutNotificationServiceCarriesOn() {
 }
 
 void TstAfterDraw::openProgramTakesTheUpdate() {
+    QDBusConnection connection =
+        QDBusConnection::connectToBus(busAddress, QStringLiteral("standin-open"));
+    QVERIFY(connection.isConnected());
+    StandInNotifications standIn;
+    QVERIFY(connection.registerObject(QStringLiteral("/org/freedesktop/Notifications"), &standIn,
+                                      QDBusConnection::ExportAllSlots));
+    QVERIFY(connection.registerService(QStringLiteral("org.freedesktop.Notifications")));
+    const auto unregister = qScopeGuard([&] {
+        connection.unregisterService(QStringLiteral("org.freedesktop.Notifications"));
+        QDBusConnection::disconnectFromBus(QStringLiteral("standin-open"));
+    });
     makeFolder();
     const QString data = path(QStringLiteral("data"));
     // A socket file left by a program that did not end cleanly.
@@ -228,6 +239,9 @@ void TstAfterDraw::openProgramTakesTheUpdate() {
                                          "第3回 カード1 B 5等 1,000円\n"
                                          "当選金額の合計：10,001,000円\n")),
              qPrintable(out + QString::fromUtf8(first.readAllStandardError())));
+    // The desktop hears of it once, from the job; the refused job sent nothing.
+    QTRY_COMPARE(standIn.received.size(), 1);
+    QCOMPARE(standIn.received[0][1], QStringLiteral("ロト6 第3回 2等に当選しました"));
     // The running program wrote the files, still holding the folder.
     QCOMPARE(readAll(path(QStringLiteral("data/MyData2.txt"))), resultLine(1, 1, {2, 5}));
     QCOMPARE(program.state(), QProcess::Running);
