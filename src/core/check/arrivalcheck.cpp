@@ -45,7 +45,11 @@ ArrivalCheck checkArrivedDraws(const CardStore& cards, const std::vector<QString
         for (const CheckedDraw& d : check.draws) {
             if (d.draw < first || d.draw > last)
                 continue;
-            const bool toldBefore = told.told(d.draw, key);
+            // Only a draw the card won in is looked up among the wins told.
+            bool won = false;
+            for (const CheckedLine& line : d.lines)
+                won = won || (line.rank >= 1 && line.rank <= 5);
+            const bool toldBefore = won && told.told(d.draw, key);
             for (const CheckedLine& line : d.lines) {
                 if (line.rank < 1 || line.rank > 6)
                     continue;

@@ -17,6 +17,12 @@ std::vector<CardWin> storedWins(const CardStore& cards, const std::vector<QStrin
         const CardResult& result = cards.result(c);
         if (!result.checked())
             continue;
+        // Most cards won nothing: their slots say so without pricing them.
+        bool won = false;
+        for (int slot = 1; slot <= ResultSlotCount && !won; ++slot)
+            won = result.code(slot) >= 1 && result.code(slot) <= 5;
+        if (!won)
+            continue;
         const PurchaseCard& card = cards.card(c);
         const CardMoney money = cardMoney(card, result, basis);
         const std::size_t firstOfCard = wins.size();

@@ -9,18 +9,33 @@ namespace kazuna {
 namespace {
 const QString DateFormat = QStringLiteral("yyyy/MM/dd");
 
-// FNV-1a over the fields: stable across runs and builds, unlike qHash.
+// splitmix64's finaliser: every bit of a field reaches every bit of the result.
+constexpr quint64 mixed(quint64 x) {
+    x ^= x >> 30;
+    x *= 0xbf58476d1ce4e5b9ULL;
+    x ^= x >> 27;
+    x *= 0x94d049bb133111ebULL;
+    return x ^ (x >> 31);
+}
+
+// The fields mixed one by one and chained by position: stable across runs and builds, unlike
+// qHash. Each field is mixed on its own, so the work per card is a few cycles a field (the
+// check of every card asks for the keys of 32,766 cards).
 quint64 fieldHash(const PurchaseCard& card) {
-    quint64 h = 14695981039346656037ULL;
-    for (int f = PurchaseCard::Number + 1; f <= PurchaseCard::FieldCount; ++f) {
-        quint64 v = static_cast<quint64>(card.field(f));
-        for (int b = 0; b < 8; ++b) {
-            h ^= v & 0xff;
-            h *= 1099511628211ULL;
-            v >>= 8;
-        }
-    }
-    return h;
+    quint64 h = 0x9e3779b97f4a7c15ULL;
+    for (int f = PurchaseCard::Number + 1; f <= PurchaseCard::FieldCount; ++f)
+        h = (h ^ mixed(static_cast<quint64>(card.field(f)) + quint64(f))) * 0x100000001b3ULL;
+    return mixed(h);
+}
+
+// Sixteen lower-case hexadecimal digits.
+QString hexKey(quint64 h) {
+    static constexpr char16_t Digits[] = u"0123456789abcdef";
+    QString key(16, Qt::Uninitialized);
+    QChar* out = key.data();
+    for (int i = 15; i >= 0; --i, h >>= 4)
+        out[i] = QChar(Digits[h & 0xf]);
+    return key;
 }
 
 bool validKey(QStringView key) {
@@ -39,17 +54,31 @@ bool validKey(QStringView key) {
 } // namespace
 
 std::vector<QString> cardKeys(const CardStore& cards) {
-    std::vector<QString> keys(std::size_t(cards.cardCount()) + 1);
+    // The keys are asked for after every change of results (the main window's wins, the ledger,
+    // the check of new draws), while the cards themselves seldom change: the last keys are kept
+    // and given again for the same cards, which the hashes tell.
+    struct Cache {
+        std::vector<quint64> hashes;
+        std::vector<QString> keys;
+    };
+    static thread_local Cache cache;
+    std::vector<quint64> hashes(std::size_t(cards.cardCount()));
+    for (int i = 1; i <= cards.cardCount(); ++i)
+        hashes[std::size_t(i - 1)] = fieldHash(cards.card(i));
+    if (hashes == cache.hashes && cache.keys.size() == hashes.size() + 1)
+        return cache.keys;
+
+    std::vector<QString> keys(hashes.size() + 1);
     QHash<quint64, int> seen;
     seen.reserve(cards.cardCount());
-    for (int i = 1; i <= cards.cardCount(); ++i) {
-        const quint64 h = fieldHash(cards.card(i));
-        const int n = ++seen[h];
-        QString key = QStringLiteral("%1").arg(h, 16, 16, QLatin1Char('0'));
+    for (std::size_t i = 0; i < hashes.size(); ++i) {
+        const int n = ++seen[hashes[i]];
+        QString key = hexKey(hashes[i]);
         if (n > 1)
             key += u'-' + QString::number(n);
-        keys[std::size_t(i)] = key;
+        keys[i + 1] = key;
     }
+    cache = {std::move(hashes), keys};
     return keys;
 }
 

@@ -44,7 +44,10 @@ WinsPanel::WinsPanel(Windows& windows, QWidget* parent) : QWidget(parent), m_win
     for (auto signal :
          {&PurchaseBook::cardsChanged, &PurchaseBook::resultsChanged, &PurchaseBook::winsChanged})
         connect(&book, signal, this, &WinsPanel::refresh);
-    connect(&m_windows.draws(), &DrawHistory::changed, this, &WinsPanel::refresh);
+    connect(&m_windows.draws(), &DrawHistory::changed, this, [this] {
+        m_basis.reset();
+        refresh();
+    });
     connect(&m_windows, &Windows::arrivalsChecked, this, &WinsPanel::tell);
 }
 
@@ -61,7 +64,7 @@ void WinsPanel::refresh() {
     m_unseen->setVisible(book.isLoaded() && book.wins().unseenCount() > 0);
 
     const ClaimTotals totals =
-        claimTotals(storedWins(book.store(), cardKeys(book.store()), MoneyBasis(history)), today);
+        claimTotals(storedWins(book.store(), cardKeys(book.store()), basis()), today);
     const QString text = book.isLoaded() ? claimTotalsText(totals) : QString();
     m_unclaimed->setText(text);
     m_unclaimed->setVisible(!text.isEmpty());
@@ -78,6 +81,12 @@ void WinsPanel::refresh() {
             ? QStringLiteral("第%1回へのキャリーオーバー：%2").arg(latest + 1).arg(yenText(carry))
             : QString());
     m_carryOver->setVisible(carry > 0);
+}
+
+const MoneyBasis& WinsPanel::basis() {
+    if (!m_basis)
+        m_basis.emplace(m_windows.draws());
+    return *m_basis;
 }
 
 void WinsPanel::tell(const ArrivalOutcome& outcome) {
@@ -109,8 +118,7 @@ void WinsPanel::showUnseen() {
     PurchaseBook& book = m_windows.purchases();
     if (book.wins().unseenCount() == 0)
         return;
-    const std::vector<CardWin> wins =
-        storedWins(book.store(), cardKeys(book.store()), MoneyBasis(m_windows.draws()));
+    const std::vector<CardWin> wins = storedWins(book.store(), cardKeys(book.store()), basis());
     QString text = QStringLiteral("【当選のお知らせ】\n");
     qint64 total = 0;
     for (const WinMark& mark : book.wins().marks()) {

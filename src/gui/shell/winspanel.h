@@ -1,6 +1,10 @@
 #pragma once
 
+#include "core/check/cardmoney.h"
+
 #include <QWidget>
+
+#include <optional>
 
 class QLabel;
 class QPushButton;
@@ -31,8 +35,11 @@ Q_SIGNALS:
 private:
     void tell(const ArrivalOutcome& outcome);
     void markSeen();
+    // The draws and prizes the wins are priced from, prepared once per change of the history.
+    const MoneyBasis& basis();
 
     Windows& m_windows;
+    std::optional<MoneyBasis> m_basis;
     QPushButton* m_unseen;
     QLabel* m_unclaimed;
     QLabel* m_carryOver;
