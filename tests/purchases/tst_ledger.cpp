@@ -284,7 +284,7 @@ void TstLedger::drawArrivalTellsAndClaimsAreKept() {
     QCOMPARE(cell(m, 0, LedgerModel::DeadlineColumn), QStringLiteral("2001/10/19"));
     QCOMPARE(cell(m, 0, LedgerModel::ClaimedColumn), QStringLiteral("2000/10/20"));
     QVERIFY(w->totalsText().endsWith(QStringLiteral("未換金：0円")));
-    QVERIFY(ctl<QLabel>(main, "unclaimedWins")->isHidden());
+    QTRY_VERIFY(ctl<QLabel>(main, "unclaimedWins")->isHidden());
     QVERIFY(env->readFile(QStringLiteral("Wins.txt")).endsWith(",1,2000/10/20\r\n"));
     // The card export says the same: the line's yen, the deadline, collected and when.
     const CardExport exported = exportCards(env->windows().purchases(), env->windows().draws());

@@ -43,10 +43,10 @@ WinsPanel::WinsPanel(Windows& windows, QWidget* parent) : QWidget(parent), m_win
     PurchaseBook& book = m_windows.purchases();
     for (auto signal :
          {&PurchaseBook::cardsChanged, &PurchaseBook::resultsChanged, &PurchaseBook::winsChanged})
-        connect(&book, signal, this, &WinsPanel::refresh);
+        connect(&book, signal, this, &WinsPanel::refreshSoon);
     connect(&m_windows.draws(), &DrawHistory::changed, this, [this] {
         m_basis.reset();
-        refresh();
+        refreshSoon();
     });
     connect(&m_windows, &Windows::arrivalsChecked, this, &WinsPanel::tell);
 }
@@ -55,6 +55,18 @@ void WinsPanel::load() {
     if (!m_windows.purchases().isLoaded())
         m_windows.purchases().load();
     refresh();
+}
+
+void WinsPanel::refreshSoon() {
+    // Changes come in bursts (a card registered changes the cards and the results; a check
+    // stores results and marks wins told): pricing every win once after the burst is enough.
+    if (m_refreshPending)
+        return;
+    m_refreshPending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_refreshPending = false;
+        refresh();
+    });
 }
 
 void WinsPanel::refresh() {

@@ -35,11 +35,14 @@ Q_SIGNALS:
 private:
     void tell(const ArrivalOutcome& outcome);
     void markSeen();
+    // A refresh once the current event is handled, however many changes it made.
+    void refreshSoon();
     // The draws and prizes the wins are priced from, prepared once per change of the history.
     const MoneyBasis& basis();
 
     Windows& m_windows;
     std::optional<MoneyBasis> m_basis;
+    bool m_refreshPending = false;
     QPushButton* m_unseen;
     QLabel* m_unclaimed;
     QLabel* m_carryOver;
