@@ -109,7 +109,7 @@ void BenchActions::registerDraw() {
     DrawResultsWindow* old = open<DrawResultsWindow>();
     QCOMPARE(old->entryCursor(), Draws);
     QBENCHMARK {
-        old->CmdAdd_Click();
+        old->registerEntry();
         settle();
     }
     QVERIFY(m_env->boxes().count > m_boxesBefore);
@@ -166,7 +166,7 @@ void BenchActions::showPrizes() {
     int draw = Draws;
     QBENCHMARK {
         number->setText(QString::number(draw--));
-        h->Sub_YEN();
+        h->showTypedDraw();
         settle();
     }
     QVERIFY(h->findChild<QPushButton*>(QStringLiteral("ComNext"))->isEnabled());
@@ -185,10 +185,10 @@ void BenchActions::tally() {
 // Paging with the amount details open: the card, its amount and results, and the win tally.
 void BenchActions::pageCard() {
     PurchaseCardWindow* card = open<PurchaseCardWindow>();
-    card->ComMoney_Click();
+    card->showAmountDetails();
     settle();
     QBENCHMARK {
-        card->Rew1_Click();
+        card->showPreviousCard();
         settle();
     }
     QVERIFY(m_env->windows().purchases().currentIndex() < Cards);
@@ -198,8 +198,8 @@ void BenchActions::pageCard() {
 void BenchActions::registerCard() {
     PurchaseCardWindow* card = open<PurchaseCardWindow>();
     QBENCHMARK {
-        card->ComChg_Click();
-        card->CmdAdd_Click();
+        card->startCorrection();
+        card->registerCard();
         settle();
     }
     QVERIFY(m_env->boxes().count > m_boxesBefore);
@@ -214,7 +214,7 @@ void BenchActions::checkCard() {
     PurchaseCardWindow* card = m_env->windows().get<PurchaseCardWindow>();
     QVERIFY(card->isVisible());
     QBENCHMARK {
-        hit->Hit_Click();
+        hit->runCheck();
         settle();
     }
     QVERIFY(m_env->windows().purchases().currentResult().checked());
@@ -240,7 +240,7 @@ void BenchActions::sortLedger() {
 void BenchActions::checkAllCards() {
     PurchaseLedgerWindow* ledger = open<PurchaseLedgerWindow>();
     QBENCHMARK {
-        ledger->CmdCheckAll_Click();
+        ledger->checkAllCards();
         settle();
     }
     QVERIFY(m_env->boxes().count > m_boxesBefore);
@@ -267,11 +267,11 @@ void BenchActions::deleteCard() {
         3,
         [card, &book] {
             book.setCurrentIndex(1);
-            card->GetData();
-            card->Keizoku();
+            card->showCurrentCard();
+            card->showSpanAndAmount();
         },
         [card] {
-            card->ComDel_Click();
+            card->deleteCard();
             settle();
         });
     QCOMPARE(m_env->windows().purchases().cardCount(), before - 3);

@@ -63,7 +63,7 @@ void BenchMemory::peakEveryWindow() {
 void BenchMemory::peakAfterActions() {
     Windows& windows = m_env->windows();
     DrawResultsWindow* old = windows.get<DrawResultsWindow>();
-    old->CmdAdd_Click();
+    old->registerEntry();
     windows.show(QStringLiteral("frmsumB"));
     PastDataWindow* list = windows.get<PastDataWindow>();
     part<QRadioButton>(list, "Option1(1)")->setChecked(true);
@@ -71,14 +71,14 @@ void BenchMemory::peakAfterActions() {
     part<QCheckBox>(list, "Check10")->toggle();
     QCoreApplication::processEvents();
     PurchaseCardWindow* card = windows.get<PurchaseCardWindow>();
-    card->ComMoney_Click();
-    card->Rew1_Click();
-    card->ComChg_Click();
-    card->CmdAdd_Click();
+    card->showAmountDetails();
+    card->showPreviousCard();
+    card->startCorrection();
+    card->registerCard();
     WinningCheckWindow* hit = windows.get<WinningCheckWindow>();
     hit->setHistoryMode(true);
-    hit->Hit_Click();
-    card->ComDel_Click();
+    hit->runCheck();
+    card->deleteCard();
     QCoreApplication::processEvents();
     QVERIFY2(m_env->boxes().problems.isEmpty(), qPrintable(m_env->boxes().problems.join('\n')));
     QTest::setBenchmarkResult(peakResidentBytes(), QTest::BytesAllocated);

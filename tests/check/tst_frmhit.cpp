@@ -178,7 +178,7 @@ void TstFrmHit::loadsInManualMode() {
     QVERIFY(!hit->isVisible());
     QCOMPARE(hit->windowTitle(), QStringLiteral("当選番号照合"));
     QCOMPARE(hit->size(), QSize(twipsToPixelsX(4770), twipsToPixelsY(5400)));
-    QCOMPARE(hit->HitNewKai, 97);
+    QCOMPARE(hit->latestHeldDraw, 97);
     QCOMPARE(hit->count(), 5);
     QVERIFY(inManualMode(hit));
     QVERIFY(!env->windows().loaded<PurchaseCardWindow>());
@@ -553,8 +553,8 @@ void TstFrmHit::continuousCardStopsAtAMissingDraw() {
 }
 
 void TstFrmHit::drawRegisteredSinceLoadIsJudged() {
-    // The purchase window loads the check unseen, so the check's copy of the history may be older
-    // than a draw the user registered afterwards.
+    // The purchase window loads the check unseen; a draw written to the file afterwards is
+    // still judged.
     WinningCheckWindow* hit = openHistory(cardLine(1, 6, {First}));
     QCOMPARE(hit->count(), 5);
     env->writeFile(QStringLiteral("OldData.dat"), Draws + "6,0,1,2,3,4,5,6,7\r\n");

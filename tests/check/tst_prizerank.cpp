@@ -1,3 +1,4 @@
+#include "core/check/cardcheck.h"
 #include "core/check/prizerank.h"
 #include "core/check/typednumber.h"
 #include "core/draws/prizetable.h"
@@ -27,6 +28,9 @@ private Q_SLOTS:
 
     void prizeRank_data();
     void prizeRank();
+    // The winning check's typed line is judged on numbers; it must rank as the texts do.
+    void typedLineRank_data() { prizeRank_data(); }
+    void typedLineRank();
     void rankMessages_data();
     void rankMessages();
     void groupedNumber_data();
@@ -77,6 +81,19 @@ void TstPrizeRank::prizeRank() {
     QFETCH(QString, bonus);
     QFETCH(int, rank);
     QCOMPARE(PrizeRank(six(chosen), six(drawn), bonus), rank);
+}
+
+void TstPrizeRank::typedLineRank() {
+    QFETCH(QString, chosen);
+    QFETCH(QString, drawn);
+    QFETCH(QString, bonus);
+    QFETCH(int, rank);
+    DrawRecord record;
+    const SixNumbers main = six(drawn);
+    for (int j = 0; j < 6; ++j)
+        record.field(3 + j) = main[std::size_t(j)];
+    record.field(9) = bonus;
+    QCOMPARE(kazuna::typedLineRank(six(chosen), drawNumbers(record)), rank);
 }
 
 void TstPrizeRank::rankMessages_data() {

@@ -222,8 +222,8 @@ void TstPrintOption::rangeIsChecked() {
         ctl<QPushButton>(w, "OK")->click();
         QCOMPARE(env->fakes.printing->dialogsShown, 0);
     }
-    QCOMPARE(w->S, first);
-    QCOMPARE(w->E, last);
+    QCOMPARE(w->rangeFirst, first);
+    QCOMPARE(w->rangeLast, last);
 }
 
 void TstPrintOption::purchaseRangeEndsAtTheLastCard() {
@@ -254,11 +254,11 @@ void TstPrintOption::reopeningKeepsChoicesButNotBoxesOrMargin() {
     QVERIFY(ctl<QLineEdit>(w, "Text1", 0)->text().isEmpty() &&
             ctl<QLineEdit>(w, "Text1", 1)->text().isEmpty());
     QVERIFY(ctl<QRadioButton>(w, "Option2", 1)->isChecked());
-    QCOMPARE(w->S, 7);
-    QCOMPARE(w->E, 12);
-    QCOMPARE(w->PFontName, QStringLiteral("IPAPGothic"));
+    QCOMPARE(w->rangeFirst, 7);
+    QCOMPARE(w->rangeLast, 12);
+    QCOMPARE(w->fontName, QStringLiteral("IPAPGothic"));
     QCOMPARE(ctl<QScrollBar>(w, "HScroll1")->value(), 5);
-    QCOMPARE(w->HScroll_L, QStringLiteral("5"));
+    QCOMPARE(w->marginText, QStringLiteral("5"));
     QCOMPARE(ctl<QLabel>(w, "Label2")->text(), QStringLiteral("左の余白： 5"));
     QVERIFY(ctl<QPlainTextEdit>(w, "Text2")->toPlainText().isEmpty());
     w->close();
@@ -276,7 +276,7 @@ void TstPrintOption::previewGrowsTheWindowAndFollowsTheMargin() {
     // Before the first preview the margin only changes the label.
     ctl<QScrollBar>(w, "HScroll1")->setValue(8);
     QCOMPARE(ctl<QLabel>(w, "Label2")->text(), QStringLiteral("左の余白： 8"));
-    QCOMPARE(w->HScroll_L, QStringLiteral("8"));
+    QCOMPARE(w->marginText, QStringLiteral("8"));
     QVERIFY(ctl<QPlainTextEdit>(w, "Text2")->toPlainText().isEmpty());
 
     ctl<QPushButton>(w, "preview")->click();
@@ -377,14 +377,14 @@ void TstPrintOption::chosenFontReachesFieldsPreviewAndPrinter() {
     // Cancelled: nothing changes.
     ctl<QPushButton>(w, "Setup")->click();
     QCOMPARE(env->fakes.dialogs->fontDialogs, 1);
-    QVERIFY(w->PFontName.isEmpty());
+    QVERIFY(w->fontName.isEmpty());
     QCOMPARE(env->fakes.dialogs->lastInitialFont.family, QStringLiteral("MS Pゴシック"));
 
     const PrintFont chosen{"IPAPGothic", 14, true, false, true, false, 0x0000FF};
     env->fakes.dialogs->fontAnswer = chosen;
     ctl<QPushButton>(w, "Setup")->click();
-    QCOMPARE((QStringList{w->PFontName, w->PFontSize, w->PFontBold, w->PFontItalic,
-                          w->PFontUnderline, w->PFontStrikethru, w->PForeColor}),
+    QCOMPARE((QStringList{w->fontName, w->fontSize, w->fontBold, w->fontItalic, w->fontUnderline,
+                          w->fontStrikeout, w->fontColour}),
              (QStringList{"IPAPGothic", "14", "True", "False", "True", "False", "255"}));
     QCOMPARE(ctl<QPlainTextEdit>(w, "Text2")->font().family(), QStringLiteral("IPAPGothic"));
     QCOMPARE(ctl<QPlainTextEdit>(w, "Text2")->font().pointSizeF(), 14.0);

@@ -216,7 +216,7 @@ void TstResultsWindows::differingDrawAsked() {
                        "登録済みの内容を残しますか？"),
         MsgAnswer(answer));
     env->fakes.messageBox->expect(summary);
-    env->windows().main()->download_Click();
+    env->windows().main()->downloadResults();
     QCOMPARE(env->readFile(QStringLiteral("OldData.dat")), after);
 }
 
@@ -232,7 +232,7 @@ void TstResultsWindows::downloadAddsDrawsAndShowsThemAtOnce() {
     serve(ownDraws(1, 7));
     env->fakes.messageBox->expect(QStringLiteral("第6回～第7回（2回分）を追加しました。"));
     QSignalSpy changed(&env->windows().results(), &ResultsUpdater::historyChanged);
-    env->windows().main()->download_Click();
+    env->windows().main()->downloadResults();
     QCOMPARE(changed.size(), 1);
     QCOMPARE(env->readFile(QStringLiteral("OldData.dat")), ownDraws(1, 7));
     DrawResultsWindow* after = env->windows().loaded<DrawResultsWindow>();
@@ -264,7 +264,7 @@ void TstResultsWindows::failedDownloadOffersTheFileImport() {
                 : QStringLiteral("当選番号をダウンロードできませんでした。\n%1\n%2")
                       .arg(url, c.reason);
         env->fakes.messageBox->expect(text, MsgAnswer::No);
-        env->windows().main()->download_Click();
+        env->windows().main()->downloadResults();
         QVERIFY2(env->fakes.messageBox->shown.last().text.endsWith(
                      QStringLiteral("\n\nファイルから取り込みますか？")),
                  qPrintable(env->fakes.messageBox->shown.last().text));
@@ -275,7 +275,7 @@ void TstResultsWindows::failedDownloadOffersTheFileImport() {
     // Yes goes on to the file dialog.
     serve("", 500);
     env->fakes.messageBox->expect(QStringLiteral("HTTP 500"), MsgAnswer::Yes);
-    env->windows().main()->download_Click();
+    env->windows().main()->downloadResults();
     QCOMPARE(env->fakes.dialogs->fileCalls.size(), 1);
 }
 
@@ -295,7 +295,7 @@ void TstResultsWindows::cancelledDownloadChangesNothing() {
     });
     QElapsedTimer clock;
     clock.start();
-    env->windows().main()->download_Click();
+    env->windows().main()->downloadResults();
     QVERIFY(clock.elapsed() < 1400);
     QCOMPARE(env->readFile(QStringLiteral("OldData.dat")), Draw1);
     QVERIFY(env->fakes.messageBox->shown.isEmpty());

@@ -343,7 +343,7 @@ void TstMainWindow::purchaseCardStoresHistoryCheck() {
     MainWindow* main = env->windows().main();
     QCOMPARE(env->settings().read(QStringLiteral("CheckList"), QStringLiteral("HitCheck1")),
              QString());
-    main->Mywin_Click();
+    main->openPurchaseCard();
     QCOMPARE(env->settings().read(QStringLiteral("CheckList"), QStringLiteral("HitCheck1")),
              QStringLiteral("1"));
     // The winning check is loaded unseen, in history mode, beside the shown purchase window.
@@ -422,7 +422,7 @@ void TstMainWindow::controlsCarryAccessibleNames() {
     ctl<QPushButton>(main, "Oldwin")->click();
     auto* old = env->windows().loaded<DrawResultsWindow>();
     old->setWidthTwips(10550); // the registration form too
-    main->Mywin_Click();
+    main->openPurchaseCard();
     auto* card = env->windows().loaded<PurchaseCardWindow>();
     QWidget* check = env->windows().show(QStringLiteral("frmHit"));
     for (QWidget* window : {static_cast<QWidget*>(main), static_cast<QWidget*>(old),

@@ -24,11 +24,11 @@ const QString Official = QStringLiteral("https://www.takarakuji-official.jp/ec/l
 
 void run(WebLinks& links, const QString& command) {
     if (command == QLatin1String("Yoruka"))
-        links.Yoruka_Click();
+        links.openMakerPage();
     else if (command == QLatin1String("dkb"))
-        links.dkb_Click();
+        links.openOfficialSite();
     else
-        links.OnHelp_Click();
+        links.openHelp();
 }
 } // namespace
 
@@ -181,7 +181,7 @@ void TstWebLinks::failedStartIsReported() {
     env->fakes.launcher->succeed = false;
     env->fakes.messageBox->expect(box);
     WebLinks links(env->windows(), nullptr);
-    links.dkb_Click();
+    links.openOfficialSite();
     QCOMPARE(env->fakes.messageBox->shown.value(0).text, box);
     QCOMPARE(env->fakes.messageBox->shown.value(0).title, QStringLiteral("Kazuna"));
 }
@@ -221,7 +221,7 @@ void TstWebLinks::onlyWebAndFileAddressesOpen() {
                                 .arg(address.trimmed());
         env->fakes.messageBox->expect(box);
         WebLinks links(env->windows(), nullptr);
-        links.dkb_Click();
+        links.openOfficialSite();
         QCOMPARE(env->fakes.messageBox->shown.size(), 1);
         QCOMPARE(env->fakes.messageBox->shown[0].text, box);
         QVERIFY(env->fakes.launcher->calls.isEmpty());
@@ -237,8 +237,8 @@ void TstWebLinks::retiredPlaceholdersCountAsUnset() {
         env->settings().save(SettingsStore::Settings, QString::fromLatin1(key),
                              QStringLiteral("https://www.example.com/kazuna/dedi6_Help/x.html"));
     WebLinks links(*windows, nullptr);
-    links.OnHelp_Click();
-    links.Yoruka_Click();
+    links.openHelp();
+    links.openMakerPage();
     const QUrl help = QUrl::fromLocalFile(share.path() + "/help/index.html");
     QCOMPARE(env->fakes.launcher->opened, (QList<QUrl>{help, help}));
     QCOMPARE(makerContact(env->settings()).lines("  "),
@@ -257,7 +257,7 @@ void TstWebLinks::addressIsOneLiteralArgument() {
     setBrowser(Browser);
     env->settings().save(SettingsStore::Settings, QStringLiteral("URLMizuhoBank"), address);
     WebLinks links(env->windows(), nullptr);
-    links.dkb_Click();
+    links.openOfficialSite();
     QCOMPARE(env->fakes.launcher->calls.size(), 1);
     QCOMPARE(env->fakes.launcher->calls[0].program, Browser);
     QCOMPARE(env->fakes.launcher->calls[0].arguments, QStringList{address});
@@ -287,7 +287,7 @@ void TstWebLinks::realBrowserGetsTheAddressUntouched() {
     setBrowser(script);
     env->settings().save(SettingsStore::Settings, QStringLiteral("URLMizuhoBank"), address);
     WebLinks links(windows, nullptr);
-    links.dkb_Click();
+    links.openOfficialSite();
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(out), 10000);
     QFile result(out);
     QVERIFY(result.open(QIODevice::ReadOnly));

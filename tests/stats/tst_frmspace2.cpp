@@ -214,7 +214,7 @@ void TstFrmSpace2::missingFileGivesAnEmptyGrid() {
     QCOMPARE(grid(w)->rowCount(), 0);
     QCOMPARE(grid(w)->columnCount(), 7);
     // With no draw there is nothing to open.
-    w->MSFlexGrid1_DblClick(1);
+    w->openPrizesOfRow(1);
     QVERIFY(!env->windows().isLoaded(QStringLiteral("frmHaitou")));
 }
 

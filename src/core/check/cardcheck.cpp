@@ -25,37 +25,58 @@ qint64 comparable(const QString& field) {
     return plainDigits(text).value_or(-1);
 }
 
-DrawNumbers drawNumbers(const DrawRecord& record) {
-    DrawNumbers numbers;
-    for (int j = 0; j < 6; ++j)
-        numbers.main[std::size_t(j)] = comparable(record.field(3 + j));
-    numbers.bonus = comparable(record.field(9));
-    return numbers;
-}
-
 bool hasEmptyPlace(const CardLine& line) {
     return std::find(line.numbers.begin(), line.numbers.end(), 0) != line.numbers.end();
 }
 
-} // namespace
+// A typed text that matches no drawn number; unlike -1, which a draw field that is no plain
+// number becomes, so that two such texts never meet.
+constexpr qint64 NoMatch = -2;
 
-int lineRank(const CardLine& line, const DrawNumbers& draw) {
+// Six chosen numbers, all given, against a draw.
+int rankOf(const std::array<qint64, MainNumberCount>& chosen, const DrawNumbers& draw) {
     int matches = 0;
     bool bonus = false;
     for (int i = 0; i < MainNumberCount; ++i) {
-        const qint64 n = line.numbers[i];
-        if (n <= 0)
-            return NotChecked;
+        const qint64 n = chosen[i];
         bonus = bonus || n == draw.bonus;
         // Each distinct chosen number counts once: a line repeating a drawn number must not
         // reach six matches.
         bool repeated = false;
         for (int j = 0; j < i && !repeated; ++j)
-            repeated = line.numbers[j] == n;
+            repeated = chosen[j] == n;
         if (!repeated && std::find(draw.main.begin(), draw.main.end(), n) != draw.main.end())
             ++matches;
     }
     return prizeRank(matches, bonus);
+}
+
+} // namespace
+
+DrawNumbers drawNumbers(const DrawRecord& record) {
+    DrawNumbers numbers;
+    for (int j = 0; j < MainNumberCount; ++j)
+        numbers.main[std::size_t(j)] = comparable(record.field(3 + j));
+    numbers.bonus = comparable(record.field(9));
+    return numbers;
+}
+
+int lineRank(const CardLine& line, const DrawNumbers& draw) {
+    for (const qint64 n : line.numbers)
+        if (n <= 0)
+            return NotChecked;
+    return rankOf(line.numbers, draw);
+}
+
+int typedLineRank(const SixNumbers& typed, const DrawNumbers& draw) {
+    std::array<qint64, MainNumberCount> chosen{};
+    for (int i = 0; i < MainNumberCount; ++i) {
+        if (typed[std::size_t(i)].isEmpty())
+            return NotChecked;
+        const qint64 value = comparable(leadingZeroRule(typed[std::size_t(i)]));
+        chosen[std::size_t(i)] = value > 0 ? value : NoMatch;
+    }
+    return rankOf(chosen, draw);
 }
 
 CardDraws cardDraws(const PurchaseCard& card) {

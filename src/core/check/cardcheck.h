@@ -83,4 +83,13 @@ CardCheck checkCard(const PurchaseCard& card, const CardResult& stored, const Pr
 // line is empty (0) or holds a list without a choice.
 int lineRank(const CardLine& line, const DrawNumbers& draw);
 
+// A draw's numbers as the check compares them.
+DrawNumbers drawNumbers(const DrawRecord& record);
+
+// The rank (1..6) of a typed line (the six boxes' texts) against a draw's numbers; NotChecked
+// when a box is empty. Each text (blanks around it aside) becomes a number under the leading-zero
+// rule ("05" is 5); a text that is not then a plain decimal ("005", "+5", "５") matches no drawn
+// number. The ranks are the ones comparing the texts gives (checkLine), computed on numbers.
+int typedLineRank(const SixNumbers& typed, const DrawNumbers& draw);
+
 } // namespace kazuna

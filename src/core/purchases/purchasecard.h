@@ -22,7 +22,7 @@ struct CardLine {
     void sort();
 };
 
-// One purchase card: the 38 numeric fields of a line of PurchaseCardWindow.txt, numbered 1..38 as
+// One purchase card: the 38 numeric fields of a line of MyData.txt, numbered 1..38 as
 // the columns of the file. Date, quantity and continuation are stored as positions in the window's
 // choice lists, not as calendar values or counts.
 struct PurchaseCard {
@@ -59,7 +59,7 @@ struct PurchaseCard {
 };
 
 // The stored outcome of the winning check for one card: the 15 fields of a line of
-// AmountDetailsWindow.txt.
+// MyData2.txt.
 struct CardResult {
     static constexpr int FieldCount = 15;
     enum Field { Number = 1, Checked = 2, PType = 3, FirstCode = 4 };

@@ -13,8 +13,8 @@ inline const QString CardImportFileName = QStringLiteral("kazuna_MyData.txt");
 inline constexpr int CardFieldCount = 38;
 inline constexpr int ResultFieldCount = 15;
 
-// Replaces PurchaseCardWindow.txt in `folder` by the cards of kazuna_MyData.txt and deletes the
-// import file. AmountDetailsWindow.txt is left alone: results stay attached to the cards by
+// Replaces MyData.txt in `folder` by the cards of kazuna_MyData.txt and deletes the
+// import file. MyData2.txt is left alone: results stay attached to the cards by
 // position. An import of more cards than the purchase window holds is refused.
 ImportOutcome importCardFile(const QString& folder);
 

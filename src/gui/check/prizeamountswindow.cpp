@@ -69,7 +69,7 @@ PrizeAmountsWindow::PrizeAmountsWindow(Windows& windows) : m_windows(windows) {
             Text1[i]->setReadOnly(true);
             Text1[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         }
-        connect(Text1[i], &QLineEdit::textChanged, this, &PrizeAmountsWindow::Text1_Change);
+        connect(Text1[i], &QLineEdit::textChanged, this, &PrizeAmountsWindow::checkTypedDraw);
     }
     Text1[0]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
@@ -78,7 +78,7 @@ PrizeAmountsWindow::PrizeAmountsWindow(Windows& windows) : m_windows(windows) {
     place(Text1[0], CaptionLeft + 360, 600, 840, BoxHeight + 60);
     place(Label1[7], CaptionLeft + 1260, 630, 300, BoxHeight);
 
-    // Value rows; Label_Position2 lines the captions up with the boxes.
+    // Value rows; alignRowLabels lines the captions up with the boxes.
     for (int r = 1; r <= 5; ++r) {
         const int top = RowsTop + (r - 1) * RowStep;
         place(Text1[2 * r - 1], TicketsLeft, top, TicketsWidth, BoxHeight);
@@ -116,29 +116,29 @@ PrizeAmountsWindow::PrizeAmountsWindow(Windows& windows) : m_windows(windows) {
     ComRew->setEnabled(false);
     ComNext->setEnabled(false);
 
-    connect(CmdShow, &QPushButton::clicked, this, &PrizeAmountsWindow::Sub_YEN);
-    connect(ComRew, &QPushButton::clicked, this, &PrizeAmountsWindow::ComRew_Click);
-    connect(ComNext, &QPushButton::clicked, this, &PrizeAmountsWindow::ComNext_Click);
+    connect(CmdShow, &QPushButton::clicked, this, &PrizeAmountsWindow::showTypedDraw);
+    connect(ComRew, &QPushButton::clicked, this, &PrizeAmountsWindow::showPreviousDraw);
+    connect(ComNext, &QPushButton::clicked, this, &PrizeAmountsWindow::showNextDraw);
     connect(CmdClose, &QPushButton::clicked, this, &QWidget::close);
     connect(ComHaitouTable, &QPushButton::clicked, this,
             [this] { m_windows.show(forms::PrizeList); });
 }
 
 void PrizeAmountsWindow::load() {
-    FileOpen();
+    reloadPrizes();
     setFixedSize(twipsToPixelsX(WindowWidth), twipsToPixelsY(SmallHeight));
     placeButtons(false);
-    Label_Position1();
-    Label_Position2();
-    Label_VisF();
+    placePrompt();
+    alignRowLabels();
+    showPrompt();
 }
 
 void PrizeAmountsWindow::showDraw(const QString& draw) {
     Text1[0]->setText(draw);
-    Sub_YEN();
+    showTypedDraw();
 }
 
-void PrizeAmountsWindow::FileOpen() {
+void PrizeAmountsWindow::reloadPrizes() {
     DrawHistory& history = m_windows.draws();
     history.refresh();
     if (!history.prizeFileDamaged())
@@ -154,7 +154,7 @@ const PrizeTable& PrizeAmountsWindow::prizes() const {
     return m_windows.draws().prizes();
 }
 
-void PrizeAmountsWindow::Label_Position1() {
+void PrizeAmountsWindow::placePrompt() {
     place(Shape1, 480, 1080, 3480, 960);
     place(Label2[0], 720, 1200, 3000, 720);
     Label2[0]->setWordWrap(true);
@@ -166,7 +166,7 @@ void PrizeAmountsWindow::Label_Position1() {
         QStringLiteral("テキストボックスにご覧になりたい抽選回数を入力してください！！"));
 }
 
-void PrizeAmountsWindow::Label_Position2() {
+void PrizeAmountsWindow::alignRowLabels() {
     for (int r = 1; r <= 5; ++r) {
         const int top = Text1[2 * r - 1]->y() + twipsToPixelsY(10);
         Label1[r]->move(Label1[r]->x(), top);
@@ -177,7 +177,7 @@ void PrizeAmountsWindow::Label_Position2() {
     Label1[8]->move(Label1[8]->x(), carryTop);
 }
 
-void PrizeAmountsWindow::Label_VisT() {
+void PrizeAmountsWindow::showAmountBoxes() {
     for (int i : {1, 2, 3, 4, 5, 6, 8})
         Label1[i]->setVisible(true);
     for (int r = 1; r <= 5; ++r)
@@ -188,7 +188,7 @@ void PrizeAmountsWindow::Label_VisT() {
     Shape1->setVisible(false);
 }
 
-void PrizeAmountsWindow::Label_VisF() {
+void PrizeAmountsWindow::showPrompt() {
     for (int i : {1, 2, 3, 4, 5, 6, 8})
         Label1[i]->setVisible(false);
     for (int r = 1; r <= 5; ++r)
@@ -207,7 +207,7 @@ void PrizeAmountsWindow::placeButtons(bool enlarged) {
     ComNext->setVisible(enlarged);
 }
 
-void PrizeAmountsWindow::Sub_YEN() {
+void PrizeAmountsWindow::showTypedDraw() {
     if (Text1[0]->text().isEmpty()) {
         m_windows.ask(this, QStringLiteral("抽選回数を入力してください。"), MsgIcon::Information);
         return;
@@ -220,18 +220,18 @@ void PrizeAmountsWindow::Sub_YEN() {
                       QStringLiteral("選択できる抽選回数は「 1 から %1 まで」の数字です")
                           .arg(prizes().count()),
                       MsgIcon::Information);
-        Text_Clear();
+        clearAmounts();
         return;
     }
-    Label_VisT();
+    showAmountBoxes();
     setFixedSize(twipsToPixelsX(WindowWidth), twipsToPixelsY(LargeHeight));
     placeButtons(true);
-    DataBox_Load();
+    fillAmounts();
     ComRew->setEnabled(true);
     ComNext->setEnabled(true);
 }
 
-void PrizeAmountsWindow::DataBox_Load() {
+void PrizeAmountsWindow::fillAmounts() {
     const qint64 draw = leadingInteger(m_current);
     if (!prizes().has(draw))
         return;
@@ -242,7 +242,7 @@ void PrizeAmountsWindow::DataBox_Load() {
                                   : QStringLiteral("当選金額　第%1回　%2").arg(draw).arg(date));
 }
 
-void PrizeAmountsWindow::Text_Clear() {
+void PrizeAmountsWindow::clearAmounts() {
     Text1[0]->clear();
     setWindowTitle(QStringLiteral("当選金額"));
     for (int k = 1; k <= 11; ++k)
@@ -251,7 +251,7 @@ void PrizeAmountsWindow::Text_Clear() {
     ComNext->setEnabled(false);
 }
 
-void PrizeAmountsWindow::Text1_Change() {
+void PrizeAmountsWindow::checkTypedDraw() {
     const QString text = Text1[0]->text();
     if (text.isEmpty())
         return;
@@ -272,14 +272,14 @@ void PrizeAmountsWindow::step(int delta) {
     if (!prizes().has(next))
         return;
     Text1[0]->setText(QString::number(next));
-    DataBox_Load();
+    fillAmounts();
 }
 
-void PrizeAmountsWindow::ComRew_Click() {
+void PrizeAmountsWindow::showPreviousDraw() {
     step(-1);
 }
 
-void PrizeAmountsWindow::ComNext_Click() {
+void PrizeAmountsWindow::showNextDraw() {
     step(+1);
 }
 

@@ -31,7 +31,7 @@ public:
     void showDraw(const QString& draw) override;
 
     // Checks the draw number in Text1(0) and shows that draw.
-    void Sub_YEN();
+    void showTypedDraw();
 
     // The draw whose prize lines the draw printout asks for.
     int P_Count = 0;
@@ -54,16 +54,16 @@ private:
     QPushButton* CmdClose;
     QPushButton* ComHaitouTable;
 
-    void FileOpen();
-    void DataBox_Load();
-    void Label_Position1();
-    void Label_Position2();
-    void Label_VisT();
-    void Label_VisF();
-    void Text_Clear();
-    void Text1_Change();
-    void ComRew_Click();
-    void ComNext_Click();
+    void reloadPrizes();
+    void fillAmounts();
+    void placePrompt();
+    void alignRowLabels();
+    void showAmountBoxes();
+    void showPrompt();
+    void clearAmounts();
+    void checkTypedDraw();
+    void showPreviousDraw();
+    void showNextDraw();
     void step(int delta);
     void placeButtons(bool enlarged);
 

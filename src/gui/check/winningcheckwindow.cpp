@@ -91,7 +91,7 @@ WinningCheckWindow::WinningCheckWindow(Windows& windows) : m_windows(windows) {
         Text2[i]->setAccessibleName(QStringLiteral("購入番号%1").arg(i + 1));
         Text2[i]->setAlignment(Qt::AlignCenter);
         place(Text2[i], 240 + i * 720, 1440, 600, 360);
-        connect(Text2[i], &QLineEdit::textChanged, this, [this, i] { Text2_Change(i); });
+        connect(Text2[i], &QLineEdit::textChanged, this, [this, i] { checkTypedNumber(i); });
     }
 
     Check1 = new QCheckBox(QStringLiteral("購入履歴を照合する"), this);
@@ -142,11 +142,11 @@ WinningCheckWindow::WinningCheckWindow(Windows& windows) : m_windows(windows) {
     Label8->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     place(Label8, 120, 270, WindowWidth - 480, 1080);
 
-    connect(Check1, &QCheckBox::toggled, this, &WinningCheckWindow::Check1_Click);
-    connect(Hit, &QPushButton::clicked, this, &WinningCheckWindow::Hit_Click);
-    connect(Haitou, &QPushButton::clicked, this, &WinningCheckWindow::Haitou_Click);
-    connect(Comd1, &QPushButton::clicked, this, &WinningCheckWindow::Comd1_Click);
-    connect(Text1, &QLineEdit::textChanged, this, &WinningCheckWindow::Text1_Change);
+    connect(Check1, &QCheckBox::toggled, this, &WinningCheckWindow::followHistoryBox);
+    connect(Hit, &QPushButton::clicked, this, &WinningCheckWindow::runCheck);
+    connect(Haitou, &QPushButton::clicked, this, &WinningCheckWindow::openPrizeAmounts);
+    connect(Comd1, &QPushButton::clicked, this, &WinningCheckWindow::closeWindow);
+    connect(Text1, &QLineEdit::textChanged, this, &WinningCheckWindow::checkTypedDraw);
     // Closing the purchase window ends history mode.
     connect(&m_windows, &Windows::windowClosed, this, [this](const QString& name) {
         if (name == PurchaseWindowName && m_windows.loaded<WinningCheckWindow>() == this)
@@ -161,9 +161,9 @@ void WinningCheckWindow::load() {
     // An open purchase window means history mode, whatever was stored.
     Check1->setChecked(m_windows.isLoaded(PurchaseWindowName));
 
-    HitNewKai =
+    latestHeldDraw =
         static_cast<qint16>(DrawCalendar::latestCheckable(m_windows.services().clock->today()));
-    DataLoad();
+    reloadHistory();
 
     Label2[0]->setText(QStringLiteral("本数字："));
     Label3[0]->setText(QStringLiteral("ボーナス数字："));
@@ -171,7 +171,7 @@ void WinningCheckWindow::load() {
     Label3[0]->move(Label3[0]->x(), Label3[1]->y() + twipsToPixelsY(CaptionDrop));
 }
 
-void WinningCheckWindow::DataLoad() {
+void WinningCheckWindow::reloadHistory() {
     DrawHistory& history = m_windows.draws();
     history.refresh();
     if (!history.drawFileDamaged())
@@ -191,7 +191,7 @@ void WinningCheckWindow::setHistoryMode(bool history) {
     Check1->setChecked(history);
 }
 
-void WinningCheckWindow::Check1_Click() {
+void WinningCheckWindow::followHistoryBox() {
     const bool history = Check1->isChecked();
     m_windows.settings().store(HistoryModeOption, history);
     Label2[1]->clear();
@@ -222,7 +222,7 @@ void WinningCheckWindow::Check1_Click() {
     }
 }
 
-void WinningCheckWindow::Hit_Click() {
+void WinningCheckWindow::runCheck() {
     if (m_windows.isLoaded(AmountDetailsName))
         m_windows.window(AmountDetailsName)->close();
     if (Check1->isChecked())
@@ -241,10 +241,10 @@ void WinningCheckWindow::checkTypedLine() {
     if (!drawIsHeld(*typed))
         return;
     showDraw(*typed);
-    SixNumbers chosen;
+    SixNumbers typedLine;
     for (int i = 0; i < MainNumberCount; ++i)
-        chosen[i] = Text2[i]->text();
-    const int rank = checkLine(chosen, m_main, m_bonus).rank;
+        typedLine[i] = Text2[i]->text();
+    const int rank = typedLineRank(typedLine, m_drawn);
     if (announce(rank))
         m_windows.services().messageBox->ask(this, QStringLiteral("  照合結果  "),
                                              prizeMessage(*typed, rank), MsgIcon::None,
@@ -260,10 +260,10 @@ void WinningCheckWindow::checkShownCard() {
     const int cardIndex = book.currentIndex();
     const PurchaseCard shown = card->shownCard();
     const CardDraws range = cardDraws(shown);
-    // This window's copy of the history is as old as the window, which the purchase window
-    // loads unseen: a draw registered since then is in the file.
+    // The draw file may have gained draws since the history last read it (another program, or
+    // a copy put in by hand): look again before calling a draw of the card missing.
     if (range.valid() && range.last() > count())
-        DataLoad();
+        reloadHistory();
     const CardCheck check =
         checkCard(shown, book.currentResult(), m_windows.draws().table(), count());
 
@@ -316,7 +316,7 @@ bool WinningCheckWindow::drawIsHeld(int draw) {
         return true;
     // The file may have been replaced since the history read it: look there before calling the
     // draw missing.
-    DataLoad();
+    reloadHistory();
     if (draw <= count())
         return true;
     reportMissingDraw(draw);
@@ -326,8 +326,9 @@ bool WinningCheckWindow::drawIsHeld(int draw) {
 void WinningCheckWindow::reportMissingDraw(int draw) {
     Label2[1]->clear();
     Label3[1]->clear();
-    if (draw > HitNewKai) {
-        m_windows.ask(this, QStringLiteral("第%1回以降は、まだ抽選されていません。").arg(HitNewKai),
+    if (draw > latestHeldDraw) {
+        m_windows.ask(this,
+                      QStringLiteral("第%1回以降は、まだ抽選されていません。").arg(latestHeldDraw),
                       MsgIcon::Information);
         return;
     }
@@ -342,9 +343,10 @@ void WinningCheckWindow::reportMissingDraw(int draw) {
 
 void WinningCheckWindow::showDraw(int draw) {
     const DrawRecord& record = m_windows.draws().draw(draw);
-    for (int j = 0; j < 6; ++j)
+    for (int j = 0; j < MainNumberCount; ++j)
         m_main[j] = record.field(3 + j).trimmed();
     m_bonus = record.field(9).trimmed();
+    m_drawn = drawNumbers(record);
     Label2[1]->setText(QLatin1Char(' ') +
                        QStringList(m_main.begin(), m_main.end()).join(QStringLiteral(" , ")));
     Label3[1]->setText(QLatin1Char(' ') + m_bonus);
@@ -369,7 +371,7 @@ bool WinningCheckWindow::announce(int rank) {
     return true;
 }
 
-void WinningCheckWindow::Haitou_Click() {
+void WinningCheckWindow::openPrizeAmounts() {
     QString draw = Text1->text();
     if (Check1->isChecked()) {
         const CardView* card = m_windows.as<CardView>(PurchaseWindowName);
@@ -385,12 +387,12 @@ void WinningCheckWindow::refuseNonNumber(QLineEdit* box) {
     box->clear();
 }
 
-void WinningCheckWindow::Text1_Change() {
+void WinningCheckWindow::checkTypedDraw() {
     if (!Text1->text().isEmpty() && !typedInt16(Text1->text()))
         refuseNonNumber(Text1);
 }
 
-void WinningCheckWindow::Text2_Change(int i) {
+void WinningCheckWindow::checkTypedNumber(int i) {
     QLineEdit* box = Text2[i];
     const QString text = box->text();
     if (text.isEmpty())
@@ -399,14 +401,14 @@ void WinningCheckWindow::Text2_Change(int i) {
         refuseNonNumber(box);
         return;
     }
-    // The numbers compare as text with the draw file's half-width digits: "５" typed with a
-    // Japanese input method, or a stray blank, would otherwise never match.
+    // A number is compared in its plain half-width form: "５" typed with a Japanese input
+    // method, or a stray blank, would otherwise never match.
     const QString plain = toHalfWidth(text).trimmed();
     if (plain != text)
         box->setText(plain);
 }
 
-void WinningCheckWindow::Comd1_Click() {
+void WinningCheckWindow::closeWindow() {
     close();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/check/cardcheck.h"
 #include "core/check/checkviews.h"
 #include "core/check/prizerank.h"
 #include "core/draws/drawtable.h"
@@ -28,18 +29,18 @@ public:
     explicit WinningCheckWindow(Windows& windows);
     void load();
 
-    qint16 HitNewKai = 0; // the latest draw already held
+    qint16 latestHeldDraw = 0; // the latest draw already held
 
-    // Number of draws in this window's copy of the draw history.
+    // Number of draws the draw history holds.
     int count() const;
 
     // Compares the purchase window's card (true) or a typed line, as ticking the box does.
     void setHistoryMode(bool history) override;
 
-    void Check1_Click();
-    void Hit_Click();
-    void Haitou_Click();
-    void Comd1_Click();
+    void followHistoryBox();
+    void runCheck();
+    void openPrizeAmounts();
+    void closeWindow();
 
 private:
     QLabel* Label1;
@@ -58,7 +59,7 @@ private:
     QGroupBox* Frame1;
     QLabel* Label8;
 
-    void DataLoad();
+    void reloadHistory();
     // The typed line against the typed draw.
     void checkTypedLine();
     // The card shown in the purchase window against its draws, the results into the book.
@@ -69,17 +70,18 @@ private:
     bool announce(int rank);
     // The box's message for a rank: a winning rank names the prize per winner of the draw.
     QString prizeMessage(int draw, int rank) const;
-    void Text1_Change();
-    void Text2_Change(int box);
+    void checkTypedDraw();
+    void checkTypedNumber(int box);
     // False when the draw is not in the history, after telling the user.
     bool drawIsHeld(int draw);
     void reportMissingDraw(int draw);
     void refuseNonNumber(QLineEdit* box);
 
     Windows& m_windows;
-    // The numbers of the draw shown.
+    // The numbers of the draw shown: as the labels show them, and as the check compares them.
     SixNumbers m_main;
     QString m_bonus;
+    DrawNumbers m_drawn;
 };
 
 } // namespace kazuna

@@ -103,7 +103,7 @@ DrawResultsWindow::DrawResultsWindow(Windows& windows) : m_windows(windows) {
 
     buildForm();
     connectButtons();
-    connect(Check3, &QCheckBox::toggled, this, &DrawResultsWindow::Check3_Click);
+    connect(Check3, &QCheckBox::toggled, this, &DrawResultsWindow::toggleEntryForm);
 
     setWidthTwips(NarrowWidth);
 }
@@ -213,20 +213,20 @@ void DrawResultsWindow::buildForm() {
 void DrawResultsWindow::connectButtons() {
     // Inside the class, which alone may name its controls.
     static const Button Buttons[] = {
-        {&DrawResultsWindow::Rew5, &DrawResultsWindow::Rew5_Click, Ready},
-        {&DrawResultsWindow::Next5, &DrawResultsWindow::Next5_Click, Ready},
-        {&DrawResultsWindow::Rew1, &DrawResultsWindow::Rew1_Click, Ready},
-        {&DrawResultsWindow::Next1, &DrawResultsWindow::Next1_Click, Ready},
-        {&DrawResultsWindow::CmdAdd, &DrawResultsWindow::CmdAdd_Click, Ready},
-        {&DrawResultsWindow::Close, &DrawResultsWindow::Close_Click, Ready},
-        {&DrawResultsWindow::ALL_Data, &DrawResultsWindow::ALL_Data_Click,
+        {&DrawResultsWindow::Rew5, &DrawResultsWindow::scrollListBack, Ready},
+        {&DrawResultsWindow::Next5, &DrawResultsWindow::scrollListForward, Ready},
+        {&DrawResultsWindow::Rew1, &DrawResultsWindow::showPreviousEntry, Ready},
+        {&DrawResultsWindow::Next1, &DrawResultsWindow::showNextEntry, Ready},
+        {&DrawResultsWindow::CmdAdd, &DrawResultsWindow::registerEntry, Ready},
+        {&DrawResultsWindow::Close, &DrawResultsWindow::closeWindow, Ready},
+        {&DrawResultsWindow::ALL_Data, &DrawResultsWindow::openAppearanceCounts,
          Ready}, // AppearanceCountsWindow, AppearanceCountsSecondPage
-        {&DrawResultsWindow::DataSpace, &DrawResultsWindow::DataSpace_Click,
+        {&DrawResultsWindow::DataSpace, &DrawResultsWindow::openIntervals,
          Ready}, // IntervalsWindow
-        {&DrawResultsWindow::DataSpace2, &DrawResultsWindow::DataSpace2_Click,
-         Ready},                                                               // PastDataWindow
-        {&DrawResultsWindow::Haitou, &DrawResultsWindow::Haitou_Click, Ready}, // PrizeAmountsWindow
-        {&DrawResultsWindow::PrintOld, &DrawResultsWindow::PrintOld_Click,
+        {&DrawResultsWindow::DataSpace2, &DrawResultsWindow::openPastData, Ready}, // PastDataWindow
+        {&DrawResultsWindow::Haitou, &DrawResultsWindow::openPrizeAmounts,
+         Ready}, // PrizeAmountsWindow
+        {&DrawResultsWindow::PrintOld, &DrawResultsWindow::openPrintOptions,
          Ready}, // PrintOptionsDialog
     };
     for (const Button& b : Buttons) {
@@ -283,7 +283,7 @@ void DrawResultsWindow::load() {
     m_drawCount = history.drawCount();
     // A file without a single draw is treated like a missing one: there is no draw to show.
     if (m_drawCount == 0) {
-        newData();
+        clearEntry();
         m_entryCursor = 1;
         Label_Rec->setText(QStringLiteral("過去データ新規登録"));
         showHistoryState();
@@ -291,9 +291,9 @@ void DrawResultsWindow::load() {
     }
     m_entryCursor = m_drawCount;
     m_listEnd = m_drawCount;
-    GetData();
+    showEntryDraw();
     showRegisteredUpTo();
-    GetData5();
+    showList();
 }
 
 void DrawResultsWindow::followHistory() {
@@ -313,7 +313,7 @@ void DrawResultsWindow::followHistory() {
         m_listEnd = m_drawCount;
     m_listEnd = std::min(m_listEnd, m_drawCount);
     if (m_listEnd >= 5)
-        GetData5();
+        showList();
     // The line under the entry tells how far the history goes now.
     if (m_entryCursor <= m_drawCount)
         Label_Rec->setText(QStringLiteral(" 第 %1回まで登録済").arg(m_drawCount));
@@ -337,7 +337,7 @@ void DrawResultsWindow::showHistoryState() {
     m_updateNow->setVisible(!notice.isEmpty() && !history.drawFileDamaged());
 }
 
-void DrawResultsWindow::GetData() {
+void DrawResultsWindow::showEntryDraw() {
     const DrawRecord& r = m_windows.draws().draw(m_entryCursor);
     Label_Times->setText(r.field(1));
     for (int f = 1; f <= 6; ++f)
@@ -345,13 +345,13 @@ void DrawResultsWindow::GetData() {
     BonusNumber->setText(r.field(9));
 }
 
-void DrawResultsWindow::newData() {
+void DrawResultsWindow::clearEntry() {
     Label_Times->setText(QStringLiteral("1"));
     for (int f = 1; f <= 7; ++f)
         entryField(f)->clear();
 }
 
-void DrawResultsWindow::GetData5() {
+void DrawResultsWindow::showList() {
     if (m_listEnd < 5) {
         if (m_windows.ask(this,
                           QStringLiteral("データをロードできません\n"
@@ -378,7 +378,7 @@ void DrawResultsWindow::GetData5() {
     }
 }
 
-void DrawResultsWindow::Check3_Click() {
+void DrawResultsWindow::toggleEntryForm() {
     if (!Check3->isChecked()) {
         setWidthTwips(NarrowWidth);
         return;
@@ -390,9 +390,9 @@ void DrawResultsWindow::Check3_Click() {
         return;
     }
     m_entryCursor = m_drawCount;
-    Sub_Next1();
+    stepEntryForward();
     if (m_entryCursor <= m_drawCount) {
-        // No further draw can be registered (Sub_Next1 said why).
+        // No further draw can be registered (stepEntryForward said why).
         Check3->setChecked(false);
         return;
     }
@@ -400,51 +400,51 @@ void DrawResultsWindow::Check3_Click() {
     LuckyNumber1->setFocus();
 }
 
-void DrawResultsWindow::Rew1_Click() {
+void DrawResultsWindow::showPreviousEntry() {
     if (m_entryCursor <= 1)
         return;
     --m_entryCursor;
-    GetData();
+    showEntryDraw();
     showRegisteredUpTo();
 }
 
-void DrawResultsWindow::Next1_Click() {
+void DrawResultsWindow::showNextEntry() {
     if (m_entryCursor > m_drawCount)
         return;
-    Sub_Next1();
+    stepEntryForward();
 }
 
-void DrawResultsWindow::Sub_Next1() {
+void DrawResultsWindow::stepEntryForward() {
     if (m_entryCursor == m_drawCount && m_drawCount >= MaxDraws) {
         // The draw file holds no more draws: offering the next one would only fail later.
         m_windows.ask(this, drawLimitText(), MsgIcon::Information);
         return;
     }
     if (m_entryCursor == m_drawCount) {
-        newData();
+        clearEntry();
         m_entryCursor = m_drawCount + 1;
         Label_Times->setText(QString::number(m_entryCursor));
         Label_Rec->setText(QStringLiteral(" 第 %1回を登録").arg(m_entryCursor));
     } else if (m_entryCursor < m_drawCount) {
         ++m_entryCursor;
-        GetData();
+        showEntryDraw();
         showRegisteredUpTo();
     }
 }
 
-void DrawResultsWindow::Rew5_Click() {
+void DrawResultsWindow::scrollListBack() {
     // Never below the first five draws (a short history has no five to show at all).
     if (m_listEnd <= 5)
         return;
     --m_listEnd;
-    GetData5();
+    showList();
 }
 
-void DrawResultsWindow::Next5_Click() {
+void DrawResultsWindow::scrollListForward() {
     if (m_listEnd >= m_drawCount)
         return;
     ++m_listEnd;
-    GetData5();
+    showList();
 }
 
 void DrawResultsWindow::checkEntryField(int field) {
@@ -491,7 +491,7 @@ bool DrawResultsWindow::refuseEntry() {
     return true;
 }
 
-void DrawResultsWindow::CmdAdd_Click() {
+void DrawResultsWindow::registerEntry() {
     DrawHistory& history = m_windows.draws();
     if (history.drawFileDamaged() || refuseEntry())
         return;
@@ -535,30 +535,30 @@ void DrawResultsWindow::requestUpdate() {
     QTimer::singleShot(0, results, [results, self] { results->update(self); });
 }
 
-void DrawResultsWindow::ALL_Data_Click() {
+void DrawResultsWindow::openAppearanceCounts() {
     m_windows.show(forms::AppearanceCounts);
     m_windows.show(forms::AppearanceCountsSecondPage);
 }
 
-void DrawResultsWindow::DataSpace_Click() {
+void DrawResultsWindow::openIntervals() {
     m_windows.show(forms::Intervals);
 }
 
-void DrawResultsWindow::DataSpace2_Click() {
+void DrawResultsWindow::openPastData() {
     m_windows.show(forms::PastData);
 }
 
-void DrawResultsWindow::Haitou_Click() {
+void DrawResultsWindow::openPrizeAmounts() {
     m_windows.show(forms::PrizeAmounts);
 }
 
-void DrawResultsWindow::PrintOld_Click() {
+void DrawResultsWindow::openPrintOptions() {
     m_windows.show(forms::PrizeAmounts);
     if (auto* options = m_windows.showAs<PrintOptionsView>(forms::PrintOptions))
         options->configureFor(PrintOptionsView::Source::Draws);
 }
 
-void DrawResultsWindow::Close_Click() {
+void DrawResultsWindow::closeWindow() {
     close();
 }
 

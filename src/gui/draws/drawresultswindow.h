@@ -42,27 +42,27 @@ public:
     int listEnd() const override { return m_listEnd; }
 
     // Draw `entry cursor` into the entry fields, and the blank entry.
-    void GetData();
-    void newData();
+    void showEntryDraw();
+    void clearEntry();
     // Fills the five-draw list ending at the list end.
-    void GetData5();
+    void showList();
     // One step forward from the cursor: the next stored draw, or the blank entry after the last.
-    void Sub_Next1();
+    void stepEntryForward();
     // The check an entry field gets when it loses focus (1..6 main numbers, 7 the bonus).
     void checkEntryField(int field);
-    // Click handlers of the controls of the same name.
-    void Check3_Click();
-    void Rew1_Click();
-    void Next1_Click();
-    void Rew5_Click();
-    void Next5_Click();
-    void CmdAdd_Click();
-    void ALL_Data_Click();
-    void DataSpace_Click();
-    void DataSpace2_Click();
-    void Haitou_Click();
-    void PrintOld_Click();
-    void Close_Click();
+    // What the check box and the buttons run.
+    void toggleEntryForm();
+    void showPreviousEntry();
+    void showNextEntry();
+    void scrollListBack();
+    void scrollListForward();
+    void registerEntry();
+    void openAppearanceCounts();
+    void openIntervals();
+    void openPastData();
+    void openPrizeAmounts();
+    void openPrintOptions();
+    void closeWindow();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

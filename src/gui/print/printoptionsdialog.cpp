@@ -76,7 +76,7 @@ PrintOptionsDialog::PrintOptionsDialog(Windows& windows) : m_windows(windows) {
         place(Option2[i], 120, 240 + 230 * i, 2680, 240);
         connect(Option2[i], &QRadioButton::toggled, this, [this, i](bool on) {
             if (on)
-                Option2_Click(i);
+                chooseTarget(i);
         });
     }
 
@@ -90,7 +90,7 @@ PrintOptionsDialog::PrintOptionsDialog(Windows& windows) : m_windows(windows) {
         place(Option1[i], 120, 220 + 230 * i, 2800, 240);
         connect(Option1[i], &QRadioButton::toggled, this, [this, i](bool on) {
             if (on)
-                Option1_Click(i);
+                chooseRange(i);
         });
     }
     static const char16_t* const Captions[4] = {u"第", u"回から", u"第", u"回まで"};
@@ -115,7 +115,7 @@ PrintOptionsDialog::PrintOptionsDialog(Windows& windows) : m_windows(windows) {
     HScroll1->setRange(0, 30);
     HScroll1->setValue(5);
     place(HScroll1, 1440, 1770, 1560, 255);
-    connect(HScroll1, &QScrollBar::valueChanged, this, &PrintOptionsDialog::HScroll1_Change);
+    connect(HScroll1, &QScrollBar::valueChanged, this, &PrintOptionsDialog::followMargin);
 
     Setup = makeButton(this, QStringLiteral("Setup"), QStringLiteral("ﾌｫﾝﾄ"));
     OK = makeButton(this, QStringLiteral("OK"), QStringLiteral("OK"));
@@ -126,10 +126,10 @@ PrintOptionsDialog::PrintOptionsDialog(Windows& windows) : m_windows(windows) {
         place(b, left, 1720, 810, 360);
         left += 850;
     }
-    connect(Setup, &QPushButton::clicked, this, &PrintOptionsDialog::Setup_Click);
-    connect(OK, &QPushButton::clicked, this, &PrintOptionsDialog::OK_Click);
-    connect(preview, &QPushButton::clicked, this, &PrintOptionsDialog::preview_Click);
-    connect(cancel, &QPushButton::clicked, this, &PrintOptionsDialog::cancel_Click);
+    connect(Setup, &QPushButton::clicked, this, &PrintOptionsDialog::chooseFont);
+    connect(OK, &QPushButton::clicked, this, &PrintOptionsDialog::printChosen);
+    connect(preview, &QPushButton::clicked, this, &PrintOptionsDialog::openPreview);
+    connect(cancel, &QPushButton::clicked, this, &PrintOptionsDialog::cancelDialog);
 
     Text2 = named(new QPlainTextEdit(this), QStringLiteral("Text2"));
     Text2->setAccessibleName(QStringLiteral("印刷プレビュー"));
@@ -143,16 +143,16 @@ PrintOptionsDialog::PrintOptionsDialog(Windows& windows) : m_windows(windows) {
     const PrintOptionMemory& memory = memoryOf(m_windows);
     m_rangeChoice = memory.rangeChoice;
     m_targetChoice = memory.targetChoice;
-    S = memory.S;
-    E = memory.E;
-    Flg = memory.Flg;
-    PFontName = memory.PFontName;
-    PFontSize = memory.PFontSize;
-    PFontBold = memory.PFontBold;
-    PFontItalic = memory.PFontItalic;
-    PFontUnderline = memory.PFontUnderline;
-    PFontStrikethru = memory.PFontStrikethru;
-    PForeColor = memory.PForeColor;
+    rangeFirst = memory.rangeFirst;
+    rangeLast = memory.rangeLast;
+    restoreRange = memory.restoreRange;
+    fontName = memory.fontName;
+    fontSize = memory.fontSize;
+    fontBold = memory.fontBold;
+    fontItalic = memory.fontItalic;
+    fontUnderline = memory.fontUnderline;
+    fontStrikeout = memory.fontStrikeout;
+    fontColour = memory.fontColour;
     applyPreviewFont();
 }
 
@@ -166,32 +166,32 @@ void PrintOptionsDialog::remember() {
     PrintOptionMemory& memory = memoryOf(m_windows);
     memory.rangeChoice = m_rangeChoice;
     memory.targetChoice = m_targetChoice;
-    memory.S = S;
-    memory.E = E;
-    memory.Flg = Flg;
-    memory.PFontName = PFontName;
-    memory.PFontSize = PFontSize;
-    memory.PFontBold = PFontBold;
-    memory.PFontItalic = PFontItalic;
-    memory.PFontUnderline = PFontUnderline;
-    memory.PFontStrikethru = PFontStrikethru;
-    memory.PForeColor = PForeColor;
+    memory.rangeFirst = rangeFirst;
+    memory.rangeLast = rangeLast;
+    memory.restoreRange = restoreRange;
+    memory.fontName = fontName;
+    memory.fontSize = fontSize;
+    memory.fontBold = fontBold;
+    memory.fontItalic = fontItalic;
+    memory.fontUnderline = fontUnderline;
+    memory.fontStrikeout = fontStrikeout;
+    memory.fontColour = fontColour;
 }
 
 void PrintOptionsDialog::load() {
     resize(twipsToPixelsX(WindowWidth), twipsToPixelsY(WindowHeight));
-    FrmPResize();
+    arrangeControls();
 
     const int range = m_rangeChoice;
     Option1[range == 0 ? 0 : range == 2 ? 2 : 1]->setChecked(true);
     if (range == 2)
-        Text1_ET();
+        enableRangeBoxes();
     else
-        Text1_EF();
+        disableRangeBoxes();
 
-    if (Flg == 1) {
-        Text1[0]->setText(QString::number(S));
-        Text1[1]->setText(QString::number(E));
+    if (restoreRange == 1) {
+        Text1[0]->setText(QString::number(rangeFirst));
+        Text1[1]->setText(QString::number(rangeLast));
     } else {
         Text1[0]->clear();
         Text1[1]->clear();
@@ -206,9 +206,9 @@ void PrintOptionsDialog::load() {
     for (int i = 0; i < 4; ++i)
         Label1[i]->move(Label1[i]->x(), Text1[i / 2]->y() + twipsToPixelsY(50));
 
-    HScroll_H = 5;
-    HScroll_L = QStringLiteral("5");
-    Label2->setText(QStringLiteral("左の余白： ") + HScroll_L);
+    headingIndent = 5;
+    marginText = QStringLiteral("5");
+    Label2->setText(QStringLiteral("左の余白： ") + marginText);
 }
 
 void PrintOptionsDialog::configureFor(Source source) {
@@ -236,26 +236,26 @@ void PrintOptionsDialog::configureFor(Source source) {
     Option2[purchases ? 2 : 0]->setChecked(true);
 }
 
-void PrintOptionsDialog::Option1_Click(int index) {
+void PrintOptionsDialog::chooseRange(int index) {
     m_rangeChoice = index;
     if (index == 2)
-        Text1_ET();
+        enableRangeBoxes();
     else
-        Text1_EF();
+        disableRangeBoxes();
 }
 
-void PrintOptionsDialog::Option2_Click(int index) {
+void PrintOptionsDialog::chooseTarget(int index) {
     m_targetChoice = index;
 }
 
-void PrintOptionsDialog::Text1_ET() {
+void PrintOptionsDialog::enableRangeBoxes() {
     for (QLineEdit* box : Text1) {
         box->setEnabled(true);
         box->setPalette(QPalette());
     }
 }
 
-void PrintOptionsDialog::Text1_EF() {
+void PrintOptionsDialog::disableRangeBoxes() {
     for (QLineEdit* box : Text1) {
         box->setEnabled(false);
         QPalette grey = box->palette();
@@ -264,7 +264,7 @@ void PrintOptionsDialog::Text1_EF() {
     }
 }
 
-bool PrintOptionsDialog::OptionACK() {
+bool PrintOptionsDialog::checkRange() {
     m_error = false;
     if (Option1[0]->isChecked()) {
         m_rangeChoice = 0;
@@ -277,13 +277,13 @@ bool PrintOptionsDialog::OptionACK() {
         };
         if (Text1[0]->text().isEmpty() || Text1[1]->text().isEmpty())
             return refuse(QStringLiteral("数字を再入力してください"));
-        S = leadingInteger(toHalfWidth(Text1[0]->text()));
-        E = leadingInteger(toHalfWidth(Text1[1]->text()));
+        rangeFirst = leadingInteger(toHalfWidth(Text1[0]->text()));
+        rangeLast = leadingInteger(toHalfWidth(Text1[1]->text()));
         const qint64 max = PrintCheck1->isChecked() ? m_windows.purchases().cardCount()
                                                     : m_windows.draws().drawCount();
-        if (S < 1 || E < 1 || E > max)
+        if (rangeFirst < 1 || rangeLast < 1 || rangeLast > max)
             return refuse(QStringLiteral("選択できるのは「 1 から %1 まで」の数字です").arg(max));
-        if (E < S)
+        if (rangeLast < rangeFirst)
             return refuse(QStringLiteral("数字は小さい順に入力してください"));
     } else {
         m_rangeChoice = 1;
@@ -304,12 +304,12 @@ PrintChoice PrintOptionsDialog::choice() const {
                : Option2[2]->isChecked() ? PrintChoice::Purchases
                : Option2[3]->isChecked() ? PrintChoice::PurchasesAndResults
                                          : PrintChoice::Numbers;
-    c.first = S;
-    c.last = E;
-    c.headingIndent = HScroll_H;
-    c.margin = static_cast<int>(leadingInteger(HScroll_L));
-    c.font = printerFont(PFontName, PFontSize, PFontBold, PFontItalic, PFontUnderline,
-                         PFontStrikethru, PForeColor);
+    c.first = rangeFirst;
+    c.last = rangeLast;
+    c.headingIndent = headingIndent;
+    c.margin = static_cast<int>(leadingInteger(marginText));
+    c.font = printerFont(fontName, fontSize, fontBold, fontItalic, fontUnderline, fontStrikeout,
+                         fontColour);
     return c;
 }
 
@@ -319,8 +319,8 @@ void PrintOptionsDialog::showPreview(const QString& text) {
     Text2->setPlainText(shown);
 }
 
-void PrintOptionsDialog::OK_Click() {
-    if (!OptionACK())
+void PrintOptionsDialog::printChosen() {
+    if (!checkRange())
         return;
     // A finished printout closes this window; a cancelled printer dialog leaves it open.
     if (PrintCheck1->isChecked()) {
@@ -335,14 +335,14 @@ void PrintOptionsDialog::OK_Click() {
     HScroll1->setEnabled(false);
 }
 
-void PrintOptionsDialog::preview_Click() {
+void PrintOptionsDialog::openPreview() {
     if (height() < twipsToPixelsY(PreviewHeight))
         resize(width(), twipsToPixelsY(PreviewHeight));
-    PreView_Refresh();
+    refreshPreview();
 }
 
-void PrintOptionsDialog::PreView_Refresh() {
-    if (!OptionACK())
+void PrintOptionsDialog::refreshPreview() {
+    if (!checkRange())
         return;
     if (PrintCheck1->isChecked())
         showPreview(purchasePreview(m_windows, choice()));
@@ -352,41 +352,41 @@ void PrintOptionsDialog::PreView_Refresh() {
     HScroll1->setEnabled(true);
 }
 
-void PrintOptionsDialog::HScroll1_Change() {
-    HScroll_L = QString::number(HScroll1->value());
-    Label2->setText(QStringLiteral("左の余白： ") + HScroll_L);
+void PrintOptionsDialog::followMargin() {
+    marginText = QString::number(HScroll1->value());
+    Label2->setText(QStringLiteral("左の余白： ") + marginText);
     // The preview follows the margin while it shows a printout.
     if (!Text2->toPlainText().isEmpty())
-        PreView_Refresh();
+        refreshPreview();
 }
 
-void PrintOptionsDialog::Setup_Click() {
+void PrintOptionsDialog::chooseFont() {
     const std::optional<PrintFont> font = m_windows.services().dialogs->chooseFont(
-        this, printerFont(PFontName, PFontSize, PFontBold, PFontItalic, PFontUnderline,
-                          PFontStrikethru, PForeColor));
+        this, printerFont(fontName, fontSize, fontBold, fontItalic, fontUnderline, fontStrikeout,
+                          fontColour));
     if (!font)
         return;
-    PFontName = font->family;
-    PFontSize = QString::number(static_cast<float>(font->pointSize));
-    PFontBold = flagText(font->bold);
-    PFontItalic = flagText(font->italic);
-    PFontUnderline = flagText(font->underline);
-    PFontStrikethru = flagText(font->strikeout);
-    PForeColor = QString::number(font->color);
+    fontName = font->family;
+    fontSize = QString::number(static_cast<float>(font->pointSize));
+    fontBold = flagText(font->bold);
+    fontItalic = flagText(font->italic);
+    fontUnderline = flagText(font->underline);
+    fontStrikeout = flagText(font->strikeout);
+    fontColour = QString::number(font->color);
     applyPreviewFont();
 }
 
 void PrintOptionsDialog::applyPreviewFont() {
     // The preview shows the printer's font: the chosen one, else the printouts' default.
-    const PrintFont font = printerFont(PFontName, PFontSize, PFontBold, PFontItalic, PFontUnderline,
-                                       PFontStrikethru, PForeColor);
+    const PrintFont font = printerFont(fontName, fontSize, fontBold, fontItalic, fontUnderline,
+                                       fontStrikeout, fontColour);
     Text2->setFont(toQFont(font));
     QPalette palette = Text2->palette();
     palette.setColor(QPalette::Text, toQColor(font));
     Text2->setPalette(palette);
 }
 
-void PrintOptionsDialog::cancel_Click() {
+void PrintOptionsDialog::cancelDialog() {
     Label2->setEnabled(false);
     HScroll1->setEnabled(false);
     close();
@@ -408,10 +408,10 @@ int PrintOptionsDialog::drawListEnd() {
 
 void PrintOptionsDialog::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    FrmPResize();
+    arrangeControls();
 }
 
-void PrintOptionsDialog::FrmPResize() {
+void PrintOptionsDialog::arrangeControls() {
     const int w = width();
     const int h = height();
     Label8->setGeometry(0, 0, w + twipsToPixelsX(100), twipsToPixelsY(400));

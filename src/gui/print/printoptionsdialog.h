@@ -39,19 +39,19 @@ public:
 
     // Public fields the printouts read. The range, the font and the choices last made outlive the
     // window: they come back when it is opened again within the same run.
-    qint64 S = 0;
-    qint64 E = 0;
-    // When 1 at load, the from/to boxes are filled from S and E.
-    qint16 Flg = 0;
-    QString PFontName;
-    QString PFontSize;
-    QString PFontBold;
-    QString PFontItalic;
-    QString PFontUnderline;
-    QString PFontStrikethru;
-    QString PForeColor; // the colour as 0xRRGGBB in decimal
-    int HScroll_H = 5;
-    QString HScroll_L = QStringLiteral("5");
+    qint64 rangeFirst = 0;
+    qint64 rangeLast = 0;
+    // When 1 at load, the from/to boxes are filled from rangeFirst and rangeLast.
+    qint16 restoreRange = 0;
+    QString fontName;
+    QString fontSize;
+    QString fontBold;
+    QString fontItalic;
+    QString fontUnderline;
+    QString fontStrikeout;
+    QString fontColour; // the colour as 0xRRGGBB in decimal
+    int headingIndent = 5;
+    QString marginText = QStringLiteral("5");
 
     // The choices as the printouts use them.
     PrintChoice choice() const;
@@ -59,15 +59,15 @@ public:
     void showPreview(const QString& text);
 
     // Checks the range; false (after saying why) when it is not usable.
-    bool OptionACK();
-    void Option1_Click(int index);
-    void Option2_Click(int index);
-    void OK_Click();
-    void preview_Click();
-    void PreView_Refresh();
-    void HScroll1_Change();
-    void Setup_Click();
-    void cancel_Click();
+    bool checkRange();
+    void chooseRange(int index);
+    void chooseTarget(int index);
+    void printChosen();
+    void openPreview();
+    void refreshPreview();
+    void followMargin();
+    void chooseFont();
+    void cancelDialog();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -91,9 +91,9 @@ private:
     QPlainTextEdit* Text2;
     QCheckBox* PrintCheck1;
 
-    void Text1_ET();
-    void Text1_EF();
-    void FrmPResize();
+    void enableRangeBoxes();
+    void disableRangeBoxes();
+    void arrangeControls();
     void applyPreviewFont();
     // The newest of the five draws the draw results window lists.
     int drawListEnd();
@@ -112,11 +112,10 @@ public:
     using QObject::QObject;
     int rangeChoice = 0;
     int targetChoice = 0;
-    qint64 S = 0;
-    qint64 E = 0;
-    qint16 Flg = 0;
-    QString PFontName, PFontSize, PFontBold, PFontItalic, PFontUnderline, PFontStrikethru,
-        PForeColor;
+    qint64 rangeFirst = 0;
+    qint64 rangeLast = 0;
+    qint16 restoreRange = 0;
+    QString fontName, fontSize, fontBold, fontItalic, fontUnderline, fontStrikeout, fontColour;
 };
 
 } // namespace kazuna

@@ -157,16 +157,16 @@ AmountDetailsWindow::AmountDetailsWindow(Windows& windows) : m_windows(windows) 
 void AmountDetailsWindow::load() {
     // The money column follows the prize table as the draw history holds it.
     m_windows.draws().refresh();
-    connect(&m_windows.draws(), &DrawHistory::changed, this, &AmountDetailsWindow::MyData_Refresh);
+    connect(&m_windows.draws(), &DrawHistory::changed, this, &AmountDetailsWindow::showCurrentCard);
     PurchaseBook* book = &m_windows.purchases();
     // Opened before the purchase window, the sheet reads the files itself and shows the newest
     // card, as the purchase window would.
     if (!book->isLoaded())
         book->load();
-    connect(book, &PurchaseBook::cardsChanged, this, &AmountDetailsWindow::MyData_Refresh);
-    connect(book, &PurchaseBook::resultsChanged, this, &AmountDetailsWindow::MyData_Refresh);
-    connect(book, &PurchaseBook::currentChanged, this, &AmountDetailsWindow::MyData_Refresh);
-    MyData_Refresh();
+    connect(book, &PurchaseBook::cardsChanged, this, &AmountDetailsWindow::showCurrentCard);
+    connect(book, &PurchaseBook::resultsChanged, this, &AmountDetailsWindow::showCurrentCard);
+    connect(book, &PurchaseBook::currentChanged, this, &AmountDetailsWindow::showCurrentCard);
+    showCurrentCard();
     placeLabels();
 }
 
@@ -180,7 +180,7 @@ void AmountDetailsWindow::placeLabels() {
     }
 }
 
-void AmountDetailsWindow::MyData_Refresh() {
+void AmountDetailsWindow::showCurrentCard() {
     resize(twipsToPixelsX(WindowWidth), twipsToPixelsY(3240));
     const PurchaseBook& book = m_windows.purchases();
     const PurchaseCard& card = book.currentCard();
@@ -258,25 +258,9 @@ void AmountDetailsWindow::showMoney() {
 }
 
 void AmountDetailsWindow::setRowsBy(qint64 variant) {
-    switch (variant) {
-    case 0:
-        LblCap_F4567();
-        break;
-    case 1:
-        LblCap_T4F567();
-        break;
-    case 2:
-        LblCap_T45F67();
-        break;
-    case 3:
-        LblCap_T456F7();
-        break;
-    case 4:
-        LblCap_T4567();
-        break;
-    default:
-        break; // rows stay as they were
-    }
+    // Variants 0..4 show that many extra result rows; any other leaves the rows as they were.
+    if (variant >= 0 && variant <= 4)
+        setRows(static_cast<int>(variant));
 }
 
 void AmountDetailsWindow::setRows(int extra) {

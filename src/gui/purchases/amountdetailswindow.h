@@ -23,13 +23,7 @@ public:
     explicit AmountDetailsWindow(Windows& windows);
     void load();
 
-    void MyData_Refresh();
-
-    void LblCap_F4567() { setRows(0); }
-    void LblCap_T4F567() { setRows(1); }
-    void LblCap_T45F67() { setRows(2); }
-    void LblCap_T456F7() { setRows(3); }
-    void LblCap_T4567() { setRows(4); }
+    void showCurrentCard();
 
 protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;

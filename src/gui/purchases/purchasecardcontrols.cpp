@@ -168,16 +168,16 @@ void PurchaseCardWindow::buildControls() {
     layout->addWidget(Frame1, 1);
     layout->addWidget(buttons);
 
-    connect(CmdAdd, &QPushButton::clicked, this, &PurchaseCardWindow::CmdAdd_Click);
-    connect(ComChg, &QPushButton::clicked, this, &PurchaseCardWindow::ComChg_Click);
-    connect(ComDel, &QPushButton::clicked, this, &PurchaseCardWindow::ComDel_Click);
-    connect(ComMoney, &QPushButton::clicked, this, &PurchaseCardWindow::ComMoney_Click);
-    connect(PrintMyData, &QPushButton::clicked, this, &PurchaseCardWindow::PrintMyData_Click);
-    connect(Rew1, &QPushButton::clicked, this, &PurchaseCardWindow::Rew1_Click);
-    connect(Next1, &QPushButton::clicked, this, &PurchaseCardWindow::Next1_Click);
-    connect(Close, &QPushButton::clicked, this, &PurchaseCardWindow::Close_Click);
-    connect(Check1, &QCheckBox::toggled, this, &PurchaseCardWindow::Check1_Click);
-    connect(Text1[0], &QLineEdit::textChanged, this, &PurchaseCardWindow::Text1_Change);
+    connect(CmdAdd, &QPushButton::clicked, this, &PurchaseCardWindow::registerCard);
+    connect(ComChg, &QPushButton::clicked, this, &PurchaseCardWindow::startCorrection);
+    connect(ComDel, &QPushButton::clicked, this, &PurchaseCardWindow::deleteCard);
+    connect(ComMoney, &QPushButton::clicked, this, &PurchaseCardWindow::showAmountDetails);
+    connect(PrintMyData, &QPushButton::clicked, this, &PurchaseCardWindow::openPrintOptions);
+    connect(Rew1, &QPushButton::clicked, this, &PurchaseCardWindow::showPreviousCard);
+    connect(Next1, &QPushButton::clicked, this, &PurchaseCardWindow::showNextCard);
+    connect(Close, &QPushButton::clicked, this, &PurchaseCardWindow::closeWindow);
+    connect(Check1, &QCheckBox::toggled, this, &PurchaseCardWindow::followContinuousBox);
+    connect(Text1[0], &QLineEdit::textChanged, this, &PurchaseCardWindow::checkTypedDraw);
     connect(ComMyTable, &QPushButton::clicked, this,
             [this] { m_windows.show(forms::PurchaseLedger); });
 }
@@ -197,7 +197,7 @@ LockableComboBox* const* PurchaseCardWindow::lineLists(int k) const {
     }
 }
 
-void PurchaseCardWindow::Sub_ComboSetUp() {
+void PurchaseCardWindow::fillLists() {
     // The year list reaches the coming year, however far that is from the first draw year.
     const int lastYear = std::max(2010, m_windows.services().clock->today().year() + 1);
     for (int y = 2000; y <= lastYear; ++y)

@@ -89,7 +89,7 @@ void PurchaseCardWindow::load() {
     place(ComMyTable, 2040, 1, 1040);
     place(Close, 4620, 1, 900);
 
-    Sub_ComboSetUp();
+    fillLists();
     for (int k = 1; k <= CardLineCount; ++k)
         for (int i = 0; i < MainNumberCount; ++i)
             lineLists(k)[i]->setCurrentIndex(0);
@@ -104,15 +104,15 @@ void PurchaseCardWindow::showStoredCards() {
     const CardStore::LoadReport report = m_book.load();
     if (m_book.cardCount() == 0) {
         m_book.setCurrentIndex(1);
-        newData();
+        clearEntries();
         Card[0]->setText(QStringLiteral("No.　") + QStringLiteral("新規登録"));
         Card[1]->setText(cardCounterText(0));
     } else {
         m_book.setCurrentIndex(m_book.cardCount());
-        GetData();
+        showCurrentCard();
         showCardHeader();
     }
-    Keizoku();
+    showSpanAndAmount();
     reportLoad(report);
     showProtection();
 }
@@ -217,16 +217,16 @@ void PurchaseCardWindow::setEntriesLocked(bool locked) {
         c->setLocked(locked);
 }
 
-void PurchaseCardWindow::ALL_EnTrue() {
+void PurchaseCardWindow::enableAllLines() {
     for (int k = 2; k <= CardLineCount; ++k)
         setLineEnabled(k, true);
 }
 
-void PurchaseCardWindow::ALL_LockedTrue() {
+void PurchaseCardWindow::unlockEntries() {
     setEntriesLocked(false);
 }
 
-void PurchaseCardWindow::Zero_EnFalse() {
+void PurchaseCardWindow::lockStoredEntries() {
     setEntriesLocked(true);
     for (int k = 2; k <= CardLineCount; ++k)
         setLineEnabled(k, m_book.currentCard().line(k).complete());
@@ -245,7 +245,7 @@ void PurchaseCardWindow::setShowingState() {
     setPrintAndMoneyEnabled(true);
 }
 
-void PurchaseCardWindow::newData() {
+void PurchaseCardWindow::clearEntries() {
     const QDate today = m_windows.services().clock->today();
     choose(Combo7[0], today.year() - 2000);
     choose(Combo7[1], today.month() - 1);
@@ -264,8 +264,8 @@ void PurchaseCardWindow::newData() {
     Label1[2]->setVisible(false);
     Check1->setEnabled(true);
     Check1->setChecked(false);
-    ALL_EnTrue();
-    ALL_LockedTrue();
+    enableAllLines();
+    unlockEntries();
     CmdAdd->setVisible(true);
     ComChg->setVisible(false);
     ComDel->setVisible(false);
@@ -274,7 +274,7 @@ void PurchaseCardWindow::newData() {
     m_untouched = comparable(shownCard());
 }
 
-void PurchaseCardWindow::GetData() {
+void PurchaseCardWindow::showCurrentCard() {
     const PurchaseCard& c = m_book.currentCard();
     // A card bought in a year past the list's end (the list was made in an earlier year, or
     // the card came from elsewhere) gets its year added; a year beyond 2099 is not listed and
@@ -299,25 +299,25 @@ void PurchaseCardWindow::GetData() {
     const QDate day = m_book.currentDrawDate();
     LuckyDay->setText(day.isValid() ? QStringLiteral(", ") + shortDate(day) + QLatin1Char(' ')
                                     : QString());
-    Keizoku();
-    Zero_EnFalse();
+    showSpanAndAmount();
+    lockStoredEntries();
     setShowingState();
 }
 
-void PurchaseCardWindow::Keizoku() {
+void PurchaseCardWindow::showSpanAndAmount() {
     const QString typed = Text1[0]->text();
     Label2->setText(drawSpanText(typed, chosen(Combo3[1])));
     if (!typed.isEmpty() && m_book.currentIsStored())
         Text2->setText(amountText(m_book.currentCard().amount()));
 }
 
-void PurchaseCardWindow::Check1_Click() {
+void PurchaseCardWindow::followContinuousBox() {
     const bool continuous = Check1->isChecked();
     Label1[2]->setVisible(continuous);
     Combo3[1]->setVisible(continuous);
     if (!continuous)
         Combo3[0]->setEnabled(true);
-    Keizoku();
+    showSpanAndAmount();
     Label3->setVisible(continuous);
     for (int k = 0; k < CardLineCount; ++k)
         Label1[10 + k]->setVisible(!continuous);
@@ -326,7 +326,7 @@ void PurchaseCardWindow::Check1_Click() {
             lineLists(k)[i]->setVisible(!continuous);
 }
 
-void PurchaseCardWindow::Text1_Change() {
+void PurchaseCardWindow::checkTypedDraw() {
     QLineEdit* box = Text1[0];
     const QString text = box->text();
     if (text.isEmpty())
@@ -343,7 +343,7 @@ void PurchaseCardWindow::Text1_Change() {
     }
 }
 
-void PurchaseCardWindow::CmdAdd_Click() {
+void PurchaseCardWindow::registerCard() {
     if (m_busy)
         return;
     const QPointer<PurchaseCardWindow> alive(this);
@@ -381,16 +381,16 @@ void PurchaseCardWindow::CmdAdd_Click() {
     // all must not reach the files with a later save.
     const CardStore::Undo before = m_book.undoPoint();
     m_book.storeCard(cardFromEntries(entries));
-    if (!DataFile_Add()) {
+    if (!confirmAndSaveCard()) {
         if (m_book.lastSave() != CardStore::Save::ChangedOnDisk)
             m_book.undoStore(before);
         return;
     }
     // Show the card as stored (its lines sorted).
-    GetData();
+    showCurrentCard();
 }
 
-bool PurchaseCardWindow::DataFile_Add() {
+bool PurchaseCardWindow::confirmAndSaveCard() {
     if (m_windows.ask(this, QStringLiteral("データを登録しますか？"), MsgIcon::Question,
                       MsgButtons::YesNo) != MsgAnswer::Yes)
         return false;
@@ -401,13 +401,13 @@ bool PurchaseCardWindow::DataFile_Add() {
     return written.cards;
 }
 
-void PurchaseCardWindow::ComChg_Click() {
+void PurchaseCardWindow::startCorrection() {
     if (m_busy)
         return;
     closeAmountDetails();
-    ALL_EnTrue();
+    enableAllLines();
     Check1->setEnabled(true);
-    ALL_LockedTrue();
+    unlockEntries();
     CmdAdd->setVisible(true);
     ComChg->setVisible(false);
     ComDel->setVisible(m_book.currentIsStored());
@@ -428,7 +428,7 @@ bool PurchaseCardWindow::hasUnsavedInput() const {
     return comparable(shownCard()).fields != m_untouched.fields;
 }
 
-void PurchaseCardWindow::ComDel_Click() {
+void PurchaseCardWindow::deleteCard() {
     // A card that is no longer stored (just deleted) cannot be deleted again: that would take
     // away the last stored card instead.
     if (m_busy || !m_book.currentIsStored())
@@ -448,7 +448,7 @@ void PurchaseCardWindow::ComDel_Click() {
     reportWrites(written);
     Card[1]->setText(cardCounterText(m_book.cardCount()));
     ComDel->setVisible(m_book.currentIsStored());
-    Next1_Click();
+    showNextCard();
 }
 
 void PurchaseCardWindow::showCardHeader() {
@@ -456,17 +456,17 @@ void PurchaseCardWindow::showCardHeader() {
     Card[1]->setText(cardCounterText(m_book.cardCount()));
 }
 
-void PurchaseCardWindow::Rew1_Click() {
+void PurchaseCardWindow::showPreviousCard() {
     if (m_busy || m_book.currentIndex() <= 1)
         return;
     m_book.setCurrentIndex(m_book.currentIndex() - 1);
-    GetData();
-    Keizoku();
+    showCurrentCard();
+    showSpanAndAmount();
     showCardHeader();
     loadAmountDetails();
 }
 
-void PurchaseCardWindow::Next1_Click() {
+void PurchaseCardWindow::showNextCard() {
     if (m_busy || m_book.currentIndex() > m_book.cardCount())
         return;
     if (m_book.currentIndex() == m_book.cardCount()) {
@@ -474,14 +474,14 @@ void PurchaseCardWindow::Next1_Click() {
         return;
     }
     m_book.setCurrentIndex(m_book.currentIndex() + 1);
-    GetData();
-    Keizoku();
+    showCurrentCard();
+    showSpanAndAmount();
     showCardHeader();
     loadAmountDetails();
 }
 
 void PurchaseCardWindow::showNewCard() {
-    newData();
+    clearEntries();
     m_book.setCurrentIndex(m_book.cardCount() + 1);
     Card[0]->setText(QStringLiteral("新　規"));
     Card[1]->setText(cardCounterText(m_book.cardCount()));
@@ -501,13 +501,13 @@ bool PurchaseCardWindow::startNewCard(const CardLines& lines) {
     for (int k = 1; k <= CardLineCount; ++k)
         for (int i = 0; i < MainNumberCount; ++i)
             choose(lineLists(k)[i], lines[k - 1][i]);
-    Keizoku();
+    showSpanAndAmount();
     // Only what the player enters from here on is the player's own input.
     m_untouched = comparable(shownCard());
     return true;
 }
 
-void PurchaseCardWindow::ComMoney_Click() {
+void PurchaseCardWindow::showAmountDetails() {
     if (m_busy)
         return;
     // The details follow the book themselves.
@@ -516,12 +516,12 @@ void PurchaseCardWindow::ComMoney_Click() {
     details->raise();
 }
 
-void PurchaseCardWindow::PrintMyData_Click() {
+void PurchaseCardWindow::openPrintOptions() {
     if (auto* options = m_windows.showAs<PrintOptionsView>(forms::PrintOptions))
         options->configureFor(PrintOptionsView::Source::Purchases);
 }
 
-void PurchaseCardWindow::Close_Click() {
+void PurchaseCardWindow::closeWindow() {
     // Closing saves the results (see closeEvent).
     close();
 }
@@ -583,7 +583,7 @@ void PurchaseCardWindow::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
-void PurchaseCardWindow::placeShape1() {
+void PurchaseCardWindow::placeLineMarker() {
     // As wide as a line with its caption; the winning check moves it to the line's top.
     const QRect first = Label1[10]->geometry();
     const QRect last = Combo1[MainNumberCount - 1]->geometry();
@@ -597,12 +597,12 @@ void PurchaseCardWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (layout())
         layout()->activate();
-    placeShape1();
+    placeLineMarker();
 }
 
 void PurchaseCardWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    placeShape1();
+    placeLineMarker();
 }
 
 } // namespace kazuna

@@ -36,24 +36,24 @@ public:
     void highlightLine(int k) override;
     bool startNewCard(const CardLines& lines) override;
 
-    void Keizoku();
+    void showSpanAndAmount();
 
-    void newData();
-    void GetData();
-    void Zero_EnFalse();
-    void ALL_EnTrue();
-    void ALL_LockedTrue();
+    void clearEntries();
+    void showCurrentCard();
+    void lockStoredEntries();
+    void enableAllLines();
+    void unlockEntries();
 
-    void CmdAdd_Click();
-    void ComChg_Click();
-    void ComDel_Click();
-    void Rew1_Click();
-    void Next1_Click();
-    void ComMoney_Click();
-    void PrintMyData_Click();
-    void Close_Click();
-    void Check1_Click();
-    void Text1_Change();
+    void registerCard();
+    void startCorrection();
+    void deleteCard();
+    void showPreviousCard();
+    void showNextCard();
+    void showAmountDetails();
+    void openPrintOptions();
+    void closeWindow();
+    void followContinuousBox();
+    void checkTypedDraw();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -97,13 +97,13 @@ private:
     LockableComboBox* const* lineLists(int k) const;
 
     void buildControls();
-    void Sub_ComboSetUp();
+    void fillLists();
     void showNewCard();
     void setLineEnabled(int k, bool enabled);
     void setEntriesLocked(bool locked);
     void setShowingState();
     void setPrintAndMoneyEnabled(bool enabled);
-    bool DataFile_Add(); // false when the card was not registered
+    bool confirmAndSaveCard(); // false when the card was not registered
     void showCardHeader();
     void loadAmountDetails();
     void closeAmountDetails();
@@ -113,7 +113,7 @@ private:
     void showProtection();
     void reportWriteFailure(const QString& path);
     void reportWrites(const PurchaseBook::Written& written);
-    void placeShape1();
+    void placeLineMarker();
     // Whether the player has entered something not registered yet.
     bool hasUnsavedInput() const;
     static PurchaseCard comparable(PurchaseCard card);

@@ -112,10 +112,10 @@ PurchaseLedgerWindow::PurchaseLedgerWindow(Windows& windows) : m_windows(windows
     layout->addWidget(m_yearGrid, 1);
     layout->addLayout(buttons);
 
-    connect(m_checkAll, &QPushButton::clicked, this, &PurchaseLedgerWindow::CmdCheckAll_Click);
-    connect(m_csv, &QPushButton::clicked, this, &PurchaseLedgerWindow::CmdCsv_Click);
-    connect(m_claim, &QPushButton::clicked, this, &PurchaseLedgerWindow::CmdClaim_Click);
-    connect(m_unclaim, &QPushButton::clicked, this, &PurchaseLedgerWindow::CmdUnclaim_Click);
+    connect(m_checkAll, &QPushButton::clicked, this, &PurchaseLedgerWindow::checkAllCards);
+    connect(m_csv, &QPushButton::clicked, this, &PurchaseLedgerWindow::exportCards);
+    connect(m_claim, &QPushButton::clicked, this, &PurchaseLedgerWindow::markClaimed);
+    connect(m_unclaim, &QPushButton::clicked, this, &PurchaseLedgerWindow::takeBackClaim);
     connect(m_close, &QPushButton::clicked, this, &QWidget::close);
 }
 
@@ -168,11 +168,11 @@ QString PurchaseLedgerWindow::totalsText() const {
              yenText(t.unclaimed));
 }
 
-void PurchaseLedgerWindow::CmdClaim_Click() {
+void PurchaseLedgerWindow::markClaimed() {
     setClaimed(true);
 }
 
-void PurchaseLedgerWindow::CmdUnclaim_Click() {
+void PurchaseLedgerWindow::takeBackClaim() {
     setClaimed(false);
 }
 
@@ -208,11 +208,11 @@ void PurchaseLedgerWindow::setClaimed(bool claimed) {
                       MsgIcon::Information);
 }
 
-void PurchaseLedgerWindow::CmdCheckAll_Click() {
+void PurchaseLedgerWindow::checkAllCards() {
     checkEveryCard(m_windows, this);
 }
 
-void PurchaseLedgerWindow::CmdCsv_Click() {
+void PurchaseLedgerWindow::exportCards() {
     const QString start =
         QDir(m_windows.config().installFolder).filePath(QStringLiteral("購入一覧.csv"));
     const QString path = m_windows.services().dialogs->saveFileName(

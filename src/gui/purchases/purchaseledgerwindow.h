@@ -29,11 +29,11 @@ public:
     const LedgerModel& model() const { return m_model; }
     QString totalsText() const;
 
-    void CmdCheckAll_Click();
-    void CmdCsv_Click();
+    void checkAllCards();
+    void exportCards();
     // The selected card's wins collected today, or taken back.
-    void CmdClaim_Click();
-    void CmdUnclaim_Click();
+    void markClaimed();
+    void takeBackClaim();
 
 private:
     void setClaimed(bool claimed);

@@ -120,10 +120,10 @@ OptionsDialog::OptionsDialog(Windows& windows) : m_windows(windows) {
     layout->addWidget(SSTab1, 1);
     layout->addLayout(buttons);
 
-    connect(ComWeb, &QPushButton::clicked, this, &OptionsDialog::ComWeb_Click);
-    connect(Command3, &QPushButton::clicked, this, &OptionsDialog::Command3_Click);
-    connect(ComRst, &QPushButton::clicked, this, &OptionsDialog::ComRst_Click);
-    connect(ComOK, &QPushButton::clicked, this, &OptionsDialog::ComOK_Click);
+    connect(ComWeb, &QPushButton::clicked, this, &OptionsDialog::chooseBrowser);
+    connect(Command3, &QPushButton::clicked, this, &OptionsDialog::unlockAddresses);
+    connect(ComRst, &QPushButton::clicked, this, &OptionsDialog::restoreDefaultAddresses);
+    connect(ComOK, &QPushButton::clicked, this, &OptionsDialog::saveAndClose);
     connect(ComCancel, &QPushButton::clicked, this, &QWidget::close);
 }
 
@@ -145,7 +145,7 @@ void OptionsDialog::load() {
     Text1->setCursorPosition(0);
     Text2->setCursorPosition(0);
     Text3->setCursorPosition(0);
-    TextLocked();
+    lockAddresses();
 }
 
 void OptionsDialog::setAddressesEditable(bool editable) {
@@ -160,21 +160,21 @@ void OptionsDialog::setAddressesEditable(bool editable) {
     ComRst->setEnabled(editable);
 }
 
-void OptionsDialog::TextLocked() {
+void OptionsDialog::lockAddresses() {
     setAddressesEditable(false);
 }
 
-void OptionsDialog::Command3_Click() {
+void OptionsDialog::unlockAddresses() {
     setAddressesEditable(true);
 }
 
-void OptionsDialog::ComRst_Click() {
+void OptionsDialog::restoreDefaultAddresses() {
     Text2->setText(WebSettings::DefaultHomePage);
     Text3->setText(WebSettings::DefaultOfficialSite);
-    TextLocked();
+    lockAddresses();
 }
 
-void OptionsDialog::ComWeb_Click() {
+void OptionsDialog::chooseBrowser() {
     const QString preset = m_windows.settings().read(
         SettingsStore::Settings, WebSettings::BrowserKey, WebSettings::DefaultBrowser);
 #ifdef Q_OS_WIN
@@ -206,7 +206,7 @@ void OptionsDialog::ComWeb_Click() {
 #endif
 }
 
-void OptionsDialog::ComOK_Click() {
+void OptionsDialog::saveAndClose() {
     SettingsStore& settings = m_windows.settings();
     bool saved =
         settings.save(SettingsStore::Settings, WebSettings::BrowserFileKey, browserFileName());

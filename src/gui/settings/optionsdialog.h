@@ -27,7 +27,7 @@ public:
     void load();
 
     // Makes the two address boxes read-only (they are changed only after "変　更").
-    void TextLocked();
+    void lockAddresses();
 
 private:
     QTabWidget* SSTab1;
@@ -44,10 +44,10 @@ private:
     QPushButton* ComOK;
     QPushButton* ComCancel;
 
-    void ComWeb_Click();
-    void Command3_Click();
-    void ComRst_Click();
-    void ComOK_Click();
+    void chooseBrowser();
+    void unlockAddresses();
+    void restoreDefaultAddresses();
+    void saveAndClose();
     void setAddressesEditable(bool editable);
 
     // The file name of the browser last chosen with "..." in this run of the program; it outlives

@@ -75,7 +75,7 @@ void TipDialog::load() {
     chkLoadTipsAtStartup->setChecked(tipAtStartup(m_windows.settings()));
     const QString folder = m_windows.config().shareFolder;
     const QString path = folder.isEmpty() ? QString() : QDir(folder).filePath(FileName);
-    if (!LoadTips(path)) {
+    if (!loadTips(path)) {
         lblTipText->setText(QStringLiteral("ﾌｧｲﾙ ") + FileName +
                             QStringLiteral(" が見つかりませんでした。 \n\n"
                                            "「メモ帳」を使用して、1 行に 1 つのﾜﾝﾎﾟｲﾝﾄという"
@@ -87,7 +87,7 @@ void TipDialog::load() {
     }
 }
 
-bool TipDialog::LoadTips(const QString& path) {
+bool TipDialog::loadTips(const QString& path) {
     const std::optional<QStringList> tips = readTipFile(path);
     if (!tips)
         return false;
@@ -108,10 +108,10 @@ void TipDialog::nextTip() {
                           MsgIcon::Question, MsgButtons::YesNo) != MsgAnswer::Yes)
             return;
     }
-    DisplayCurrentTip();
+    showCurrentTip();
 }
 
-void TipDialog::DisplayCurrentTip() {
+void TipDialog::showCurrentTip() {
     if (!m_tips.isEmpty())
         lblTipText->setText(m_tips.value(m_currentTip - 1));
 }

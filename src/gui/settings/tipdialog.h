@@ -24,8 +24,8 @@ public:
     void load();
 
     // Reads the tips of the file at `path` and shows the first; false when there is no file.
-    bool LoadTips(const QString& path);
-    void DisplayCurrentTip();
+    bool loadTips(const QString& path);
+    void showCurrentTip();
 
     static inline const QString FileName = QStringLiteral("tipofday.txt");
 

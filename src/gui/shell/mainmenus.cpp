@@ -92,43 +92,44 @@ struct Command {
 constexpr Wiring Ready = Wiring::Ready;
 constexpr Wiring Pending = Wiring::Pending;
 const Command Commands[] = {
-    {"HitData", &MainWindow::HitData_Click, Ready}, // WinningCheckWindow
-    {"syougou", &MainWindow::HitData_Click, Ready}, // WinningCheckWindow
-    {"Mywin", &MainWindow::Mywin_Click, Ready},     // PurchaseCardWindow
-    {"kojinData", &MainWindow::Mywin_Click, Ready}, // PurchaseCardWindow
-    {"Oldwin", &MainWindow::Oldwin_Click, Ready},   //
-    {"Data", &MainWindow::Oldwin_Click, Ready},     //
-    {"SysEnd", &MainWindow::SysEnd_Click, Ready},   //
-    {"end", &MainWindow::end_Click, Ready},         //
-    {"DataAll", &MainWindow::DataAll_Click, Ready}, // PastDataWindow
-    {"Yen", &MainWindow::Yen_Click, Ready},         // PrizeAmountsWindow
-    {"sum", &MainWindow::sum_Click, Ready}, // AppearanceCountsWindow, AppearanceCountsSecondPage
-    {"space", &MainWindow::space_Click, Ready},           // IntervalsWindow
-    {"add", &MainWindow::add_Click, Ready},               //
-    {"kojinMoney", &MainWindow::kojinMoney_Click, Ready}, // AmountDetailsWindow
-    {"lukyPrint", &MainWindow::lukyPrint_Click, Ready},   // quick pick printout
-    {"lukyTxt", &MainWindow::lukyTxt_Click, Ready},       // quick pick text file
-    {"slot", &MainWindow::slot_Click, Ready},             // quick pick
-    {"PrintX", &MainWindow::PrintX_Click, Ready},         // quick pick printout
-    {"SetOptions", &MainWindow::SetOptions_Click, Ready}, // OptionsDialog
-    {"SetBrowser", &MainWindow::SetOptions_Click, Ready}, // OptionsDialog
-    {"Yoruka", &MainWindow::Yoruka_Click, Ready},         // web links
-    {"download", &MainWindow::download_Click, Ready},     // web links
-    {"dkb", &MainWindow::dkb_Click, Ready},               // web links
-    {"OnHelp", &MainWindow::OnHelp_Click, Ready},         // web links
-    {"roto", &MainWindow::roto_Click, Ready},             // TipDialog
-    {"version", &MainWindow::version_Click, Ready},       //
+    {"HitData", &MainWindow::openWinningCheck, Ready},   // WinningCheckWindow
+    {"syougou", &MainWindow::openWinningCheck, Ready},   // WinningCheckWindow
+    {"Mywin", &MainWindow::openPurchaseCard, Ready},     // PurchaseCardWindow
+    {"kojinData", &MainWindow::openPurchaseCard, Ready}, // PurchaseCardWindow
+    {"Oldwin", &MainWindow::openDrawResults, Ready},     //
+    {"Data", &MainWindow::openDrawResults, Ready},       //
+    {"SysEnd", &MainWindow::askToQuit, Ready},           //
+    {"end", &MainWindow::askToQuit, Ready},              //
+    {"DataAll", &MainWindow::openPastData, Ready},       // PastDataWindow
+    {"Yen", &MainWindow::openPrizeAmounts, Ready},       // PrizeAmountsWindow
+    {"sum", &MainWindow::openAppearanceCounts,
+     Ready}, // AppearanceCountsWindow, AppearanceCountsSecondPage
+    {"space", &MainWindow::openIntervals, Ready},          // IntervalsWindow
+    {"add", &MainWindow::pointToDrawEntry, Ready},         //
+    {"kojinMoney", &MainWindow::openAmountDetails, Ready}, // AmountDetailsWindow
+    {"lukyPrint", &MainWindow::printLuckySheet, Ready},    // quick pick printout
+    {"lukyTxt", &MainWindow::saveLuckyText, Ready},        // quick pick text file
+    {"slot", &MainWindow::drawQuickPick, Ready},           // quick pick
+    {"PrintX", &MainWindow::printLuckySheet, Ready},       // quick pick printout
+    {"SetOptions", &MainWindow::openOptions, Ready},       // OptionsDialog
+    {"SetBrowser", &MainWindow::openOptions, Ready},       // OptionsDialog
+    {"Yoruka", &MainWindow::openMakerPage, Ready},         // web links
+    {"download", &MainWindow::downloadResults, Ready},     // web links
+    {"dkb", &MainWindow::openOfficialSite, Ready},         // web links
+    {"OnHelp", &MainWindow::openHelp, Ready},              // web links
+    {"roto", &MainWindow::openTips, Ready},                // TipDialog
+    {"version", &MainWindow::showVersion, Ready},          //
     // The purchase ledger and every card checked at once.
-    {"kojinDataAll", &MainWindow::kojinDataAll_Click, Ready},
-    {"kojinCheckAll", &MainWindow::kojinCheckAll_Click, Ready},
+    {"kojinDataAll", &MainWindow::openPurchaseLedger, Ready},
+    {"kojinCheckAll", &MainWindow::checkAllCards, Ready},
     // Results files in and out.
-    {"importResults", &MainWindow::importResults_Click, Ready},
-    {"exportHistory", &MainWindow::exportHistory_Click, Ready},
-    {"exportStatistics", &MainWindow::exportStatistics_Click, Ready},
-    {"exportCards", &MainWindow::exportCards_Click, Ready},
+    {"importResults", &MainWindow::importResults, Ready},
+    {"exportHistory", &MainWindow::exportHistory, Ready},
+    {"exportStatistics", &MainWindow::exportStatistics, Ready},
+    {"exportCards", &MainWindow::exportCards, Ready},
     // The data folder's check and backups.
-    {"dataCheck", &MainWindow::dataCheck_Click, Ready},
-    {"restoreBackup", &MainWindow::restoreBackup_Click, Ready},
+    {"dataCheck", &MainWindow::checkDataFolder, Ready},
+    {"restoreBackup", &MainWindow::restoreBackup, Ready},
 };
 const char* const WithoutAction[] = {"LukySend"};
 } // namespace

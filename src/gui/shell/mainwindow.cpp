@@ -92,7 +92,7 @@ void MainWindow::buildStatusLine() {
     connect(&results, &ResultsUpdater::status, this,
             [this](const QString& text) { showStatus(text); });
     connect(&m_windows.draws(), &DrawHistory::changed, this, &MainWindow::showHistoryState);
-    connect(m_updateNow, &QPushButton::clicked, this, &MainWindow::download_Click);
+    connect(m_updateNow, &QPushButton::clicked, this, &MainWindow::downloadResults);
 }
 
 void MainWindow::buildControls() {
@@ -134,7 +134,7 @@ void MainWindow::buildControls() {
     ToCard = makeButton(Lucky, QStringLiteral("ToCard"), QStringLiteral("カードに記入"),
                         QStringLiteral("パターンを購入カードに記入"));
     ToCard->setEnabled(false);
-    connect(ToCard, &QPushButton::clicked, this, &MainWindow::ToCard_Click);
+    connect(ToCard, &QPushButton::clicked, this, &MainWindow::quickPickToCard);
     auto* luckyButtons = new QHBoxLayout;
     luckyButtons->addWidget(slot);
     luckyButtons->addWidget(PrintX);
@@ -149,7 +149,7 @@ void MainWindow::buildControls() {
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(100);
-    connect(Timer1, &QTimer::timeout, this, &MainWindow::Timer1_Timer);
+    connect(Timer1, &QTimer::timeout, this, &MainWindow::countTick);
 
     auto* buttons = new QVBoxLayout;
     for (QPushButton* b : {HitData, Mywin, Oldwin, SysEnd}) {
@@ -165,11 +165,11 @@ void MainWindow::buildControls() {
     layout->addLayout(body, 1);
 }
 
-void MainWindow::HitData_Click() {
+void MainWindow::openWinningCheck() {
     m_windows.show(forms::WinningCheck);
 }
 
-void MainWindow::Mywin_Click() {
+void MainWindow::openPurchaseCard() {
     // The winning check compares with the purchase history from now on: ticking its Check1
     // (which loads it unseen) stores the setting and brings up the purchase window.
     if (m_windows.ending())
@@ -180,27 +180,23 @@ void MainWindow::Mywin_Click() {
     m_windows.show(forms::PurchaseCard);
 }
 
-void MainWindow::Oldwin_Click() {
+void MainWindow::openDrawResults() {
     m_windows.show(forms::DrawResults);
 }
 
-void MainWindow::SysEnd_Click() {
+void MainWindow::askToQuit() {
     confirmQuit();
 }
 
-void MainWindow::end_Click() {
-    confirmQuit();
-}
-
-void MainWindow::DataAll_Click() {
+void MainWindow::openPastData() {
     m_windows.show(forms::PastData);
 }
 
-void MainWindow::Yen_Click() {
+void MainWindow::openPrizeAmounts() {
     m_windows.show(forms::PrizeAmounts);
 }
 
-void MainWindow::sum_Click() {
+void MainWindow::openAppearanceCounts() {
     // As the draw results window's 出現回数 button: that window, then both pages of the chart.
     if (!m_windows.show(forms::DrawResults))
         return;
@@ -208,11 +204,11 @@ void MainWindow::sum_Click() {
     m_windows.show(forms::AppearanceCountsSecondPage);
 }
 
-void MainWindow::space_Click() {
+void MainWindow::openIntervals() {
     m_windows.show(forms::Intervals);
 }
 
-void MainWindow::add_Click() {
+void MainWindow::pointToDrawEntry() {
     if (!m_windows.show(forms::DrawResults))
         return;
     // Only a pointer to the check box of the draw results window; every answer just closes it.
@@ -220,19 +216,19 @@ void MainWindow::add_Click() {
                   MsgIcon::Question, MsgButtons::CancelTryContinue);
 }
 
-void MainWindow::kojinMoney_Click() {
+void MainWindow::openAmountDetails() {
     m_windows.show(forms::AmountDetails);
 }
 
-void MainWindow::kojinDataAll_Click() {
+void MainWindow::openPurchaseLedger() {
     m_windows.show(forms::PurchaseLedger);
 }
 
-void MainWindow::kojinCheckAll_Click() {
+void MainWindow::checkAllCards() {
     checkEveryCard(m_windows, this);
 }
 
-void MainWindow::slot_Click() {
+void MainWindow::drawQuickPick() {
     Random& random = *m_windows.services().random;
     random.seed(static_cast<quint32>(QDateTime::currentMSecsSinceEpoch()));
     slot->setEnabled(false);
@@ -245,12 +241,12 @@ void MainWindow::slot_Click() {
     m_quickPick.startPattern();
     // The numbers appear one by one, half a second apart; the labels keep the drawing order.
     for (QLabel* number : Lucky1) {
-        if (!Dwait5())
+        if (!waitFiveTicks())
             return;
         number->setText(twoDigit(m_quickPick.drawNext([&random] { return random.next(); })));
     }
-    PrintBox();
-    if (!Dwait5())
+    collectPattern();
+    if (!waitFiveTicks())
         return;
     Timer1->stop();
     slot->setEnabled(true);
@@ -258,7 +254,7 @@ void MainWindow::slot_Click() {
     ToCard->setEnabled(true);
 }
 
-void MainWindow::ToCard_Click() {
+void MainWindow::quickPickToCard() {
     const QList<QuickPick::Pattern> patterns = m_quickPick.collected();
     if (patterns.isEmpty() || m_windows.ending())
         return;
@@ -270,11 +266,11 @@ void MainWindow::ToCard_Click() {
         card->startNewCard(lines);
 }
 
-void MainWindow::Timer1_Timer() {
+void MainWindow::countTick() {
     ++m_ticks;
 }
 
-bool MainWindow::Dwait5() {
+bool MainWindow::waitFiveTicks() {
     const QPointer<MainWindow> self(this);
     Windows& windows = m_windows;
     m_ticks = 0;
@@ -283,20 +279,8 @@ bool MainWindow::Dwait5() {
     return self && !windows.ending();
 }
 
-void MainWindow::PrintBox() {
+void MainWindow::collectPattern() {
     m_quickPick.collect();
-}
-
-void MainWindow::PrintX_Click() {
-    PrintOut();
-}
-
-void MainWindow::lukyPrint_Click() {
-    PrintOut();
-}
-
-void MainWindow::lukyTxt_Click() {
-    TextOutput();
 }
 
 namespace {
@@ -311,7 +295,7 @@ bool noQuickPick(const QString& firstNumber, MainWindow* main, Windows& windows)
 }
 } // namespace
 
-void MainWindow::PrintOut() {
+void MainWindow::printLuckySheet() {
     if (noQuickPick(Lucky1[0]->text(), this, m_windows))
         return;
     const QString date =
@@ -320,7 +304,7 @@ void MainWindow::PrintOut() {
     printCopies(m_windows, this, [&] { return luckySheet(m_quickPick, date, contact); });
 }
 
-void MainWindow::TextOutput() {
+void MainWindow::saveLuckyText() {
     if (noQuickPick(Lucky1[0]->text(), this, m_windows))
         return;
     QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
@@ -340,39 +324,39 @@ void MainWindow::TextOutput() {
                       w.status == ExportWrite::Refused ? MsgIcon::Warning : MsgIcon::Critical);
 }
 
-void MainWindow::SetOptions_Click() {
+void MainWindow::openOptions() {
     m_windows.show(forms::Options);
 }
 
-void MainWindow::Yoruka_Click() {
-    m_web.Yoruka_Click();
+void MainWindow::openMakerPage() {
+    m_web.openMakerPage();
 }
 
-void MainWindow::download_Click() {
+void MainWindow::downloadResults() {
     m_windows.results().update(this);
 }
 
-void MainWindow::importResults_Click() {
+void MainWindow::importResults() {
     m_windows.results().importFile(this);
 }
 
-void MainWindow::exportHistory_Click() {
+void MainWindow::exportHistory() {
     m_windows.results().exportHistory(this);
 }
 
-void MainWindow::exportStatistics_Click() {
+void MainWindow::exportStatistics() {
     m_windows.results().exportStatistics(this);
 }
 
-void MainWindow::exportCards_Click() {
+void MainWindow::exportCards() {
     m_windows.results().exportCards(this);
 }
 
-void MainWindow::dataCheck_Click() {
+void MainWindow::checkDataFolder() {
     showDataCheck(m_windows, this);
 }
 
-void MainWindow::restoreBackup_Click() {
+void MainWindow::restoreBackup() {
     showBackupRestore(m_windows, this);
 }
 
@@ -388,19 +372,19 @@ void MainWindow::showHistoryState() {
     m_updateNow->setVisible(!notice.isEmpty() && !history.drawFileDamaged());
 }
 
-void MainWindow::dkb_Click() {
-    m_web.dkb_Click();
+void MainWindow::openOfficialSite() {
+    m_web.openOfficialSite();
 }
 
-void MainWindow::OnHelp_Click() {
-    m_web.OnHelp_Click();
+void MainWindow::openHelp() {
+    m_web.openHelp();
 }
 
-void MainWindow::roto_Click() {
+void MainWindow::openTips() {
     m_windows.show(forms::Tip);
 }
 
-void MainWindow::version_Click() {
+void MainWindow::showVersion() {
     m_windows.show(forms::Splash);
 }
 
@@ -415,13 +399,13 @@ void MainWindow::load() {
     m_windows.settings().save(SettingsStore::Settings, QStringLiteral("InstallDir"),
                               QDir::toNativeSeparators(m_windows.config().installFolder));
 
-    Sub_DECODER();
-    Sub_ENCODER();
+    readOpenCount();
+    storeOpenCount();
 
     Label2->setText(DrawCalendar::calendarText(m_windows.services().clock->today()));
 
-    OldData_Set();
-    MyData_Set();
+    importDrawFile();
+    importCardFile();
     if (const int shipped = DrawHistory::installShippedHistory(m_windows.config().installFolder,
                                                                m_windows.config().shareFolder)) {
         m_windows.draws().reload();
@@ -436,7 +420,7 @@ void MainWindow::load() {
     QTimer::singleShot(0, this, [this] { m_windows.results().checkAtStart(this); });
 }
 
-void MainWindow::Sub_DECODER() {
+void MainWindow::readOpenCount() {
     m_counterText = m_windows.settings().read(SettingsStore::Settings, QStringLiteral("TnuocNepo"));
     // The stored form is "AC" and the count in hexadecimal; anything unreadable counts as 0.
     const QString hex = m_counterText.mid(2).trimmed();
@@ -450,7 +434,7 @@ void MainWindow::Sub_DECODER() {
     m_openCount = static_cast<qint16>(std::clamp<qint64>(next, 1, 32767));
 }
 
-void MainWindow::Sub_ENCODER() {
+void MainWindow::storeOpenCount() {
     m_counterText = QStringLiteral("AC") + QString::number(m_openCount, 16).toUpper();
     m_windows.settings().save(SettingsStore::Settings, QStringLiteral("TnuocNepo"), m_counterText);
 }
@@ -482,11 +466,11 @@ void MainWindow::reportImport(const ImportOutcome& outcome, const QString& impor
     }
 }
 
-void MainWindow::OldData_Set() {
+void MainWindow::importDrawFile() {
     reportImport(m_windows.draws().importDrawFile(), DrawImportFileName, DrawFileName);
 }
 
-void MainWindow::MyData_Set() {
+void MainWindow::importCardFile() {
     reportImport(m_windows.purchases().importCardFile(), CardImportFileName, CardFileName);
 }
 

@@ -31,67 +31,63 @@ public:
     // How many times the program has started, this start included.
     int openCount() const { return m_openCount; }
 
-    void Sub_DECODER();
-    void Sub_ENCODER();
-    void OldData_Set();
-    void MyData_Set();
+    void readOpenCount();
+    void storeOpenCount();
+    void importDrawFile();
+    void importCardFile();
 
     // Asks "終了しますか？" and ends the program on Yes. Returns true when ending.
     bool confirmQuit();
 
-    // Click handlers of the buttons and menu items of the same name. Items that share an action
-    // (HitData and syougou, Oldwin and Data, Mywin and kojinData, SetOptions and SetBrowser)
-    // share a handler.
-    void HitData_Click();
-    void Mywin_Click();
-    void Oldwin_Click();
-    void SysEnd_Click();
-    void DataAll_Click();
-    void Yen_Click();
-    void sum_Click();
-    void space_Click();
-    void add_Click();
-    void kojinMoney_Click();
-    void kojinDataAll_Click();
-    void kojinCheckAll_Click();
-    void lukyPrint_Click();
-    void lukyTxt_Click();
-    void SetOptions_Click();
-    void end_Click();
-    void Yoruka_Click();
+    // What the buttons and menu items run (the table in mainmenus.cpp). Items that share an
+    // action (HitData and syougou, Oldwin and Data, Mywin and kojinData, SetOptions and
+    // SetBrowser, SysEnd and end, PrintX and lukyPrint) share a handler.
+    void openWinningCheck();
+    void openPurchaseCard();
+    void openDrawResults();
+    void askToQuit();
+    void openPastData();
+    void openPrizeAmounts();
+    void openAppearanceCounts();
+    void openIntervals();
+    void pointToDrawEntry();
+    void openAmountDetails();
+    void openPurchaseLedger();
+    void checkAllCards();
+    void openOptions();
+    void openMakerPage();
     // Downloads the latest results and merges them into the history; the draw results window
     // asks for it too.
-    void download_Click();
+    void downloadResults();
     // Results files in and out.
-    void importResults_Click();
-    void exportHistory_Click();
-    void exportStatistics_Click();
-    void exportCards_Click();
+    void importResults();
+    void exportHistory();
+    void exportStatistics();
+    void exportCards();
     // The folder's data check, and putting a backup back.
-    void dataCheck_Click();
-    void restoreBackup_Click();
+    void checkDataFolder();
+    void restoreBackup();
     // Says on the status line whether draws held by today are missing from the history.
     void showHistoryState();
     // Shows what was last done on the status line.
     void showStatus(const QString& text);
-    void dkb_Click();
-    void roto_Click();
-    void OnHelp_Click();
-    void version_Click();
+    void openOfficialSite();
+    void openTips();
+    void openHelp();
+    void showVersion();
 
     // The quick pick: drawing a pattern, the pacing timer's tick, and printing or saving the
     // collected patterns.
-    void slot_Click();
-    void Timer1_Timer();
-    void PrintX_Click();
+    void drawQuickPick();
+    void countTick();
     // Opens the purchase card window on a new card filled with the collected patterns.
-    void ToCard_Click();
-    void PrintBox();
+    void quickPickToCard();
+    void collectPattern();
     // Waits five ticks of Timer1 while the window keeps working. False when the window went
     // away or the program is ending meanwhile.
-    bool Dwait5();
-    void PrintOut();
-    void TextOutput();
+    bool waitFiveTicks();
+    void printLuckySheet();
+    void saveLuckyText();
     const QuickPick& quickPick() const { return m_quickPick; }
 
     QAction* action(const QString& name) const;
@@ -128,7 +124,7 @@ private:
     WebLinks m_web{m_windows, this};
     QString m_counterText; // stored form of the launch counter
     QuickPick m_quickPick;
-    int m_ticks = 0; // Timer1 ticks since the last Dwait5 began
+    int m_ticks = 0; // Timer1 ticks since the last waitFiveTicks began
     QLabel* m_behind = nullptr;
     QPushButton* m_updateNow = nullptr;
     WinsPanel* m_wins = nullptr;

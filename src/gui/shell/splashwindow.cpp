@@ -52,7 +52,7 @@ SplashWindow::SplashWindow(Windows& windows) : m_windows(windows) {
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(100);
-    connect(Timer1, &QTimer::timeout, this, &SplashWindow::Timer1_Timer);
+    connect(Timer1, &QTimer::timeout, this, &SplashWindow::tick);
 
     auto* top = new QHBoxLayout;
     top->addWidget(imgLogo);
@@ -97,7 +97,7 @@ void SplashWindow::load() {
     Timer1->start();
 }
 
-void SplashWindow::Timer1_Timer() {
+void SplashWindow::tick() {
     ++m_windows.splashTicks;
     if (m_windows.splashTicks < 25)
         return;

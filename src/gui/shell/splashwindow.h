@@ -30,7 +30,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void Timer1_Timer();
+    void tick();
     void finish();
 
     QFrame* Frame1;

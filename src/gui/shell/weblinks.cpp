@@ -26,7 +26,7 @@ QString WebLinks::addressSetting(const QString& key, const QString& fallback, bo
     return address;
 }
 
-void WebLinks::Yoruka_Click() {
+void WebLinks::openMakerPage() {
     const QString home = addressSetting(WebSettings::HomePageKey, WebSettings::DefaultHomePage);
     if (home.isEmpty())
         openShippedHelp();
@@ -34,12 +34,12 @@ void WebLinks::Yoruka_Click() {
         open(home, WebSettings::HomePageKey);
 }
 
-void WebLinks::dkb_Click() {
+void WebLinks::openOfficialSite() {
     open(addressSetting(WebSettings::OfficialSiteKey, WebSettings::DefaultOfficialSite),
          WebSettings::OfficialSiteKey);
 }
 
-void WebLinks::OnHelp_Click() {
+void WebLinks::openHelp() {
     // The shipped page's address depends on where the program is installed, so it is never
     // stored: a moved installation still finds its own page.
     const QString help = addressSetting(WebSettings::HelpKey, QString(), false);
@@ -49,15 +49,15 @@ void WebLinks::OnHelp_Click() {
         open(help, WebSettings::HelpKey);
 }
 
-void WebLinks::GetBrow() {
-    BrowserPath =
+void WebLinks::readBrowser() {
+    m_browserPath =
         m_windows.settings().read(SettingsStore::Settings, WebSettings::BrowserKey).trimmed();
 }
 
 void WebLinks::openShippedHelp() {
     const QString path = shippedHelpPath(m_windows.config().shareFolder);
     if (path.isEmpty() || !QFileInfo(path).isFile()) {
-        Address.clear();
+        m_address.clear();
         m_windows.ask(
             m_parent,
             QStringLiteral("ヘルプ「%1」が見つかりません。")
@@ -69,36 +69,36 @@ void WebLinks::openShippedHelp() {
 }
 
 void WebLinks::open(const QString& address, const QString& key) {
-    Address = address;
-    GetBrow();
+    m_address = address;
+    readBrowser();
     // Only web pages and files are opened: anything else could start some other program through
     // the desktop, or reach a browser as one of its options.
-    if (!isOpenableAddress(Address)) {
+    if (!isOpenableAddress(m_address)) {
         m_windows.ask(m_parent,
                       QStringLiteral("設定「%1」のアドレス「%2」は開けません。\n"
                                      "http://、https:// または file: で始まるアドレスを"
                                      "「ｵﾌﾟｼｮﾝ」で設定してください。")
-                          .arg(key, Address),
+                          .arg(key, m_address),
                       MsgIcon::Warning);
         return;
     }
-    if (BrowserPath.isEmpty()) {
-        if (!m_windows.services().launcher->openUrl(QUrl(Address)))
+    if (m_browserPath.isEmpty()) {
+        if (!m_windows.services().launcher->openUrl(QUrl(m_address)))
             m_windows.ask(m_parent,
                           QStringLiteral("「%1」を開けませんでした。\n"
                                          "このデスクトップには既定のブラウザーがないようです。"
                                          "「標準ﾌﾞﾗｳｻﾞｰの設定」でブラウザーを選んでください。")
-                              .arg(Address),
+                              .arg(m_address),
                           MsgIcon::Warning);
         return;
     }
     // The address is handed over as one argument, never through a shell, so no address can
     // become a command.
-    if (!m_windows.services().launcher->startDetached(BrowserPath, {Address}))
+    if (!m_windows.services().launcher->startDetached(m_browserPath, {m_address}))
         m_windows.ask(m_parent,
                       QStringLiteral("ブラウザー「%1」を起動できませんでした。\n"
                                      "「標準ﾌﾞﾗｳｻﾞｰの設定」を確かめてください。")
-                          .arg(QDir::toNativeSeparators(BrowserPath)),
+                          .arg(QDir::toNativeSeparators(m_browserPath)),
                       MsgIcon::Warning);
 }
 

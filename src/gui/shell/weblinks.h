@@ -18,20 +18,20 @@ public:
     WebLinks(Windows& windows, QWidget* parent);
 
     // The maker's home page ("URLMyHomePage"); while none is set, the help page about the program.
-    void Yoruka_Click();
+    void openMakerPage();
     // The lottery operator's Loto 6 page ("URLMizuhoBank").
-    void dkb_Click();
+    void openOfficialSite();
     // The help page ("URLHelp"); while none is set, the one shipped with the program.
-    void OnHelp_Click();
+    void openHelp();
 
-    // Reads the browser setting into BrowserPath; empty means the desktop's default browser.
-    void GetBrow();
-
-    // The browser path last read and the address last opened (or meant to be opened).
-    QString BrowserPath;
-    QString Address;
+    // Reads the browser setting into m_browserPath; empty means the desktop's default browser.
+    void readBrowser();
 
 private:
+    // The browser path last read and the address last opened (or meant to be opened).
+    QString m_browserPath;
+    QString m_address;
+
     // The address stored under `key`, empty when unset (or one of the retired made-up addresses).
     // An empty one is replaced by `fallback`, which is stored when `store` says so.
     QString addressSetting(const QString& key, const QString& fallback, bool store = true);

@@ -63,11 +63,11 @@ AppearanceCountsSecondPage::AppearanceCountsSecondPage(Windows& windows) : m_win
     sumrows::placeTwips(Check2, 2640, 5520, 1800, 300);
     sumrows::placeTwips(Combo1, 4560, 5480, 1095, 360);
 
-    connect(Check1, &QCheckBox::toggled, this, &AppearanceCountsSecondPage::Check1_Click);
-    connect(Check2, &QCheckBox::toggled, this, &AppearanceCountsSecondPage::Check2_Click);
+    connect(Check1, &QCheckBox::toggled, this, &AppearanceCountsSecondPage::followBonusBox);
+    connect(Check2, &QCheckBox::toggled, this, &AppearanceCountsSecondPage::followRecentBox);
     connect(Combo1, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (index >= 0)
-            Combo1_Click();
+            followSize();
     });
 }
 
@@ -80,13 +80,13 @@ void AppearanceCountsSecondPage::load() {
     SettingsStore& settings = m_windows.settings();
     const bool bonus = settings.value(WithBonusOption);
     const bool recent = settings.value(RecentOnlyOption);
-    Combo1_SetUp();
+    fillSizes();
     Check1->setChecked(bonus);
     Check2->setChecked(recent);
     // Whatever ran before, the chart ends up computed, and the settings written, with the
     // restored options.
-    Check1_Click();
-    Check2_Click();
+    followBonusBox();
+    followRecentBox();
     // A draw registered or merged while the chart is open shows at once.
     connect(&history, &DrawHistory::changed, this, &AppearanceCountsSecondPage::followHistory);
 }
@@ -94,14 +94,14 @@ void AppearanceCountsSecondPage::load() {
 void AppearanceCountsSecondPage::followHistory() {
     // The sizes on offer grow with the history; the choice stays at its stored position, which
     // recomputes through the list's own handler.
-    Combo1_SetUp();
+    fillSizes();
     if (Combo1->currentIndex() < 0) {
         m_sizeText.clear();
         recompute();
     }
 }
 
-void AppearanceCountsSecondPage::Combo1_SetUp() {
+void AppearanceCountsSecondPage::fillSizes() {
     const QStringList entries = recentSizeEntries(m_windows.draws().drawCount());
     {
         // Filling selects nothing by itself; only the stored position is a choice.
@@ -113,19 +113,19 @@ void AppearanceCountsSecondPage::Combo1_SetUp() {
     Combo1->setCurrentIndex(selectablePosition(stored, Combo1->count()));
 }
 
-void AppearanceCountsSecondPage::Combo1_Click() {
+void AppearanceCountsSecondPage::followSize() {
     m_sizeText = Combo1->currentText().trimmed();
     m_windows.settings().store(RecentCountOption, Combo1->currentIndex());
     Check2->setText(QStringLiteral("最近") + fullWidthDigits(m_sizeText) + QStringLiteral("回"));
-    Check2_Click();
+    followRecentBox();
 }
 
-void AppearanceCountsSecondPage::Check1_Click() {
+void AppearanceCountsSecondPage::followBonusBox() {
     m_windows.settings().store(WithBonusOption, Check1->isChecked());
     recompute();
 }
 
-void AppearanceCountsSecondPage::Check2_Click() {
+void AppearanceCountsSecondPage::followRecentBox() {
     m_windows.settings().store(RecentOnlyOption, Check2->isChecked());
     recompute();
 }
@@ -138,12 +138,12 @@ void AppearanceCountsSecondPage::recompute() {
     m_statistics = computeDrawStatistics(
         history.table(), statisticsFirstDraw(last, Check2->isChecked(), m_recentCount), last,
         Check1->isChecked());
-    Sub_RecSum();
-    Sum_ShowA();
-    Sum_ShowB();
+    chooseScale();
+    showFirstPage();
+    showSecondPage();
 }
 
-void AppearanceCountsSecondPage::Sub_RecSum() {
+void AppearanceCountsSecondPage::chooseScale() {
     if (Check2->isChecked()) {
         m_drawsCovered = static_cast<int>(leadingInteger(m_sizeText));
         m_barFactor = RecentFactor;
@@ -157,12 +157,12 @@ void AppearanceCountsSecondPage::Sub_RecSum() {
     }
 }
 
-void AppearanceCountsSecondPage::Sum_ShowA() {
+void AppearanceCountsSecondPage::showFirstPage() {
     m_windows.get<AppearanceCountsWindow>()->showCounts(m_title, m_statistics, m_barFactor,
                                                         m_drawsCovered);
 }
 
-void AppearanceCountsSecondPage::Sum_ShowB() {
+void AppearanceCountsSecondPage::showSecondPage() {
     for (int n = 22; n <= HighestNumber; ++n) {
         const int e = rowOf(n);
         sumrows::drawRow(sumrows::Row{nullptr, ShapeBox[e], ShapeScale[e], Label2[e]},

@@ -29,15 +29,15 @@ public:
     // The counts both pages show.
     const DrawStatistics& statistics() const { return m_statistics; }
 
-    void Combo1_SetUp();
-    void Sub_RecSum();
-    void Sum_ShowA();
-    void Sum_ShowB();
+    void fillSizes();
+    void chooseScale();
+    void showFirstPage();
+    void showSecondPage();
 
-    // Handlers of the controls of the same name.
-    void Combo1_Click();
-    void Check1_Click();
-    void Check2_Click();
+    // What the size list and the two check boxes run.
+    void followSize();
+    void followBonusBox();
+    void followRecentBox();
 
     static constexpr int rowOf(int number) { return number == 22 ? 22 : number - 23; }
 

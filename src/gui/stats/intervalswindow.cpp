@@ -127,8 +127,8 @@ IntervalsWindow::IntervalsWindow(Windows& windows) : m_windows(windows) {
     Check2->setObjectName(QStringLiteral("Check2"));
     place(Check1, GroupLefts[2] + Text1Offset, RowsTop + RowStep * 13, 2000, BoxHeight);
     place(Check2, GroupLefts[2] + Text1Offset, RowsTop + RowStep * 14, 2000, BoxHeight);
-    connect(Check1, &QCheckBox::toggled, this, &IntervalsWindow::Check1_Click);
-    connect(Check2, &QCheckBox::toggled, this, &IntervalsWindow::Check2_Click);
+    connect(Check1, &QCheckBox::toggled, this, &IntervalsWindow::followBonusBox);
+    connect(Check2, &QCheckBox::toggled, this, &IntervalsWindow::followWeeksBox);
 }
 
 void IntervalsWindow::load() {
@@ -138,23 +138,23 @@ void IntervalsWindow::load() {
     Check2->setChecked(settings.value(SpaceCheck2));
     DrawHistory& history = m_windows.draws();
     history.refresh();
-    Load_Data();
-    Refresh_T();
+    computeIntervals();
+    showIntervals();
     // A draw registered or merged while the window is open shows at once.
     connect(&history, &DrawHistory::changed, this, [this] {
-        Load_Data();
-        Refresh_T();
+        computeIntervals();
+        showIntervals();
     });
 }
 
-void IntervalsWindow::Load_Data() {
+void IntervalsWindow::computeIntervals() {
     const DrawHistory& history = m_windows.draws();
     // Intervals are always taken over all draws.
     m_statistics =
         computeDrawStatistics(history.table(), 1, history.drawCount(), Check1->isChecked());
 }
 
-void IntervalsWindow::Refresh_T() {
+void IntervalsWindow::showIntervals() {
     const int latest = m_windows.draws().drawCount();
     const bool weeks = Check2->isChecked();
     const DrawStatistics& s = m_statistics;
@@ -164,16 +164,16 @@ void IntervalsWindow::Refresh_T() {
     }
 }
 
-void IntervalsWindow::Check1_Click() {
+void IntervalsWindow::followBonusBox() {
     m_windows.settings().store(SpaceCheck1, Check1->isChecked());
-    Load_Data();
-    Refresh_T();
+    computeIntervals();
+    showIntervals();
 }
 
-void IntervalsWindow::Check2_Click() {
+void IntervalsWindow::followWeeksBox() {
     m_windows.settings().store(SpaceCheck2, Check2->isChecked());
-    Load_Data();
-    Refresh_T();
+    computeIntervals();
+    showIntervals();
 }
 
 void IntervalsWindow::mouseDoubleClickEvent(QMouseEvent* event) {

@@ -25,10 +25,10 @@ public:
 
     // Computes the appearances over all draws, with the bonus when Check1 is ticked, and shows
     // them.
-    void Load_Data();
-    void Refresh_T();
-    void Check1_Click();
-    void Check2_Click();
+    void computeIntervals();
+    void showIntervals();
+    void followBonusBox();
+    void followWeeksBox();
 
 protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;

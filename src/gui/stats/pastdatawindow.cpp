@@ -91,13 +91,13 @@ PastDataWindow::PastDataWindow(Windows& windows)
     place(Check10, 3840, 480, 1200, 300);
     Label1->raise();
 
-    connect(Option1[0], &QRadioButton::toggled, this, &PastDataWindow::Option1_Click);
-    connect(Check10, &QCheckBox::toggled, this, &PastDataWindow::Check10_Click);
+    connect(Option1[0], &QRadioButton::toggled, this, &PastDataWindow::followView);
+    connect(Check10, &QCheckBox::toggled, this, &PastDataWindow::followNewestFirst);
     connect(MSFlexGrid1, &QTableView::doubleClicked, this,
-            [this](const QModelIndex& index) { MSFlexGrid1_DblClick(index.row() + 1); });
+            [this](const QModelIndex& index) { openPrizesOfRow(index.row() + 1); });
     // A row's header names its draw, so it opens that draw as well.
     connect(MSFlexGrid1->verticalHeader(), &QHeaderView::sectionDoubleClicked, this,
-            [this](int section) { MSFlexGrid1_DblClick(section + 1); });
+            [this](int section) { openPrizesOfRow(section + 1); });
 }
 
 void PastDataWindow::load() {
@@ -106,16 +106,16 @@ void PastDataWindow::load() {
     (list ? Option1[0] : Option1[1])->setChecked(true);
     Check10->setChecked(settings.value(NewestFirstOption));
     resize(twipsToPixelsX(StartWidth), twipsToPixelsY(StartHeight));
-    FrmResize();
-    DataLoad();
+    arrangeControls();
+    reloadHistory();
     QPalette p = MSFlexGrid1->palette();
     p.setColor(QPalette::Base, PastDataModel::PaleYellow);
     MSFlexGrid1->setPalette(p);
-    Rows_SetUp();
-    Cols_SetUp();
+    followOrder();
+    arrangeGrid();
 }
 
-void PastDataWindow::DataLoad() {
+void PastDataWindow::reloadHistory() {
     // The list shows every draw of the history, also those registered while it is open. A
     // damaged file shows its complete draws, and says so: a list that silently stops short
     // would pass for the whole history.
@@ -129,12 +129,12 @@ void PastDataWindow::DataLoad() {
     m_windows.ask(this, text, MsgIcon::Critical);
 }
 
-void PastDataWindow::Rows_SetUp() {
+void PastDataWindow::followOrder() {
     // The rows and their labels come from the model; they follow the order set here.
     m_newestFirst = Check10->isChecked();
 }
 
-void PastDataWindow::Cols_SetUp() {
+void PastDataWindow::arrangeGrid() {
     const bool list = Option1[0]->isChecked();
     Label1->setVisible(!list);
     m_model->arrange(list ? PastDataModel::View::List : PastDataModel::View::Matrix, m_newestFirst);
@@ -154,7 +154,7 @@ void PastDataWindow::sizeColumns() {
     }
 }
 
-void PastDataWindow::FrmResize() {
+void PastDataWindow::arrangeControls() {
     const int width = pixelsToTwipsX(this->width());
     const int height = pixelsToTwipsY(this->height());
     place(Label8, 0, 60, width + 100, 360);
@@ -166,21 +166,21 @@ void PastDataWindow::FrmResize() {
 
 void PastDataWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    FrmResize();
+    arrangeControls();
 }
 
-void PastDataWindow::Option1_Click() {
+void PastDataWindow::followView() {
     m_windows.settings().store(ListViewOption, Option1[0]->isChecked());
-    Cols_SetUp();
+    arrangeGrid();
 }
 
-void PastDataWindow::Check10_Click() {
+void PastDataWindow::followNewestFirst() {
     m_windows.settings().store(NewestFirstOption, Check10->isChecked());
-    Rows_SetUp();
-    Cols_SetUp();
+    followOrder();
+    arrangeGrid();
 }
 
-void PastDataWindow::MSFlexGrid1_DblClick(int row) {
+void PastDataWindow::openPrizesOfRow(int row) {
     if (row < 1 || row > m_model->drawCount())
         return;
     if (auto* prizes = m_windows.showAs<PrizeAmountsView>(forms::PrizeAmounts))

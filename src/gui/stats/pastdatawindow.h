@@ -25,14 +25,14 @@ public:
     explicit PastDataWindow(Windows& windows);
     void load();
 
-    void DataLoad();
-    void Rows_SetUp();
-    void Cols_SetUp();
-    void FrmResize();
-    void Option1_Click();
-    void Check10_Click();
+    void reloadHistory();
+    void followOrder();
+    void arrangeGrid();
+    void arrangeControls();
+    void followView();
+    void followNewestFirst();
     // Opens the prize amounts of the draw in data row `row` (1 = the top data row).
-    void MSFlexGrid1_DblClick(int row);
+    void openPrizesOfRow(int row);
 
     PastDataModel* model() const { return m_model; }
 
