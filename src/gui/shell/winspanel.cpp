@@ -9,6 +9,7 @@
 #include "gui/shell/windowregistry.h"
 
 #include <QLabel>
+#include <QPaintEvent>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -38,6 +39,10 @@ WinsPanel::WinsPanel(Windows& windows, QWidget* parent) : QWidget(parent), m_win
     column->addWidget(m_unseen);
     column->addWidget(m_unclaimed);
     column->addWidget(m_carryOver);
+    // Nothing to say until the cards have been read (after the first paint).
+    for (QWidget* line : {static_cast<QWidget*>(m_unseen), static_cast<QWidget*>(m_unclaimed),
+                          static_cast<QWidget*>(m_carryOver)})
+        line->hide();
 
     connect(m_unseen, &QPushButton::clicked, this, &WinsPanel::showUnseen);
     PurchaseBook& book = m_windows.purchases();
@@ -52,9 +57,16 @@ WinsPanel::WinsPanel(Windows& windows, QWidget* parent) : QWidget(parent), m_win
 }
 
 void WinsPanel::load() {
-    if (!m_windows.purchases().isLoaded())
-        m_windows.purchases().load();
-    refresh();
+    m_loadAfterPaint = true;
+    update();
+}
+
+void WinsPanel::paintEvent(QPaintEvent* event) {
+    QWidget::paintEvent(event);
+    if (!m_loadAfterPaint)
+        return;
+    m_loadAfterPaint = false;
+    refreshSoon();
 }
 
 void WinsPanel::refreshSoon() {
@@ -70,6 +82,8 @@ void WinsPanel::refreshSoon() {
 }
 
 void WinsPanel::refresh() {
+    if (!m_windows.purchases().isLoaded())
+        m_windows.purchases().load();
     const PurchaseBook& book = m_windows.purchases();
     const DrawHistory& history = m_windows.draws();
     const QDate today = m_windows.services().clock->today();

@@ -22,7 +22,8 @@ class WinsPanel : public QWidget {
 public:
     WinsPanel(Windows& windows, QWidget* parent);
 
-    // Reads the purchase book when nothing has read it yet, and shows the lines.
+    // Shows the lines once the window has been painted: the first picture needs none of them,
+    // and reading every card and pricing every win would only delay it.
     void load();
     void refresh();
     // Shows the wins not seen yet in one box; they are seen then.
@@ -31,6 +32,9 @@ public:
 Q_SIGNALS:
     // A one-line message for the status line.
     void status(const QString& text);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void tell(const ArrivalOutcome& outcome);
@@ -43,6 +47,7 @@ private:
     Windows& m_windows;
     std::optional<MoneyBasis> m_basis;
     bool m_refreshPending = false;
+    bool m_loadAfterPaint = false;
     QPushButton* m_unseen;
     QLabel* m_unclaimed;
     QLabel* m_carryOver;
