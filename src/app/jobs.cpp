@@ -98,9 +98,7 @@ int runCommandLineJob(const CommandLine& cl, const QString& folder, SettingsStor
     if (cl.update) {
         QString url = cl.resultsUrl;
         if (url.isEmpty())
-            url = settings.read(SettingsStore::Settings, WebSettings::ResultsCsvKey);
-        if (url.isEmpty())
-            url = WebSettings::DefaultResultsCsv;
+            url = settings.value(WebSettings::ResultsCsv);
         return report(updateResults(history, QUrl(url)));
     }
     if (!cl.importResults.isEmpty())
