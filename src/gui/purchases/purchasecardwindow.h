@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/common/loto6.h"
 #include "core/purchases/cardview.h"
 #include "core/purchases/purchasebook.h"
 #include "gui/shell/formnames.h"
@@ -75,11 +76,11 @@ private:
     QLabel* LuckyDay;
     QCheckBox* Check1;
     QLabel* Label3;
-    LockableComboBox* Combo1[6];
-    LockableComboBox* Combo2[6];
-    LockableComboBox* Combo4[6];
-    LockableComboBox* Combo5[6];
-    LockableComboBox* Combo6[6];
+    LockableComboBox* Combo1[MainNumberCount];
+    LockableComboBox* Combo2[MainNumberCount];
+    LockableComboBox* Combo4[MainNumberCount];
+    LockableComboBox* Combo5[MainNumberCount];
+    LockableComboBox* Combo6[MainNumberCount];
     LockableComboBox* Combo3[2];
     QLineEdit* Text2;
     QFrame* Shape1;
