@@ -37,14 +37,18 @@ public:
     void highlightLine(int k) override;
     bool startNewCard(const CardLines& lines) override;
 
+    // The draw span beside the draw box and, for a stored card, its amount.
     void showSpanAndAmount();
 
+    // A blank card dated today for the coming draw.
     void clearEntries();
+    // The book's current card in the controls, locked against input until corrected.
     void showCurrentCard();
     void lockStoredEntries();
     void enableAllLines();
     void unlockEntries();
 
+    // What the buttons, the continuous-purchase box and the draw box run.
     void registerCard();
     void startCorrection();
     void deleteCard();
