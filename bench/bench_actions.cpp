@@ -3,6 +3,7 @@
 // Run: QT_QPA_PLATFORM=offscreen build-bench/bench/bench_actions
 #include "benchenv.h"
 
+#include "core/check/arrivals.h"
 #include "core/draws/drawhistory.h"
 #include "core/purchases/purchasebook.h"
 #include "core/stats/drawstatistics.h"
@@ -58,6 +59,7 @@ private Q_SLOTS:
     void checkCard();
     void sortLedger();
     void checkAllCards();
+    void arrivalCheck();
     // Last: it takes cards away.
     void deleteCard();
 
@@ -242,6 +244,18 @@ void BenchActions::checkAllCards() {
         settle();
     }
     QVERIFY(m_env->boxes().count > m_boxesBefore);
+}
+
+// Draws come in: every card covering one of them (here every card, with all draws new) judged,
+// the results and the wins told saved, as the window does before it tells the player.
+void BenchActions::arrivalCheck() {
+    DrawHistory& history = m_env->windows().draws();
+    PurchaseBook& book = m_env->windows().purchases();
+    QVERIFY(book.cardCount() > 30000);
+    QBENCHMARK {
+        const ArrivalOutcome outcome = checkArrivals(book, history, 1, history.drawCount(), true);
+        QVERIFY(outcome.error.isEmpty());
+    }
 }
 
 // The first card: every later card moves up by one, and both files are rewritten.

@@ -1,7 +1,9 @@
 #include "app/jobs.h"
 
+#include "core/check/arrivals.h"
 #include "core/draws/drawhistory.h"
 #include "core/draws/resultsfile.h"
+#include "core/platform/notifier.h"
 #include "core/purchases/purchasebook.h"
 #include "core/results/cardexport.h"
 #include "core/results/exportfile.h"
@@ -14,6 +16,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
+#include <utility>
 
 namespace kazuna {
 
@@ -87,22 +91,54 @@ int exportCardsTo(const DrawHistory& history, const QString& path) {
 
 } // namespace
 
+ArrivalReport reportArrivals(const DrawHistory& history, int first, int last) {
+    ArrivalReport out;
+    PurchaseBook book;
+    book.setFolder(history.folder());
+    // Nobody sees a window here: the wins stay unseen until the program shows them.
+    const ArrivalOutcome outcome = checkArrivals(book, history, first, last, false);
+    out.lines = arrivalLines(outcome.check);
+    const WinNotice notice = winNotice(outcome.check);
+    out.noticeTitle = notice.title;
+    out.noticeBody = notice.body;
+    if (!outcome.error.isEmpty()) {
+        out.lines << outcome.error;
+        out.failed = true;
+    }
+    return out;
+}
+
+QString resultsAddress(const CommandLine& cl, SettingsStore& settings) {
+    return cl.resultsUrl.isEmpty() ? settings.value(WebSettings::ResultsCsv) : cl.resultsUrl;
+}
+
 bool isCommandLineJob(const CommandLine& cl) {
     return cl.update || !cl.importResults.isEmpty() || !cl.exportHistory.isEmpty() ||
            !cl.exportStatistics.isEmpty() || !cl.exportCards.isEmpty();
 }
 
-int runCommandLineJob(const CommandLine& cl, const QString& folder, SettingsStore& settings) {
+int runCommandLineJob(const CommandLine& cl, const QString& folder, SettingsStore& settings,
+                      Notifier& notifier) {
     DrawHistory history(folder);
     history.reload();
-    if (cl.update) {
-        QString url = cl.resultsUrl;
-        if (url.isEmpty())
-            url = settings.value(WebSettings::ResultsCsv);
-        return report(updateResults(history, QUrl(url)));
+    if (cl.update || !cl.importResults.isEmpty()) {
+        // Whatever the merge adds is checked against the cards once the merge's own line is out.
+        std::optional<std::pair<int, int>> arrived;
+        QObject::connect(&history, &DrawHistory::drawsArrived, [&arrived](int first, int last) {
+            arrived = {first, last};
+        });
+        const int status =
+            report(cl.update ? updateResults(history, QUrl(resultsAddress(cl, settings)))
+                             : importResults(history, readResultsFile(cl.importResults), false));
+        if (!arrived)
+            return status;
+        const ArrivalReport wins = reportArrivals(history, arrived->first, arrived->second);
+        for (const QString& line : wins.lines)
+            std::fprintf(wins.failed ? stderr : stdout, "%s\n", qPrintable(line));
+        if (!wins.noticeTitle.isEmpty())
+            notifier.notify(wins.noticeTitle, wins.noticeBody);
+        return wins.failed ? 1 : status;
     }
-    if (!cl.importResults.isEmpty())
-        return report(importResults(history, readResultsFile(cl.importResults), false));
     if (!cl.exportHistory.isEmpty())
         return exportTo(history, cl.exportHistory, false, 0);
     if (!cl.exportCards.isEmpty())

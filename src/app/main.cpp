@@ -1,3 +1,5 @@
+#include "app/handoff.h"
+#include "app/handoffserver.h"
 #include "app/jobs.h"
 #include "app/startup.h"
 #include "core/common/folderlock.h"
@@ -97,6 +99,14 @@ int main(int argc, char* argv[]) {
                             MsgIcon::Warning, MsgButtons::YesNo) == MsgAnswer::Yes;
         });
     }
+    // The timer's update while the program is open: the program holding the folder listens for
+    // it and does the update itself. Asking first leaves the lock and its recovery to whoever
+    // holds the folder.
+    if (cl.update) {
+        if (const std::optional<int> status =
+                handOffUpdate(folder, resultsAddress(cl, *settings), *services.notifier))
+            return *status;
+    }
     // Before any file of the folder is read or written.
     const HeldFolder held = holdDataFolder(folder, *services.messageBox);
     if (!held.usable)
@@ -117,12 +127,16 @@ int main(int argc, char* argv[]) {
     if (isCommandLineJob(cl)) {
         if (!held.readOnly)
             DrawHistory::installShippedHistory(folder, share);
-        return runCommandLineJob(cl, folder, *settings);
+        return runCommandLineJob(cl, folder, *settings, *services.notifier);
     }
 
     Windows windows(services, *settings, Windows::Config{folder, share, notice});
     QObject::connect(&windows, &Windows::programEnded, &app, &QCoreApplication::quit,
                      Qt::QueuedConnection);
+    HandOffServer handOff(windows);
+    if (cl.screenshot.isEmpty() && !handOff.listen())
+        std::fprintf(stderr, "kazuna: %s\n",
+                     qPrintable(QStringLiteral("更新の受け付けを始められませんでした。")));
 
     if (!cl.screenshot.isEmpty()) {
         MainWindow* main = windows.main();

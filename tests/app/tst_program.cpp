@@ -106,12 +106,19 @@ void TstProgram::verifyNamesFileAndLine() {
     for (int i = 0; i < 27; ++i)
         card += ",0";
     write(dir.filePath(QStringLiteral("MyData.txt")), card + "\r\n" + card + ",0\r\n");
+    const QByteArray wins =
+        "98,0123456789abcdef,1,2002/09/01\r\n98,0123456789abcdef,1,2002/02/30\r\n";
+    write(dir.filePath(QStringLiteral("Wins.txt")), wins);
     const Run r = run({QStringLiteral("--data-dir"), dir.path(), QStringLiteral("--verify")});
     QCOMPARE(r.exitCode, 1);
     QCOMPARE(r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts),
              QStringList({QStringLiteral("OldData.dat:2: 第2回のはずの回号が「3」です。"),
                           QStringLiteral("OldData.dat:2: 「44」は1～43の数字ではありません。"),
-                          QStringLiteral("MyData.txt:2: この行が壊れています。")}));
+                          QStringLiteral("MyData.txt:2: この行が壊れています。"),
+                          QStringLiteral("Wins.txt:2: この行が壊れています。")}));
+    QFile kept(dir.filePath(QStringLiteral("Wins.txt")));
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), wins);
 }
 
 void TstProgram::unwritablePictureIsAnError() {

@@ -1,3 +1,4 @@
+#include "core/draws/claimdeadline.h"
 #include "core/draws/drawcalendar.h"
 
 #include <QDir>
@@ -15,6 +16,9 @@ private Q_SLOTS:
     void drawDates();
     void everyRealDrawDate();
     void nextAndPrevious();
+    void claimDeadlines_data();
+    void claimDeadlines();
+    void deadlineStates();
 };
 
 void TstDrawCalendar::calendarText_data() {
@@ -108,6 +112,37 @@ void TstDrawCalendar::nextAndPrevious() {
     QCOMPARE(DrawCalendar::previous({1, QDate(2000, 10, 5)}).number, 0);
     QVERIFY(!DrawCalendar::dateOf(-1).isValid());
     QCOMPARE(DrawCalendar::nextOnOrAfter(QDate(9999, 12, 31)).date.year(), 9999);
+}
+
+void TstDrawCalendar::claimDeadlines_data() {
+    QTest::addColumn<QDate>("draw");
+    QTest::addColumn<QDate>("deadline");
+    QTest::newRow("a year on") << QDate(2026, 8, 24) << QDate(2027, 8, 24);
+    QTest::newRow("12/30 stays") << QDate(2025, 12, 30) << QDate(2026, 12, 30);
+    QTest::newRow("12/31 to a Tuesday 1/4") << QDate(2026, 12, 31) << QDate(2028, 1, 4);
+    QTest::newRow("1/1 to a Monday 1/4") << QDate(2026, 1, 1) << QDate(2027, 1, 4);
+    QTest::newRow("1/3 to 1/4") << QDate(2027, 1, 3) << QDate(2028, 1, 4);
+    QTest::newRow("1/4 a Saturday") << QDate(2023, 12, 31) << QDate(2025, 1, 6);
+    QTest::newRow("1/4 a Sunday") << QDate(2025, 1, 2) << QDate(2026, 1, 5);
+    QTest::newRow("2/29 ends on 2/28") << QDate(2024, 2, 29) << QDate(2025, 2, 28);
+    QTest::newRow("no date") << QDate() << QDate();
+}
+
+void TstDrawCalendar::claimDeadlines() {
+    QFETCH(QDate, draw);
+    QFETCH(QDate, deadline);
+    QCOMPARE(claimDeadline(draw), deadline);
+}
+
+void TstDrawCalendar::deadlineStates() {
+    const QDate deadline(2027, 8, 24);
+    QCOMPARE(deadlineState(deadline, QDate(2027, 7, 25)), DeadlineState::Open);
+    QCOMPARE(deadlineState(deadline, QDate(2027, 7, 26)), DeadlineState::Near);
+    QCOMPARE(deadlineText(deadline, QDate(2027, 8, 24)), QStringLiteral("2027/08/24"));
+    QCOMPARE(deadlineState(deadline, QDate(2027, 8, 25)), DeadlineState::Expired);
+    QCOMPARE(deadlineText(deadline, QDate(2027, 8, 25)), QStringLiteral("期限切れ"));
+    // Draw 2131 was held on 2026-09-24.
+    QCOMPARE(claimDeadlineOfDraw(2131), claimDeadline(DrawCalendar::dateOf(2131)));
 }
 
 QTEST_GUILESS_MAIN(TstDrawCalendar)

@@ -136,6 +136,7 @@ void TstDrawHistory::registersNextDrawAndCorrections() {
     write(QStringLiteral("OldData.dat"), drawLines(5));
     m_history->reload();
     QSignalSpy changed(m_history.get(), &DrawHistory::changed);
+    QSignalSpy arrived(m_history.get(), &DrawHistory::drawsArrived);
 
     // Only a stored draw or the next one: a gap would leave a draw without numbers.
     QString error;
@@ -145,11 +146,15 @@ void TstDrawHistory::registersNextDrawAndCorrections() {
 
     QVERIFY(m_history->registerDraw(6, drawOf(6, {"１", "02", "3", "4", "5", "6", "43"}), &error));
     QCOMPARE(changed.size(), 1);
+    QCOMPARE(arrived.size(), 1);
+    QCOMPARE(arrived[0], (QVariantList{6, 6}));
     QCOMPARE(m_history->drawCount(), 6);
     QCOMPARE(read(QStringLiteral("OldData.dat")), drawLines(5) + "6,0,1,2,3,4,5,6,43\r\n");
 
     QVERIFY(m_history->registerDraw(2, drawOf(2, {"9", "8", "7", "6", "5", "4", "3"}), &error));
     QCOMPARE(changed.size(), 2);
+    // A correction brings no draw in.
+    QCOMPARE(arrived.size(), 1);
     QCOMPARE(m_history->drawCount(), 6);
     QCOMPARE(read(QStringLiteral("OldData.dat")),
              drawLines(1) + "2,0,9,8,7,6,5,4,3\r\n" + drawLines(3, 3) + "6,0,1,2,3,4,5,6,43\r\n");
@@ -223,6 +228,7 @@ void TstDrawHistory::mergeAppendsDrawsAndPrizesOnce() {
     write(QStringLiteral("HitData2.dat"), prizeLines(2));
     m_history->reload();
     QSignalSpy changed(m_history.get(), &DrawHistory::changed);
+    QSignalSpy arrived(m_history.get(), &DrawHistory::drawsArrived);
 
     const ResultsFile numbers = parseResults("4,0,1,2,3,4,5,6,7\r\n5,0,11,12,13,14,15,16,17\r\n");
     QVERIFY2(numbers.ok(), qPrintable(numbers.error));
@@ -231,6 +237,8 @@ void TstDrawHistory::mergeAppendsDrawsAndPrizesOnce() {
     QCOMPARE(merged.firstAdded, 4);
     QCOMPARE(merged.addedCount, 2);
     QCOMPARE(changed.size(), 1);
+    QCOMPARE(arrived.size(), 1);
+    QCOMPARE(arrived[0], (QVariantList{4, 5}));
     QCOMPARE(m_history->drawCount(), 5);
     QCOMPARE(m_history->draw(5).field(9), QStringLiteral("17"));
     QCOMPARE(read(QStringLiteral("OldData.dat")),

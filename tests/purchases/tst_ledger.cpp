@@ -1,4 +1,7 @@
+#include "core/draws/drawhistory.h"
+#include "core/results/cardexport.h"
 #include "filelines.h"
+#include "findcontrol.h"
 #include "gui/check/prizeamountswindow.h"
 #include "gui/check/prizelistwindow.h"
 #include "gui/purchases/purchasecardwindow.h"
@@ -58,6 +61,7 @@ private Q_SLOTS:
     void checkAllFromTheMenu();
     void checkAllWithThePurchaseWindowOpen();
     void checkAllWithoutCards();
+    void drawArrivalTellsAndClaimsAreKept();
     void prizeListOpensFromThePrizeWindow();
     void realHistoryThirdPrizeOn2130();
 
@@ -106,9 +110,9 @@ void TstLedger::ledgerListsEveryCardWithTotals() {
     for (int c = 0; c < m->columnCount(); ++c)
         second.append(cell(m, 1, c));
     QCOMPARE(second, (QStringList{"2", "2003/08/22", "第1回～第3回", "1", "2", "3", "1,200円",
-                                  "５等・未照会", "2,000円"}));
+                                  "５等・未照会", "2,000円", "期限切れ", "未換金"}));
     QCOMPARE(w->totalsText(), QStringLiteral("購入金額合計：1,800円　当選金額合計：552,400円　"
-                                             "収支：+550,600円"));
+                                             "収支：+550,600円　未換金：0円"));
     const QAbstractItemModel* years = grid(w, "YearGrid")->model();
     QCOMPARE(years->rowCount(), 3);
     QCOMPARE(cell(years, 0, 0), QStringLiteral("2002年"));
@@ -180,7 +184,7 @@ void TstLedger::checkAllFromTheMenu() {
                                                                "0,0,0,0,0,0,0,0,0,0,0,0,0,0,0\r\n");
     // An open ledger follows at once.
     QCOMPARE(open->totalsText(), QStringLiteral("購入金額合計：2,400円　当選金額合計：1,102,800円　"
-                                                "収支：+1,100,400円"));
+                                                "収支：+1,100,400円　未換金：0円"));
 }
 
 void TstLedger::checkAllWithThePurchaseWindowOpen() {
@@ -239,7 +243,62 @@ void TstLedger::realHistoryThirdPrizeOn2130() {
     QVERIFY2(box.text.contains(QStringLiteral("当選金額：550,400円")), qPrintable(box.text));
     env->windows().main()->action(QStringLiteral("kojinDataAll"))->trigger();
     QCOMPARE(ledger()->totalsText(), QStringLiteral("購入金額合計：200円　当選金額合計：550,400円　"
-                                                    "収支：+550,200円"));
+                                                    "収支：+550,200円　未換金：550,400円"));
+}
+
+// A draw comes in while the main window is open: the card covering it is checked, the player is
+// told once, sees what is left to collect, marks it collected in the ledger and takes it back.
+void TstLedger::drawArrivalTellsAndClaimsAreKept() {
+    env->writeFile(QStringLiteral("OldData.dat"), Draws.left(Draws.indexOf("3,0,")));
+    env->writeFile(QStringLiteral("HitData2.dat"),
+                   Prizes + "3,0,0,0,2,20000000,50,600000,1000,9000,50000,1000,123456789,0\r\n");
+    // Five of draw 3 without its bonus: the 3rd prize.
+    env->writeFile(QStringLiteral("MyData.txt"),
+                   cardLine(1, 3, {{1, 10, 20, 30, 40, 41}, Nothing}));
+    env->fakes.clock->date = QDate(2000, 10, 20);
+    MainWindow* main = env->windows().main();
+    auto* unseen = ctl<QPushButton>(main, "unseenWins");
+    QVERIFY(unseen->isHidden());
+
+    env->fakes.messageBox->expect(QStringLiteral("  カード1 A 3等 600,000円\n"));
+    env->writeFile(QStringLiteral("OldData.dat"), Draws);
+    env->windows().draws().refresh();
+    QVERIFY(!unseen->isHidden());
+    QTRY_COMPARE(env->fakes.messageBox->shown.size(), 1);
+    QCOMPARE(env->fakes.messageBox->shown[0].text,
+             QStringLiteral("【第3回の当選】\n\n第3回\n  カード1 A 3等 600,000円\n\n"
+                            "当選金額の合計：600,000円\n当選しなかった組：1組\n") +
+                 QStringLiteral("支払期間は抽せん日の翌日から1年間（期限が12/31～1/3にあたるときは"
+                                "1/4、1/4が土日のときはその次の平日まで）"));
+    QVERIFY(unseen->isHidden());
+    QCOMPARE(ctl<QLabel>(main, "unclaimedWins")->text(),
+             QStringLiteral("未換金の当選：600,000円（1件）　支払期限 2001/10/19"));
+    QCOMPARE(ctl<QLabel>(main, "carryOver")->text(),
+             QStringLiteral("第4回へのキャリーオーバー：123,456,789円"));
+
+    PurchaseLedgerWindow* w = env->windows().get<PurchaseLedgerWindow>();
+    QTableView* view = grid(w);
+    view->selectRow(0);
+    ctl<QPushButton>(w, "CmdClaim")->click();
+    const QAbstractItemModel* m = view->model();
+    QCOMPARE(cell(m, 0, LedgerModel::DeadlineColumn), QStringLiteral("2001/10/19"));
+    QCOMPARE(cell(m, 0, LedgerModel::ClaimedColumn), QStringLiteral("2000/10/20"));
+    QVERIFY(w->totalsText().endsWith(QStringLiteral("未換金：0円")));
+    QTRY_VERIFY(ctl<QLabel>(main, "unclaimedWins")->isHidden());
+    QVERIFY(env->readFile(QStringLiteral("Wins.txt")).endsWith(",1,2000/10/20\r\n"));
+    // The card export says the same: the line's yen, the deadline, collected and when.
+    const CardExport exported = exportCards(env->windows().purchases(), env->windows().draws());
+    QVERIFY2(exported.bytes.endsWith(",600000,,,,,2001/10/19,はい,2000/10/20\r\n"),
+             exported.bytes.constData());
+
+    // Taken back; a later start sees the same.
+    view->selectRow(0);
+    ctl<QPushButton>(w, "CmdUnclaim")->click();
+    QCOMPARE(cell(m, 0, LedgerModel::ClaimedColumn), QStringLiteral("未換金"));
+    env->restart();
+    PurchaseLedgerWindow* again = env->windows().get<PurchaseLedgerWindow>();
+    QCOMPARE(cell(grid(again)->model(), 0, LedgerModel::ClaimedColumn), QStringLiteral("未換金"));
+    QVERIFY(again->totalsText().endsWith(QStringLiteral("未換金：600,000円")));
 }
 
 QTEST_MAIN(TstLedger)

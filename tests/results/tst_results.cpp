@@ -3,6 +3,7 @@
 #include "core/draws/resultsfile.h"
 #include "core/draws/resultsmerge.h"
 #include "core/purchases/purchasebook.h"
+#include "core/purchases/winrecords.h"
 #include "core/results/cardexport.h"
 #include "core/results/exportfile.h"
 #include "core/results/historyfiles.h"
@@ -548,22 +549,30 @@ void TstResults::cardsWithEveryLinesRank() {
     history.reload();
     PurchaseBook book;
     book.setFolder(dir.path());
+    book.load();
+    // Card 2's win in draw 1 was collected.
+    QVERIFY(book.setClaimed(1, kazuna::cardKeys(book.store())[2], QDate(2000, 10, 20)));
     const CardExport out = exportCards(book, history);
     QCOMPARE(out.error, QString());
     QCOMPARE(out.cards, 3);
     // Card 1 won 6,900 + 1,000 yen; card 2 two units of 1,000 (draw 1) and of 11,500 (draw 2).
+    // Each winning draw of a card has its claim deadline, a year from the day after the draw.
     QCOMPARE(out.bytes,
              QByteArray("\xEF\xBB\xBFカード番号,購入日,抽選回,継続回数,口数,A,B,C,D,E,"
-                        "A等級,B等級,C等級,D等級,E等級,金額,当選金額,金額未発表\r\n"
+                        "A等級,B等級,C等級,D等級,E等級,金額,当選金額,金額未発表,"
+                        "A当選金額,B当選金額,C当選金額,D当選金額,E当選金額,"
+                        "支払期限,換金済み,換金日\r\n"
                         "1,2002/08/22,1,1,1,01 03 04 05 06 07,02 08 10 13 40 41,"
-                        "02 08 10 40 41 42,,,ハズレ,4等,5等,,,600,7900,0\r\n"
+                        "02 08 10 40 41 42,,,ハズレ,4等,5等,,,600,7900,0,"
+                        ",6900,1000,,,2001/10/05,いいえ,\r\n"
                         "2,2002/08/22,1,3,2,02 08 10 40 41 42,01 09 16 20 40 41,,,,"
-                        "5等,ハズレ,,,,2400,25000,0\r\n"
+                        "5等,ハズレ,,,,2400,25000,0,2000,,,,,2001/10/05,はい,2000/10/20\r\n"
                         "2,2002/08/22,2,3,2,02 08 10 40 41 42,01 09 16 20 40 41,,,,"
-                        "ハズレ,4等,,,,,,\r\n"
+                        "ハズレ,4等,,,,,,,,23000,,,,2001/10/12,いいえ,\r\n"
                         "2,2002/08/22,3,3,2,02 08 10 40 41 42,01 09 16 20 40 41,,,,"
-                        "未照会,未照会,,,,,,\r\n"
-                        "3,2002/08/22,2,1,1,03 04 05 06 07 08,,,,,未照会,,,,,200,0,0\r\n"));
+                        "未照会,未照会,,,,,,,,,,,,,,\r\n"
+                        "3,2002/08/22,2,1,1,03 04 05 06 07 08,,,,,未照会,,,,,200,0,0,"
+                        ",,,,,,,\r\n"));
 
     // A results file that cannot be read is reported, not exported as if unchecked.
     writeAll(dir.filePath(QStringLiteral("MyData2.txt")), "1,1,1,5");

@@ -1,4 +1,5 @@
 #include "core/draws/drawhistory.h"
+#include "core/purchases/purchasebook.h"
 #include "core/results/historyfiles.h"
 #include "filelines.h"
 #include "findcontrol.h"
@@ -361,12 +362,14 @@ void TstResultsWindows::exportsThroughSaveDialog() {
     QCOMPARE(rows.value(2), QByteArray("2,1,1,1,0,1,0\r"));
 
     env->writeFile(QStringLiteral("MyData.txt"), cardLine(1, 98, {{1, 2, 3, 4, 5, 6}}));
+    // The main window read the book as it opened (for the wins it shows): read it again.
+    env->windows().purchases().load();
     env->fakes.dialogs->saveAnswer = out.filePath(QStringLiteral("c.csv"));
     main->action(QStringLiteral("exportCards"))->trigger();
     QFile c(out.filePath(QStringLiteral("c.csv")));
     QVERIFY(c.open(QIODevice::ReadOnly));
     QCOMPARE(c.readAll().split('\n').value(1),
-             QByteArray("1,2002/08/22,98,1,1,01 02 03 04 05 06,,,,,未照会,,,,,200,0,0\r"));
+             QByteArray("1,2002/08/22,98,1,1,01 02 03 04 05 06,,,,,未照会,,,,,200,0,0,,,,,,,,\r"));
     QCOMPARE(main->statusBar()->currentMessage(),
              QStringLiteral("1枚の購入履歴カードを「c.csv」に書き出しました。"));
 

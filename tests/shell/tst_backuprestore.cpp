@@ -18,6 +18,7 @@ const QString Cards = QStringLiteral("MyData.txt");
 const QString Results = QStringLiteral("MyData2.txt");
 const QString Draws = QStringLiteral("OldData.dat");
 const QString Prizes = QStringLiteral("HitData2.dat");
+const QString Wins = QStringLiteral("Wins.txt");
 
 QByteArray prizes(int count) {
     QByteArray out;
@@ -32,6 +33,7 @@ class TstBackupRestore : public QObject {
 private Q_SLOTS:
     void restoreIsItselfUndoable();
     void drawsComeBackWithTheirPrizesKept();
+    void winsComeBackWithTheCards();
     void unusableGenerationIsRefused_data();
     void unusableGenerationIsRefused();
 };
@@ -98,6 +100,51 @@ void TstBackupRestore::drawsComeBackWithTheirPrizesKept() {
     QCOMPARE(newest.files, (QStringList{Draws, Prizes}));
     QCOMPARE(readAll(QDir(newest.folder).filePath(Draws)), plainDraws(1, 6));
     QCOMPARE(readAll(QDir(newest.folder).filePath(Prizes)), prizes(6));
+}
+
+// The wins file (what was told, what was collected) is saved and backed up with the purchase
+// files: a generation puts the three back together, and one from before the file existed leaves
+// the marks as they are.
+void TstBackupRestore::winsComeBackWithTheCards() {
+    QTemporaryDir dir;
+    const QDir d(dir.path());
+    const QByteArray told = "3,0123456789abcdef,1,\r\n";
+    const QByteArray claimed = "3,0123456789abcdef,1,2026/10/01\r\n";
+    QCOMPARE(saveTogether({{d.filePath(Cards), numberedCards(1), std::nullopt},
+                           {d.filePath(Results), numberedResults(1), std::nullopt}})
+                 .result,
+             SaveResult::Saved);
+    QCOMPARE(saveTogether({{d.filePath(Cards), numberedCards(2), std::nullopt},
+                           {d.filePath(Results), numberedResults(2), std::nullopt},
+                           {d.filePath(Wins), told, std::nullopt}})
+                 .result,
+             SaveResult::Saved);
+    // Marking the win collected writes the wins file alone; the cards go to the backup with it.
+    QCOMPARE(saveTogether({{d.filePath(Wins), claimed, std::nullopt}}).result, SaveResult::Saved);
+    const QList<BackupGeneration> generations = dataBackups(dir.path());
+    QCOMPARE(generations.size(), 2);
+    QStringList files = generations.first().files;
+    files.sort();
+    QCOMPARE(files, (QStringList{Cards, Results, Wins}));
+
+    const RestoreOutcome back = restoreBackup(dir.path(), generations.first());
+    QVERIFY2(back.restored, qPrintable(back.message));
+    QCOMPARE(readAll(d.filePath(Wins)), told);
+    QCOMPARE(readAll(d.filePath(Cards)), numberedCards(2));
+
+    const RestoreOutcome older = restoreBackup(dir.path(), generations.last());
+    QVERIFY2(older.restored, qPrintable(older.message));
+    QCOMPARE(readAll(d.filePath(Cards)), numberedCards(1));
+    QCOMPARE(readAll(d.filePath(Results)), numberedResults(1));
+    QCOMPARE(readAll(d.filePath(Wins)), told);
+
+    // A generation whose wins file is damaged is not put back.
+    writeAll(QDir(generations.first().folder).filePath(Wins), "3,not a key,1,\r\n");
+    const RestoreOutcome damaged = restoreBackup(dir.path(), generations.first());
+    QVERIFY(!damaged.restored);
+    QVERIFY2(damaged.message.contains(QStringLiteral("Wins.txt:1: この行が壊れています。")),
+             qPrintable(damaged.message));
+    QCOMPARE(readAll(d.filePath(Wins)), told);
 }
 
 void TstBackupRestore::unusableGenerationIsRefused_data() {

@@ -399,12 +399,14 @@ void TstMainWindow::keyboardReachesMenusAndButtons() {
     QTest::keyClick(url, Qt::Key_Escape);
     QTest::keyClick(bar, Qt::Key_Escape);
 
-    // Tab visits every usable button, in the order they stand; the status line's offer to fetch
+    // Tab visits every usable button shown (the unseen-wins button is hidden here), in the order
+    // they stand; the status line's offer to fetch
     // the missing draws (no history in this folder) comes last.
     QStringList chain;
     QWidget* w = ctl<QPushButton>(main, "Oldwin");
     do {
-        if (qobject_cast<QPushButton*>(w) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus))
+        if (qobject_cast<QPushButton*>(w) && w->isEnabled() && !w->isHidden() &&
+            (w->focusPolicy() & Qt::TabFocus))
             chain << w->objectName();
         w = w->nextInFocusChain();
     } while (w != ctl<QPushButton>(main, "Oldwin"));

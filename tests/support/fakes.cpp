@@ -117,6 +117,7 @@ Services Fakes::services() const {
     s.launcher = launcher;
     s.clock = clock;
     s.random = random;
+    s.notifier = notifier;
     return s;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/platform/notifier.h"
 #include "gui/platform/services.h"
 
 #include <QList>
@@ -112,6 +113,15 @@ private:
     double m_last = 0;
 };
 
+// Desktop notices kept in order, never shown.
+class FakeNotifier final : public Notifier {
+public:
+    void notify(const QString& title, const QString& body) override {
+        notices.append({title, body});
+    }
+    QList<QPair<QString, QString>> notices;
+};
+
 struct Fakes {
     std::shared_ptr<FakeMessageBox> messageBox = std::make_shared<FakeMessageBox>();
     std::shared_ptr<FakePrinting> printing = std::make_shared<FakePrinting>();
@@ -119,6 +129,7 @@ struct Fakes {
     std::shared_ptr<FakeLauncher> launcher = std::make_shared<FakeLauncher>();
     std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>();
     std::shared_ptr<FakeRandom> random = std::make_shared<FakeRandom>();
+    std::shared_ptr<FakeNotifier> notifier = std::make_shared<FakeNotifier>();
 
     Services services() const;
 };

@@ -1,6 +1,8 @@
 #include "core/check/purchaseledger.h"
 
+#include "core/check/claims.h"
 #include "core/check/prizemoney.h"
+#include "core/draws/claimdeadline.h"
 
 #include <QStringList>
 
@@ -83,14 +85,33 @@ LedgerRow PurchaseLedger::rowOf(int cardIndex, const PurchaseCard& card, const C
     return row;
 }
 
-void PurchaseLedger::build(const CardStore& store, const MoneyBasis& basis) {
+void PurchaseLedger::build(const CardStore& store, const MoneyBasis& basis, QDate today) {
     m_rows.clear();
     m_years.clear();
     m_totals = {};
     m_rows.reserve(std::max(0, int(store.cardCount())));
     std::map<int, LedgerTotals> years;
+    const std::vector<CardWin> wins = storedWins(store, cardKeys(store), basis);
+    auto win = wins.begin();
     for (int c = 1; c <= store.cardCount(); ++c) {
-        const LedgerRow& row = m_rows.emplace_back(rowOf(c, store.card(c), store.result(c), basis));
+        LedgerRow& row = m_rows.emplace_back(rowOf(c, store.card(c), store.result(c), basis));
+        for (; win != wins.end() && win->card == c; ++win) {
+            ++row.wins;
+            if (win->claimed.isValid()) {
+                ++row.claimedWins;
+                row.claimed = std::max(row.claimed, win->claimed);
+                continue;
+            }
+            if (deadlineState(win->deadline, today) != DeadlineState::Expired)
+                row.unclaimedYen = plusClamped(row.unclaimedYen, win->yen.value_or(0));
+        }
+        // The deadline that matters: the earliest one still open, else the last one.
+        for (auto w = win - row.wins; w != win; ++w)
+            if (!w->claimed.isValid() && (!row.deadline.isValid() || w->deadline < row.deadline))
+                row.deadline = w->deadline;
+        if (row.wins > 0 && row.claimedWins == row.wins)
+            row.deadline = (win - 1)->deadline;
+        m_totals.unclaimed = plusClamped(m_totals.unclaimed, row.unclaimedYen);
         add(m_totals, row);
         add(years[row.year], row);
     }
@@ -128,6 +149,22 @@ QString ledgerWonText(const LedgerRow& row) {
     return yenText(row.won) + QStringLiteral("（一部未発表）");
 }
 
+QString ledgerDeadlineText(const LedgerRow& row, QDate today) {
+    if (row.wins == 0)
+        return {};
+    if (row.claimedWins == row.wins)
+        return row.deadline.toString(QStringLiteral("yyyy/MM/dd"));
+    return deadlineText(row.deadline, today);
+}
+
+QString ledgerClaimedText(const LedgerRow& row) {
+    if (row.wins == 0)
+        return {};
+    if (row.claimedWins == row.wins)
+        return row.claimed.toString(QStringLiteral("yyyy/MM/dd"));
+    return row.claimedWins > 0 ? QStringLiteral("一部") : QStringLiteral("未換金");
+}
+
 LedgerModel::LedgerModel(QObject* parent) : QAbstractTableModel(parent) {}
 
 void LedgerModel::setLedger(PurchaseLedger ledger) {
@@ -151,6 +188,9 @@ QVariant LedgerModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= rowCount() || index.column() >= ColumnCount)
         return {};
     const LedgerRow& r = rowAt(index.row());
+    if (role == WarningRole)
+        return index.column() == DeadlineColumn && r.claimedWins < r.wins &&
+               deadlineState(r.deadline, m_today) != DeadlineState::Open;
     if (role == Qt::TextAlignmentRole)
         return index.column() == DateColumn || index.column() == DrawColumn ||
                        index.column() == ResultColumn
@@ -178,6 +218,10 @@ QVariant LedgerModel::data(const QModelIndex& index, int role) const {
         return ledgerResultText(r);
     case WonColumn:
         return ledgerWonText(r);
+    case DeadlineColumn:
+        return ledgerDeadlineText(r, m_today);
+    case ClaimedColumn:
+        return ledgerClaimedText(r);
     default:
         return {};
     }
@@ -186,8 +230,9 @@ QVariant LedgerModel::data(const QModelIndex& index, int role) const {
 QVariant LedgerModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return QAbstractTableModel::headerData(section, orientation, role);
-    static const char* const Titles[] = {"No.",      "購入日",   "抽選回", "組合せ数", "口数",
-                                         "継続回数", "購入金額", "結果",   "当選金額"};
+    static const char* const Titles[] = {"No.",      "購入日",   "抽選回",   "組合せ数",
+                                         "口数",     "継続回数", "購入金額", "結果",
+                                         "当選金額", "支払期限", "換金済み"};
     if (section < 0 || section >= ColumnCount)
         return {};
     return QString::fromUtf8(Titles[section]);
@@ -217,6 +262,10 @@ void LedgerModel::sort(int column, Qt::SortOrder order) {
             return -r.bestRank(); // the best prize counts as the largest
         case WonColumn:
             return r.won;
+        case DeadlineColumn:
+            return r.wins > 0 ? r.deadline.toJulianDay() : 0;
+        case ClaimedColumn:
+            return r.wins > 0 ? qint64(r.claimedWins) * 1000 / r.wins : -1;
         default:
             return r.card;
         }

@@ -28,6 +28,12 @@ struct LedgerRow {
     std::array<int, 7> codes{};
     qint64 won = 0;  // yen, over the winning slots whose prize is known
     int unknown = 0; // wins whose prize is not out yet
+    // Collecting the wins, one per winning draw (see CardWin).
+    int wins = 0;
+    int claimedWins = 0;
+    qint64 unclaimedYen = 0; // of the wins still to collect, whose prize is known
+    QDate deadline;          // the earliest deadline of a win not collected; else the last one
+    QDate claimed;           // the latest day a win was collected
 
     int bestRank() const; // 1..5, or 6 with no prize, or 7 when nothing was checked
 };
@@ -37,6 +43,7 @@ struct LedgerTotals {
     qint64 spent = 0;
     qint64 won = 0;
     int unknown = 0;
+    qint64 unclaimed = 0;   // yen of wins not collected
     qint64 balance() const; // won − spent
 };
 
@@ -49,7 +56,9 @@ struct YearTotals {
 // Every stored card with its cost and winnings, the grand totals and one subtotal per year.
 class PurchaseLedger {
 public:
-    void build(const CardStore& store, const MoneyBasis& basis);
+    // Wins whose deadline passed by `today` count as lost, not as still to collect (none without
+    // a date).
+    void build(const CardStore& store, const MoneyBasis& basis, QDate today = {});
 
     const std::vector<LedgerRow>& rows() const { return m_rows; }
     const LedgerTotals& totals() const { return m_totals; }
@@ -87,10 +96,16 @@ public:
         CostColumn,
         ResultColumn,
         WonColumn,
+        DeadlineColumn,
+        ClaimedColumn,
         ColumnCount
     };
+    // True for a cell to show in the warning colour: a deadline near or past, not collected.
+    static constexpr int WarningRole = Qt::UserRole + 1;
 
     explicit LedgerModel(QObject* parent = nullptr);
+    // The day deadlines are judged on: 「期限切れ」 and the warning colour follow it.
+    void setToday(QDate today) { m_today = today; }
 
     void setLedger(PurchaseLedger ledger);
     const PurchaseLedger& ledger() const { return m_ledger; }
@@ -111,7 +126,15 @@ public:
 private:
     PurchaseLedger m_ledger;
     std::vector<int> m_order; // display row → index into the ledger's rows
+    QDate m_today;
 };
+
+// The deadline column: 「2027/09/24」 or 「期限切れ」 while a win is not collected; empty without
+// wins.
+QString ledgerDeadlineText(const LedgerRow& row, QDate today);
+// The collected column: the day every win was collected, 「一部」 when some were, 「未換金」 when
+// none; empty without wins.
+QString ledgerClaimedText(const LedgerRow& row);
 
 // The subtotal of every purchase year, oldest first, and the grand total in the last row.
 class YearTotalsModel : public QAbstractTableModel {

@@ -91,7 +91,7 @@ inline const QString SaveJournalName = QStringLiteral("kazuna-save.journal");
 // else.
 inline const QList<QStringList> DataFileGroups = {
     {QStringLiteral("OldData.dat"), QStringLiteral("HitData2.dat")},
-    {QStringLiteral("MyData.txt"), QStringLiteral("MyData2.txt")},
+    {QStringLiteral("MyData.txt"), QStringLiteral("MyData2.txt"), QStringLiteral("Wins.txt")},
 };
 bool isDataFileName(const QString& name);
 

@@ -4,6 +4,7 @@
 #include "core/draws/drawtable.h"
 #include "core/draws/prizetable.h"
 #include "core/purchases/purchasefiles.h"
+#include "core/purchases/winrecords.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,7 +21,11 @@ struct Pair {
 };
 
 QList<Pair> pairs() {
-    return {{CardFileName, ResultFileName, true}, {DrawFileName, PrizeFileName, false}};
+    // The wins file names cards by their keys, not their lines: it belongs with the cards, but
+    // either may be put back without the other.
+    return {{CardFileName, ResultFileName, true},
+            {DrawFileName, PrizeFileName, false},
+            {CardFileName, WinFileName, false}};
 }
 
 QString quoted(const QStringList& files) {
@@ -36,7 +41,7 @@ RestoreOutcome refused(const QString& message) {
 } // namespace
 
 QStringList backedUpDataFiles() {
-    return {DrawFileName, PrizeFileName, CardFileName, ResultFileName};
+    return {DrawFileName, PrizeFileName, CardFileName, ResultFileName, WinFileName};
 }
 
 QList<BackupGeneration> dataBackups(const QString& dataFolder) {

@@ -8,7 +8,7 @@
 
 namespace kazuna {
 
-// The data files backups are kept of: draws and prizes, cards and results.
+// The data files backups are kept of: draws and prizes, cards and results and the wins file.
 QStringList backedUpDataFiles();
 // The generations of backup/ holding any data file, newest first.
 QList<BackupGeneration> dataBackups(const QString& dataFolder);

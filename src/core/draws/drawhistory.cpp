@@ -40,13 +40,21 @@ void DrawHistory::readPrizes() {
     m_prizeStatus = m_prizes.load(path);
 }
 
+void DrawHistory::announceArrivals(int before) {
+    if (before > 0 && m_drawCount > before)
+        Q_EMIT drawsArrived(before + 1, m_drawCount);
+}
+
 void DrawHistory::reload() {
+    const int before = countBefore();
     readDraws();
     readPrizes();
     Q_EMIT changed();
+    announceArrivals(before);
 }
 
 bool DrawHistory::refresh() {
+    const int before = countBefore();
     bool read = false;
     if (!m_drawStamp || *m_drawStamp != fileMetadata(drawPath())) {
         readDraws();
@@ -56,8 +64,10 @@ bool DrawHistory::refresh() {
         readPrizes();
         read = true;
     }
-    if (read)
+    if (read) {
         Q_EMIT changed();
+        announceArrivals(before);
+    }
     return read;
 }
 
@@ -103,6 +113,7 @@ bool DrawHistory::registerDraw(int number, const DrawRecord& record, QString* er
                          .arg(DrawFileName);
         return false;
     }
+    const int before = m_drawCount;
     DrawTable next = m_table;
     const int count = std::max(m_drawCount, number);
     next.resize(count);
@@ -115,6 +126,7 @@ bool DrawHistory::registerDraw(int number, const DrawRecord& record, QString* er
     // Our own write is what the file now holds: it need not be read again.
     m_drawStamp = fileMetadata(drawPath());
     Q_EMIT changed();
+    announceArrivals(before);
     return true;
 }
 
@@ -218,6 +230,8 @@ ResultsMerge DrawHistory::merge(const QList<ResultDraw>& incoming, bool replaceD
     readDraws();
     readPrizes();
     Q_EMIT changed();
+    if (saved.result == SaveResult::Saved && m.addedCount > 0 && m.storedDraws > 0)
+        Q_EMIT drawsArrived(m.firstAdded, m.firstAdded + m.addedCount - 1);
     return m;
 }
 

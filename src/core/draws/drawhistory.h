@@ -74,6 +74,11 @@ public:
 
 Q_SIGNALS:
     void changed();
+    // Draws first..last came in after a history of at least one draw had been read, by any road:
+    // a registration, a merge, or a file written by an import and read again. Sent after
+    // changed(), so whoever checks the cards against them sees the new history. Filling an empty
+    // history (the shipped one, a first import) is no arrival.
+    void drawsArrived(int first, int last);
 
 private:
     static bool isDamage(ReadStatus s) { return s != ReadStatus::Ok && s != ReadStatus::Missing; }
@@ -81,6 +86,9 @@ private:
                                int line);
 
     void readDraws();
+    // The draws read before a change: 0 when the history had not been read.
+    int countBefore() const { return m_drawStamp ? m_drawCount : 0; }
+    void announceArrivals(int before);
     void readPrizes();
 
     QString m_folder;

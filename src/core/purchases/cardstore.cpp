@@ -44,10 +44,12 @@ void CardStore::setFolder(const QString& folder) {
     const QDir dir(folder);
     m_cardPath = dir.filePath(CardFileName);
     m_resultPath = dir.filePath(ResultFileName);
+    m_wins.setPath(dir.filePath(WinFileName));
 }
 
 CardStore::LoadReport CardStore::load() {
     LoadReport report;
+    report.wins = m_wins.load();
     // The lines are sorted as they are read: the first save writes the cards as shown.
     m_cardsChanged = true;
     m_cards.clear();
@@ -180,11 +182,22 @@ CardStore::Save CardStore::save() {
             changes.push_back({m_cardPath, fileText(true), m_cardStamp});
         changes.push_back({m_resultPath, fileText(false), m_resultStamp});
     }
+    // The marks go with the cards they name. A damaged wins file takes no part: it is neither
+    // written nor allowed to stop the cards from being saved.
+    if (!m_wins.kept() && m_wins.changed())
+        changes.push_back({m_wins.path(), m_wins.text(), m_wins.stamp()});
+    else if (!m_wins.kept() && m_wins.stamp().exists)
+        changes.push_back({m_wins.path(), std::nullopt, m_wins.stamp(), FileChange::Keep});
     const SaveOutcome outcome = saveTogether(changes);
     switch (outcome.result) {
     case SaveResult::Saved:
     case SaveResult::Unchanged:
         for (std::size_t i = 0; i < changes.size(); ++i) {
+            if (changes[i].path == m_wins.path()) {
+                if (changes[i].kind == FileChange::Write)
+                    m_wins.setSaved(outcome.written[i]);
+                continue;
+            }
             FileStamp& stamp = changes[i].path == m_cardPath ? m_cardStamp : m_resultStamp;
             stamp = outcome.written[i];
         }

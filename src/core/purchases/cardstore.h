@@ -3,6 +3,7 @@
 #include "core/common/recordfile.h"
 #include "core/common/safesave.h"
 #include "core/purchases/purchasecard.h"
+#include "core/purchases/winrecords.h"
 
 #include <QDate>
 #include <QString>
@@ -44,6 +45,7 @@ public:
     struct LoadReport {
         FileLoad cards;
         FileLoad results;
+        WinRecords::Load wins;
     };
     // Reads both files. The newest card becomes current; with no cards, index 1 (a new card).
     LoadReport load();
@@ -104,6 +106,11 @@ public:
     bool saveCards();
     bool saveResults();
 
+    // The program's own marks on the wins (told, seen, collected), saved with the cards and
+    // results as one unit. A wins file that could not be read is kept in place by every save.
+    const WinRecords& wins() const { return m_wins; }
+    WinRecords& wins() { return m_wins; }
+
     // Every results record becomes "not checked".
     void clearResults();
     // The current card's results as handed over by the winning check.
@@ -145,6 +152,7 @@ private:
     FileStamp m_resultStamp;
     QString m_changedFile;
     QString m_failureReason;
+    WinRecords m_wins;
     std::vector<PurchaseCard> m_cards;
     std::vector<CardResult> m_results;
     qint16 m_cardCount = 0;

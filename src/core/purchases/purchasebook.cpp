@@ -100,6 +100,37 @@ bool PurchaseBook::saveResults() {
     return saved(m_store.save()).results;
 }
 
+void PurchaseBook::markTold(const std::vector<std::pair<int, QString>>& wins, bool seen) {
+    bool any = false;
+    for (const auto& [draw, card] : wins)
+        any = m_store.wins().addTold(draw, card, seen) || any;
+    if (any)
+        Q_EMIT winsChanged();
+}
+
+bool PurchaseBook::markWinsSeen() {
+    if (!m_store.wins().markAllSeen())
+        return false;
+    Q_EMIT winsChanged();
+    return saved(m_store.save()).results;
+}
+
+bool PurchaseBook::setClaimed(int draw, const QString& cardKey, QDate date) {
+    if (m_store.wins().kept()) {
+        m_lastSave = CardStore::Save::Protected;
+        return false;
+    }
+    const WinRecords before = m_store.wins();
+    m_store.wins().setClaimed(draw, cardKey, date);
+    if (!saved(m_store.save()).results) {
+        // What is shown stays what the file holds.
+        m_store.wins() = before;
+        return false;
+    }
+    Q_EMIT winsChanged();
+    return true;
+}
+
 QString saveFailureText(const PurchaseBook& book, const QString& path) {
     switch (book.lastSave()) {
     case CardStore::Save::Saved:

@@ -86,11 +86,24 @@ public:
     void setResults(const std::vector<CardCodes>& results);
     bool saveResults();
 
+    // The program's marks on the wins: which were told, seen in the window, collected.
+    const WinRecords& wins() const { return m_store.wins(); }
+    // The wins (draw, card key) were told; held until the next save.
+    void markTold(const std::vector<std::pair<int, QString>>& wins, bool seen);
+    // The player saw the wins told; saved at once. False when nothing had to be saved or the
+    // save failed.
+    bool markWinsSeen();
+    // The win was collected on `date`, or not (an invalid date takes the mark back); saved at
+    // once. False when the wins file cannot be written (see lastSave()).
+    bool setClaimed(int draw, const QString& cardKey, QDate date);
+
 Q_SIGNALS:
     void cardsChanged();
     void resultsChanged();
     // The purchase window moved to another card.
     void currentChanged();
+    // A win was told, seen or collected.
+    void winsChanged();
 
 private:
     Written saved(CardStore::Save save);

@@ -4,6 +4,7 @@
 #include "core/common/textrules.h"
 #include "core/purchases/purchasecard.h"
 #include "core/purchases/purchasefiles.h"
+#include "core/purchases/winrecords.h"
 
 #include <QFileInfo>
 
@@ -95,6 +96,12 @@ void checkPurchaseFiles(const QDir& dir, FileCheck& c) {
                       .arg(CardFileName)
                       .arg(results)
                       .arg(cards));
+    }
+    if (const auto text = c.text(dir, WinFileName)) {
+        std::vector<WinMark> marks;
+        const WinRecords::Load load = WinRecords::parse(*text, &marks);
+        if (load.status != ReadStatus::Ok)
+            c.add(WinFileName, load.line, QStringLiteral("この行が壊れています。"));
     }
 }
 

@@ -1,12 +1,18 @@
 #include "core/results/cardexport.h"
 
 #include "core/check/cardcheck.h"
+#include "core/check/prizemoney.h"
 #include "core/check/purchaseledger.h"
+#include "core/common/loto6.h"
+#include "core/draws/claimdeadline.h"
 #include "core/draws/drawhistory.h"
 #include "core/purchases/purchasebook.h"
 #include "core/purchases/purchasefiles.h"
+#include "core/purchases/winrecords.h"
 
 #include <QStringList>
+
+#include <array>
 
 namespace kazuna {
 
@@ -42,6 +48,20 @@ qint64 lineCode(const PurchaseCard& card, const CardResult& result, const CardCh
     return k <= int(lines.size()) ? lines[std::size_t(k - 1)].rank : NotChecked;
 }
 
+// What a line of `rank` won in `draw`: the yen for every unit bought as plain digits, "未発表"
+// while the prizes are not out, "該当なし" for a rank the prize record says nobody won; empty
+// for a line that did not win.
+void appendLineYen(QString& text, const PrizeTable& prizes, qint64 draw, qint64 rank,
+                   qint64 units) {
+    if (rank < 1 || rank > 5)
+        return;
+    const PrizeAmount prize = prizeAmount(prizes, draw, int(rank));
+    if (prize.published())
+        text += QString::number(timesClamped(prize.yen, units));
+    else
+        text += prizeAmountText(prize);
+}
+
 } // namespace
 
 CardExport exportCards(PurchaseBook& book, const DrawHistory& history) {
@@ -61,8 +81,12 @@ CardExport exportCards(PurchaseBook& book, const DrawHistory& history) {
     const PreparedDraws draws(history.table(), history.drawCount());
     const MoneyBasis basis(history);
     QString text = QStringLiteral("\uFEFFカード番号,購入日,抽選回,継続回数,口数,A,B,C,D,E,"
-                                  "A等級,B等級,C等級,D等級,E等級,金額,当選金額,金額未発表\r\n");
-    text.reserve(book.cardCount() * 160);
+                                  "A等級,B等級,C等級,D等級,E等級,金額,当選金額,金額未発表,"
+                                  "A当選金額,B当選金額,C当選金額,D当選金額,E当選金額,"
+                                  "支払期限,換金済み,換金日\r\n");
+    text.reserve(book.cardCount() * 180);
+    const std::vector<QString> keys = cardKeys(book.store());
+    const WinRecords& marks = book.wins();
     for (int c = 1; c <= book.cardCount(); ++c) {
         const PurchaseCard& card = book.card(c);
         const CardResult& result = book.result(c);
@@ -107,10 +131,15 @@ CardExport exportCards(PurchaseBook& book, const DrawHistory& history) {
             text += QString::number(card.units());
             text += u',';
             text += numbers;
+            std::array<qint64, CardLineCount> codes{};
+            bool won = false;
             for (int k = 1; k <= CardLineCount; ++k) {
                 text += u',';
-                if (k <= lines)
-                    text += rankText(lineCode(card, result, check, i, k));
+                if (k > lines)
+                    continue;
+                codes[std::size_t(k - 1)] = lineCode(card, result, check, i, k);
+                text += rankText(codes[std::size_t(k - 1)]);
+                won = won || (codes[std::size_t(k - 1)] >= 1 && codes[std::size_t(k - 1)] <= 5);
             }
             if (i == 0) {
                 text += u',';
@@ -119,6 +148,25 @@ CardExport exportCards(PurchaseBook& book, const DrawHistory& history) {
                 text += QString::number(ledger.won);
                 text += u',';
                 text += QString::number(ledger.unknown);
+            } else {
+                text += QStringLiteral(",,,");
+            }
+            // Per winning line its yen; per winning draw of the card its claim (one ticket is
+            // cashed for all of its lines of a draw at once).
+            const qint64 draw = range.valid() ? range.first + i : 0;
+            for (int k = 1; k <= CardLineCount; ++k) {
+                text += u',';
+                appendLineYen(text, history.prizes(), draw, codes[std::size_t(k - 1)],
+                              card.units());
+            }
+            if (won && draw >= 1 && draw <= MaxDraws) {
+                text += u',';
+                text += claimDeadlineOfDraw(int(draw)).toString(QStringLiteral("yyyy/MM/dd"));
+                const WinMark* mark = marks.find(int(draw), keys[std::size_t(c)]);
+                const bool claimed = mark && mark->claimed.isValid();
+                text += claimed ? QStringLiteral(",はい,") : QStringLiteral(",いいえ,");
+                if (claimed)
+                    text += mark->claimed.toString(QStringLiteral("yyyy/MM/dd"));
             } else {
                 text += QStringLiteral(",,,");
             }

@@ -1,5 +1,7 @@
 #include "gui/platform/services.h"
 
+#include "core/platform/notifier.h"
+
 #include <cstdio>
 
 #include <QColorDialog>
@@ -355,6 +357,7 @@ Services Services::real(QDate today, Boxes boxes) {
     s.launcher = std::make_shared<ProcessLauncher>();
     s.clock = std::make_shared<SystemClock>(today);
     s.random = std::make_shared<MersenneRandom>();
+    s.notifier = std::make_shared<DesktopNotifier>();
     return s;
 }
 

@@ -104,6 +104,8 @@ public:
     virtual void seed(quint32 seed) = 0;
 };
 
+class Notifier;
+
 // Everything the windows need from the outside world, handed to the window registry.
 struct Services {
     std::shared_ptr<MessageBox> messageBox;
@@ -112,6 +114,7 @@ struct Services {
     std::shared_ptr<Launcher> launcher;
     std::shared_ptr<Clock> clock;
     std::shared_ptr<Random> random;
+    std::shared_ptr<Notifier> notifier;
 
     // Message boxes on the screen, or on standard error without waiting (runs with nobody at
     // the screen).

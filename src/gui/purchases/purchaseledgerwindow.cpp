@@ -1,6 +1,8 @@
 #include "gui/purchases/purchaseledgerwindow.h"
 
+#include "core/check/claims.h"
 #include "core/check/prizemoney.h"
+#include "core/draws/claimdeadline.h"
 #include "core/draws/drawhistory.h"
 #include "core/purchases/purchasebook.h"
 #include "core/results/exportfile.h"
@@ -9,9 +11,11 @@
 #include "gui/platform/twips.h"
 #include "gui/shell/windowregistry.h"
 
+#include <QColor>
 #include <QDir>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QIdentityProxyModel>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -42,6 +46,18 @@ PurchaseBook& bookOf(Windows& windows) {
     return book;
 }
 
+// The ledger in the window's colours: a deadline near or past in the warning colour.
+class WarningColours final : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (role == Qt::ForegroundRole &&
+            QIdentityProxyModel::data(index, LedgerModel::WarningRole).toBool())
+            return QColor(0xc0, 0, 0);
+        return QIdentityProxyModel::data(index, role);
+    }
+};
+
 QString signedYen(qint64 yen) {
     return (yen > 0 ? QStringLiteral("+") : QString()) + yenText(yen);
 }
@@ -59,7 +75,9 @@ PurchaseLedgerWindow::PurchaseLedgerWindow(Windows& windows) : m_windows(windows
     m_title->setFont(title);
 
     m_grid = makeGrid(this, QStringLiteral("Grid"));
-    m_grid->setModel(&m_model);
+    auto* coloured = new WarningColours(this);
+    coloured->setSourceModel(&m_model);
+    m_grid->setModel(coloured);
     // Newest card first, until the player clicks another column.
     m_grid->horizontalHeader()->setSortIndicator(LedgerModel::CardColumn, Qt::DescendingOrder);
     m_grid->setSortingEnabled(true);
@@ -76,10 +94,15 @@ PurchaseLedgerWindow::PurchaseLedgerWindow(Windows& windows) : m_windows(windows
 
     m_checkAll = makeButton(this, QStringLiteral("CmdCheckAll"), QStringLiteral("全データ照合"));
     m_csv = makeButton(this, QStringLiteral("CmdCsv"), QStringLiteral("CSV出力"));
+    m_claim = makeButton(this, QStringLiteral("CmdClaim"), QStringLiteral("換金済みにする"));
+    m_claim->setToolTip(claimRuleText());
+    m_unclaim = makeButton(this, QStringLiteral("CmdUnclaim"), QStringLiteral("換金を取り消す"));
     m_close = makeButton(this, QStringLiteral("CmdClose"), QStringLiteral("閉じる"));
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(m_totals, 1);
+    buttons->addWidget(m_claim);
+    buttons->addWidget(m_unclaim);
     buttons->addWidget(m_checkAll);
     buttons->addWidget(m_csv);
     buttons->addWidget(m_close);
@@ -91,6 +114,8 @@ PurchaseLedgerWindow::PurchaseLedgerWindow(Windows& windows) : m_windows(windows
 
     connect(m_checkAll, &QPushButton::clicked, this, &PurchaseLedgerWindow::checkAllCards);
     connect(m_csv, &QPushButton::clicked, this, &PurchaseLedgerWindow::exportCards);
+    connect(m_claim, &QPushButton::clicked, this, &PurchaseLedgerWindow::markClaimed);
+    connect(m_unclaim, &QPushButton::clicked, this, &PurchaseLedgerWindow::takeBackClaim);
     connect(m_close, &QPushButton::clicked, this, &QWidget::close);
 }
 
@@ -101,6 +126,7 @@ void PurchaseLedgerWindow::load() {
     const PurchaseBook* book = &bookOf(m_windows);
     connect(book, &PurchaseBook::cardsChanged, this, &PurchaseLedgerWindow::refresh);
     connect(book, &PurchaseBook::resultsChanged, this, &PurchaseLedgerWindow::refresh);
+    connect(book, &PurchaseBook::winsChanged, this, &PurchaseLedgerWindow::refresh);
     refresh();
 
     // Widths from the longest texts a column holds, not from measuring every row.
@@ -109,9 +135,10 @@ void PurchaseLedgerWindow::load() {
     auto width = [&](const char* text) {
         return metrics.horizontalAdvance(QString::fromUtf8(text)) + pad;
     };
-    const int widths[] = {width("00000"),     width("0000/00/00"),   width("第0000回～第0000回"),
-                          width("組合せ数"),  width("口数"),         width("継続回数"),
-                          width("000,000円"), width("３等・５等×2"), width("00,000,000円")};
+    const int widths[] = {width("00000"),      width("0000/00/00"),   width("第0000回～第0000回"),
+                          width("組合せ数"),   width("口数"),         width("継続回数"),
+                          width("000,000円"),  width("３等・５等×2"), width("00,000,000円"),
+                          width("0000/00/00"), width("0000/00/00")};
     for (int c = 0; c < LedgerModel::ColumnCount; ++c)
         m_grid->setColumnWidth(c, widths[c]);
     for (int c = 0; c < YearTotalsModel::ColumnCount; ++c)
@@ -121,7 +148,9 @@ void PurchaseLedgerWindow::load() {
 
 void PurchaseLedgerWindow::refresh() {
     PurchaseLedger ledger;
-    ledger.build(m_windows.purchases().store(), MoneyBasis(m_windows.draws()));
+    const QDate today = m_windows.services().clock->today();
+    m_model.setToday(today);
+    ledger.build(m_windows.purchases().store(), MoneyBasis(m_windows.draws()), today);
     m_years.setLedger(ledger);
     m_model.setLedger(std::move(ledger));
     // A new ledger keeps the order the player chose.
@@ -133,9 +162,50 @@ void PurchaseLedgerWindow::refresh() {
 
 QString PurchaseLedgerWindow::totalsText() const {
     const LedgerTotals& t = m_model.ledger().totals();
-    return QStringLiteral("購入金額合計：%1　当選金額合計：%2%3　収支：%4")
+    return QStringLiteral("購入金額合計：%1　当選金額合計：%2%3　収支：%4　未換金：%5")
         .arg(yenText(t.spent), yenText(t.won),
-             t.unknown > 0 ? QStringLiteral("（一部未発表）") : QString(), signedYen(t.balance()));
+             t.unknown > 0 ? QStringLiteral("（一部未発表）") : QString(), signedYen(t.balance()),
+             yenText(t.unclaimed));
+}
+
+void PurchaseLedgerWindow::markClaimed() {
+    setClaimed(true);
+}
+
+void PurchaseLedgerWindow::takeBackClaim() {
+    setClaimed(false);
+}
+
+void PurchaseLedgerWindow::setClaimed(bool claimed) {
+    const QModelIndexList rows = m_grid->selectionModel()->selectedRows();
+    if (rows.isEmpty()) {
+        m_windows.ask(this, QStringLiteral("カードを選んでください。"), MsgIcon::Information);
+        return;
+    }
+    const int card = m_model.rowAt(rows.first().row()).card;
+    PurchaseBook& book = m_windows.purchases();
+    const std::vector<QString> keys = cardKeys(book.store());
+    const QDate today = m_windows.services().clock->today();
+    int changed = 0;
+    for (const CardWin& win : storedWins(book.store(), keys, MoneyBasis(m_windows.draws()))) {
+        if (win.card != card || win.claimed.isValid() == claimed)
+            continue;
+        if (!book.setClaimed(win.draw, win.cardKey, claimed ? today : QDate())) {
+            m_windows.ask(this,
+                          book.wins().kept() ? QStringLiteral("「%1」を正しく読み込めなかったため、"
+                                                              "換金の記録を保存できません。")
+                                                   .arg(WinFileName)
+                                             : saveFailureText(book, book.resultPath()),
+                          MsgIcon::Critical);
+            return;
+        }
+        ++changed;
+    }
+    if (changed == 0)
+        m_windows.ask(this,
+                      claimed ? QStringLiteral("このカードに換金していない当選はありません。")
+                              : QStringLiteral("このカードに換金済みの当選はありません。"),
+                      MsgIcon::Information);
 }
 
 void PurchaseLedgerWindow::checkAllCards() {

@@ -31,8 +31,13 @@ public:
 
     void checkAllCards();
     void exportCards();
+    // The selected card's wins collected today, or taken back.
+    void markClaimed();
+    void takeBackClaim();
 
 private:
+    void setClaimed(bool claimed);
+
     Windows& m_windows;
     LedgerModel m_model;
     YearTotalsModel m_years;
@@ -42,6 +47,8 @@ private:
     QLabel* m_totals;
     QPushButton* m_checkAll;
     QPushButton* m_csv;
+    QPushButton* m_claim;
+    QPushButton* m_unclaim;
     QPushButton* m_close;
 };
 

@@ -20,6 +20,7 @@
 #include "gui/print/printjobs.h"
 #include "gui/results/resultsupdater.h"
 #include "gui/shell/windowregistry.h"
+#include "gui/shell/winspanel.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -79,8 +80,12 @@ void MainWindow::buildStatusLine() {
     auto* row = new QHBoxLayout;
     row->addWidget(m_behind, 1);
     row->addWidget(m_updateNow);
-    if (auto* column = qobject_cast<QVBoxLayout*>(centralWidget()->layout()))
+    m_wins = new WinsPanel(m_windows, centralWidget());
+    if (auto* column = qobject_cast<QVBoxLayout*>(centralWidget()->layout())) {
         column->insertLayout(1, row);
+        column->insertWidget(2, m_wins);
+    }
+    connect(m_wins, &WinsPanel::status, this, &MainWindow::showStatus);
     statusBar()->setSizeGripEnabled(false);
     m_behind->hide();
     m_updateNow->hide();
@@ -411,6 +416,7 @@ void MainWindow::load() {
     showHistoryState();
     if (!m_windows.config().startNotice.isEmpty())
         showStatus(m_windows.config().startNotice);
+    m_wins->load();
     // Only with the player's consent: the option is off until ticked.
     QTimer::singleShot(0, this, [this] { m_windows.results().checkAtStart(this); });
 }

@@ -17,6 +17,7 @@ class QTimer;
 namespace kazuna {
 
 class Windows;
+class WinsPanel;
 
 // The main window: the draw calendar line, the big buttons, the quick pick and the menus.
 class MainWindow : public QMainWindow {
@@ -126,6 +127,7 @@ private:
     int m_ticks = 0; // Timer1 ticks since the last waitFiveTicks began
     QLabel* m_behind = nullptr;
     QPushButton* m_updateNow = nullptr;
+    WinsPanel* m_wins = nullptr;
     qint16 m_openCount = 0;
 };
 

@@ -1,5 +1,6 @@
 #include "gui/shell/windowregistry.h"
 
+#include "core/check/arrivals.h"
 #include "core/draws/drawhistory.h"
 #include "core/purchases/purchasebook.h"
 #include "gui/results/resultsupdater.h"
@@ -16,6 +17,11 @@ Windows::Windows(Services services, SettingsStore& settings, Config config)
       m_purchases(std::make_unique<PurchaseBook>()) {
     m_draws->refresh();
     m_purchases->setFolder(m_config.installFolder);
+    // Whatever brought the draws in, the cards covering them are checked at once; the main
+    // window tells the player.
+    connect(m_draws.get(), &DrawHistory::drawsArrived, this, [this](int first, int last) {
+        Q_EMIT arrivalsChecked(checkArrivals(*m_purchases, *m_draws, first, last, false));
+    });
 }
 
 Windows::~Windows() {

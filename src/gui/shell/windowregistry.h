@@ -13,6 +13,7 @@
 namespace kazuna {
 
 class DrawHistory;
+struct ArrivalOutcome;
 class MainWindow;
 class PurchaseBook;
 class SettingsStore;
@@ -90,6 +91,8 @@ Q_SIGNALS:
     void programEnded();
     // A window was closed and forgotten; `name` is its form name.
     void windowClosed(const QString& name);
+    // Draws came in and the cards covering them were checked and stored.
+    void arrivalsChecked(const ArrivalOutcome& outcome);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

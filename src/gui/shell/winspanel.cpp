@@ -1,0 +1,158 @@
+#include "gui/shell/winspanel.h"
+
+#include "core/check/arrivals.h"
+#include "core/check/claims.h"
+#include "core/check/prizemoney.h"
+#include "core/draws/claimdeadline.h"
+#include "core/draws/drawhistory.h"
+#include "core/purchases/purchasebook.h"
+#include "gui/shell/windowregistry.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace kazuna {
+
+namespace {
+const QString WarningStyle = QStringLiteral("color: #c00000; font-weight: bold;");
+const QString BoxTitle = QStringLiteral(" 当選のお知らせ ");
+} // namespace
+
+WinsPanel::WinsPanel(Windows& windows, QWidget* parent) : QWidget(parent), m_windows(windows) {
+    setObjectName(QStringLiteral("winsPanel"));
+    m_unseen = new QPushButton(QStringLiteral("未確認の当選があります"), this);
+    m_unseen->setObjectName(QStringLiteral("unseenWins"));
+    m_unseen->setStyleSheet(WarningStyle);
+    m_unseen->setToolTip(QStringLiteral("当選の内容を表示します"));
+    m_unclaimed = new QLabel(this);
+    m_unclaimed->setObjectName(QStringLiteral("unclaimedWins"));
+    m_unclaimed->setToolTip(claimRuleText());
+    m_unclaimed->setWordWrap(true);
+    m_carryOver = new QLabel(this);
+    m_carryOver->setObjectName(QStringLiteral("carryOver"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(2);
+    column->addWidget(m_unseen);
+    column->addWidget(m_unclaimed);
+    column->addWidget(m_carryOver);
+
+    connect(m_unseen, &QPushButton::clicked, this, &WinsPanel::showUnseen);
+    PurchaseBook& book = m_windows.purchases();
+    for (auto signal :
+         {&PurchaseBook::cardsChanged, &PurchaseBook::resultsChanged, &PurchaseBook::winsChanged})
+        connect(&book, signal, this, &WinsPanel::refreshSoon);
+    connect(&m_windows.draws(), &DrawHistory::changed, this, [this] {
+        m_basis.reset();
+        refreshSoon();
+    });
+    connect(&m_windows, &Windows::arrivalsChecked, this, &WinsPanel::tell);
+}
+
+void WinsPanel::load() {
+    if (!m_windows.purchases().isLoaded())
+        m_windows.purchases().load();
+    refresh();
+}
+
+void WinsPanel::refreshSoon() {
+    // Changes come in bursts (a card registered changes the cards and the results; a check
+    // stores results and marks wins told): pricing every win once after the burst is enough.
+    if (m_refreshPending)
+        return;
+    m_refreshPending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_refreshPending = false;
+        refresh();
+    });
+}
+
+void WinsPanel::refresh() {
+    const PurchaseBook& book = m_windows.purchases();
+    const DrawHistory& history = m_windows.draws();
+    const QDate today = m_windows.services().clock->today();
+    m_unseen->setVisible(book.isLoaded() && book.wins().unseenCount() > 0);
+
+    const ClaimTotals totals =
+        claimTotals(storedWins(book.store(), cardKeys(book.store()), basis()), today);
+    const QString text = book.isLoaded() ? claimTotalsText(totals) : QString();
+    m_unclaimed->setText(text);
+    m_unclaimed->setVisible(!text.isEmpty());
+    const bool warn =
+        totals.expired > 0 || deadlineState(totals.nearest, today) != DeadlineState::Open;
+    m_unclaimed->setStyleSheet(warn ? WarningStyle : QString());
+
+    // The carry-over of the latest draw goes into the next one.
+    const int latest = history.drawCount();
+    const qint64 carry =
+        history.prizes().has(latest) ? history.prizes().amountAt(latest, PrizeTable::CarryOver) : 0;
+    m_carryOver->setText(
+        carry > 0
+            ? QStringLiteral("第%1回へのキャリーオーバー：%2").arg(latest + 1).arg(yenText(carry))
+            : QString());
+    m_carryOver->setVisible(carry > 0);
+}
+
+const MoneyBasis& WinsPanel::basis() {
+    if (!m_basis)
+        m_basis.emplace(m_windows.draws());
+    return *m_basis;
+}
+
+void WinsPanel::tell(const ArrivalOutcome& outcome) {
+    if (!outcome.error.isEmpty())
+        m_windows.ask(window(), outcome.error, MsgIcon::Critical);
+    if (!outcome.check.anyNew()) {
+        if (outcome.check.linesChecked > 0)
+            Q_EMIT status(nothingNewText(outcome.check));
+        return;
+    }
+    refresh();
+    // After whatever brought the draws in has finished with its own boxes.
+    const QString summary = arrivalSummaryText(outcome.check);
+    QTimer::singleShot(0, this, [this, summary] {
+        m_windows.services().messageBox->ask(window(), BoxTitle, summary + u'\n' + claimRuleText(),
+                                             MsgIcon::Information, MsgButtons::Ok);
+        markSeen();
+    });
+}
+
+void WinsPanel::markSeen() {
+    PurchaseBook& book = m_windows.purchases();
+    if (!book.markWinsSeen() && book.wins().unseenCount() > 0)
+        m_windows.ask(window(), saveFailureText(book, book.resultPath()), MsgIcon::Warning);
+    refresh();
+}
+
+void WinsPanel::showUnseen() {
+    PurchaseBook& book = m_windows.purchases();
+    if (book.wins().unseenCount() == 0)
+        return;
+    const std::vector<CardWin> wins = storedWins(book.store(), cardKeys(book.store()), basis());
+    QString text = QStringLiteral("【当選のお知らせ】\n");
+    qint64 total = 0;
+    for (const WinMark& mark : book.wins().marks()) {
+        if (mark.seen)
+            continue;
+        for (const CardWin& w : wins) {
+            if (w.draw != mark.draw || w.cardKey != mark.card)
+                continue;
+            text += QStringLiteral("\n第%1回 カード%2 %3等 %4　支払期限 %5")
+                        .arg(w.draw)
+                        .arg(w.card)
+                        .arg(w.bestRank)
+                        .arg(w.yen ? yenText(*w.yen) : QStringLiteral("未発表"))
+                        .arg(w.deadline.toString(QStringLiteral("yyyy/MM/dd")));
+            if (w.yen)
+                total += *w.yen;
+        }
+    }
+    text += QStringLiteral("\n\n当選金額の合計：") + yenText(total) + u'\n' + claimRuleText();
+    m_windows.services().messageBox->ask(window(), BoxTitle, text, MsgIcon::Information,
+                                         MsgButtons::Ok);
+    markSeen();
+}
+
+} // namespace kazuna

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "core/check/cardmoney.h"
+
+#include <QWidget>
+
+#include <optional>
+
+class QLabel;
+class QPushButton;
+
+namespace kazuna {
+
+class Windows;
+struct ArrivalOutcome;
+
+// The main window's lines about money: wins the player has not seen yet, what is still to be
+// collected and by when, and the carry-over into the next draw. Follows the owners; tells the
+// player of the wins found whenever draws come in.
+class WinsPanel : public QWidget {
+    Q_OBJECT
+public:
+    WinsPanel(Windows& windows, QWidget* parent);
+
+    // Reads the purchase book when nothing has read it yet, and shows the lines.
+    void load();
+    void refresh();
+    // Shows the wins not seen yet in one box; they are seen then.
+    void showUnseen();
+
+Q_SIGNALS:
+    // A one-line message for the status line.
+    void status(const QString& text);
+
+private:
+    void tell(const ArrivalOutcome& outcome);
+    void markSeen();
+    // A refresh once the current event is handled, however many changes it made.
+    void refreshSoon();
+    // The draws and prizes the wins are priced from, prepared once per change of the history.
+    const MoneyBasis& basis();
+
+    Windows& m_windows;
+    std::optional<MoneyBasis> m_basis;
+    bool m_refreshPending = false;
+    QPushButton* m_unseen;
+    QLabel* m_unclaimed;
+    QLabel* m_carryOver;
+};
+
+} // namespace kazuna
