@@ -109,12 +109,7 @@ ArrivalReport reportArrivals(const DrawHistory& history, int first, int last) {
 }
 
 QString resultsAddress(const CommandLine& cl, SettingsStore& settings) {
-    QString url = cl.resultsUrl;
-    if (url.isEmpty())
-        url = settings.read(SettingsStore::Settings, WebSettings::ResultsCsvKey);
-    if (url.isEmpty())
-        url = WebSettings::DefaultResultsCsv;
-    return url;
+    return cl.resultsUrl.isEmpty() ? settings.value(WebSettings::ResultsCsv) : cl.resultsUrl;
 }
 
 bool isCommandLineJob(const CommandLine& cl) {

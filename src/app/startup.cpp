@@ -1,6 +1,7 @@
 #include "app/startup.h"
 
 #include "core/common/folderlock.h"
+#include "core/settings/programoptions.h"
 #include "core/settings/settingsstore.h"
 #include "core/settings/webdefaults.h"
 #include "gui/platform/services.h"
@@ -230,8 +231,7 @@ QString resolveInstallFolder(const QString& dataDir, const QString& storedFolder
 }
 
 QString storedInstallFolder(const SettingsStore& settings) {
-    return QDir::fromNativeSeparators(
-        settings.read(SettingsStore::Settings, QStringLiteral("InstallDir")).trimmed());
+    return QDir::fromNativeSeparators(settings.value(ProgramSettings::InstallFolder));
 }
 
 QString resolveShareFolder(const QString& programDir) {

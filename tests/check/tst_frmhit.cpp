@@ -455,7 +455,7 @@ void TstFrmHit::singleDrawCard() {
     QCOMPARE(env->readFile(QStringLiteral("MyData2.txt")), resultLine(1, 1, codes, 1));
     PurchaseCardWindow* w = card();
     const CardResult& r = book().currentResult();
-    QCOMPARE(r.field(CardResult::PType), 1);
+    QCOMPARE(r.field(CardResult::CheckType), 1);
     QCOMPARE(r.code(1), codes[0]);
     QCOMPARE(r.code(5), codes[4]);
     // The highlight was on the last line judged and is hidden again.

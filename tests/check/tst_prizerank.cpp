@@ -14,9 +14,9 @@
 using namespace kazuna;
 
 namespace {
-SixNumbers six(const QString& spaced) {
+LineTexts six(const QString& spaced) {
     const QStringList parts = spaced.split(QLatin1Char(' '));
-    SixNumbers n;
+    LineTexts n;
     for (int i = 0; i < 6 && i < parts.size(); ++i)
         n[i] = parts[i] == QLatin1String("_") ? QString() : parts[i];
     return n;
@@ -93,7 +93,7 @@ void TstPrizeRank::typedLineRank() {
     QFETCH(QString, bonus);
     QFETCH(int, rank);
     DrawRecord record;
-    const SixNumbers main = six(drawn);
+    const LineTexts main = six(drawn);
     for (int j = 0; j < 6; ++j)
         record.setField(3 + j, main[std::size_t(j)]);
     record.setField(9, bonus);

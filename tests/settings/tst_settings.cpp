@@ -18,6 +18,8 @@ private Q_SLOTS:
     void storedYesNo_data();
     void storedYesNo();
     void typedOptionsReadClampAndKeepTheirSpelling();
+    void textOptions_data();
+    void textOptions();
     void unusableFileGivesDefaults_data();
     void unusableFileGivesDefaults();
 };
@@ -109,6 +111,44 @@ void TstSettings::typedOptionsReadClampAndKeepTheirSpelling() {
     QCOMPARE(store.value(count), qint64(0));
     QVERIFY(store.save(SettingsStore::CheckList, QStringLiteral("SumCheck1"), QString()));
     QCOMPARE(store.value(digit), false);
+}
+
+void TstSettings::textOptions_data() {
+    QTest::addColumn<bool>("written");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<bool>("set");
+    const QString fallback = QStringLiteral("https://fallback.example/");
+    QTest::newRow("absent") << false << QString() << fallback << false;
+    QTest::newRow("empty") << true << QString() << fallback << false;
+    QTest::newRow("blanks only") << true << "   " << fallback << false;
+    QTest::newRow("retired placeholder")
+        << true << " https://old.example/kazuna/help.html" << fallback << false;
+    QTest::newRow("set, blanks around") << true << " https://mine.example/ "
+                                        << "https://mine.example/" << true;
+}
+
+void TstSettings::textOptions() {
+    QFETCH(bool, written);
+    QFETCH(QString, stored);
+    QFETCH(QString, value);
+    QFETCH(bool, set);
+    const TextOption page{SettingsSection, QLatin1String("URLMyHomePage"),
+                          QStringLiteral("https://fallback.example/"),
+                          QStringLiteral("https://old.example/kazuna/")};
+    QTemporaryDir dir;
+    SettingsStore store(QDir(dir.path()).filePath(QStringLiteral("k.ini")));
+    if (written)
+        QVERIFY(store.save(SettingsStore::Settings, QStringLiteral("URLMyHomePage"), stored));
+    QCOMPARE(store.value(page), value);
+    QCOMPARE(store.isSet(page), set);
+    // A box that edits the text gets it as stored, or what it offers while there is none.
+    QCOMPARE(store.text(page, QStringLiteral("offered")),
+             written ? stored : QStringLiteral("offered"));
+    // Written as given, byte for byte.
+    QVERIFY(store.store(page, QStringLiteral(" x ")));
+    QCOMPARE(store.read(SettingsStore::Settings, QStringLiteral("URLMyHomePage")),
+             QStringLiteral(" x "));
 }
 
 void TstSettings::unusableFileGivesDefaults_data() {

@@ -204,7 +204,7 @@ void TstMainWindow::splashClosesAfterTwentyFiveTicks() {
     QVERIFY(!env->windows().isLoaded(QStringLiteral("dedi6Main")));
     QMetaObject::invokeMethod(ctl<QTimer>(splash, "Timer1"), "timeout");
     QVERIFY(env->windows().main()->isVisible());
-    QCOMPARE(env->windows().splashTicks, 0);
+    QCOMPARE(SplashWindow::ticksSoFar(env->windows()), 0);
     QTRY_VERIFY(!env->windows().isLoaded(QStringLiteral("frmSplash")));
 
     // Closed early by a click, the splash keeps its count: the next showing only waits out the
@@ -215,11 +215,11 @@ void TstMainWindow::splashClosesAfterTwentyFiveTicks() {
         QMetaObject::invokeMethod(ctl<QTimer>(splash, "Timer1"), "timeout");
     QTest::mouseClick(ctl<QFrame>(splash, "Frame1"), Qt::LeftButton);
     QTRY_VERIFY(!env->windows().isLoaded(QStringLiteral("frmSplash")));
-    QCOMPARE(env->windows().splashTicks, 10);
+    QCOMPARE(SplashWindow::ticksSoFar(env->windows()), 10);
     splash = env->windows().splash();
     for (int i = 0; i < 15; ++i)
         QMetaObject::invokeMethod(ctl<QTimer>(splash, "Timer1"), "timeout");
-    QCOMPARE(env->windows().splashTicks, 0);
+    QCOMPARE(SplashWindow::ticksSoFar(env->windows()), 0);
     QTRY_VERIFY(!env->windows().isLoaded(QStringLiteral("frmSplash")));
 }
 

@@ -76,7 +76,7 @@ int lineRank(const CardLine& line, const DrawNumbers& draw) {
     return rankOf(line.numbers, draw);
 }
 
-int typedLineRank(const SixNumbers& typed, const DrawNumbers& draw) {
+int typedLineRank(const LineTexts& typed, const DrawNumbers& draw) {
     std::array<qint64, MainNumberCount> chosen{};
     for (int i = 0; i < MainNumberCount; ++i) {
         if (typed[std::size_t(i)].isEmpty())

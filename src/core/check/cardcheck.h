@@ -61,7 +61,7 @@ CardCheck checkCard(const PurchaseCard& card, const CardResult& stored, const Dr
 
 // A draw's numbers as a chosen number compares with them (see checkCard).
 struct DrawNumbers {
-    std::array<qint64, 6> main{};
+    std::array<qint64, MainNumberCount> main{};
     qint64 bonus = -1;
 };
 
@@ -90,6 +90,6 @@ DrawNumbers drawNumbers(const DrawRecord& record);
 // when a box is empty. Each text (blanks around it aside) becomes a number under the leading-zero
 // rule ("05" is 5); a text that is not then a plain decimal ("005", "+5", "５") matches no drawn
 // number. The ranks are the ones comparing the texts gives (checkLine), computed on numbers.
-int typedLineRank(const SixNumbers& typed, const DrawNumbers& draw);
+int typedLineRank(const LineTexts& typed, const DrawNumbers& draw);
 
 } // namespace kazuna

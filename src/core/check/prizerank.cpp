@@ -10,10 +10,10 @@ QString leadingZeroRule(const QString& chosen) {
     return chosen;
 }
 
-LineCheck checkLine(const SixNumbers& chosen, const SixNumbers& main, const QString& bonus) {
+LineCheck checkLine(const LineTexts& chosen, const LineTexts& main, const QString& bonus) {
     LineCheck result;
-    SixNumbers c;
-    for (int i = 0; i < 6; ++i) {
+    LineTexts c;
+    for (int i = 0; i < MainNumberCount; ++i) {
         if (chosen[i].isEmpty())
             return result;
         c[i] = leadingZeroRule(chosen[i]);
@@ -23,7 +23,7 @@ LineCheck checkLine(const SixNumbers& chosen, const SixNumbers& main, const QStr
             result.bonus = true;
     // Each distinct chosen number counts once. Counting every pair would let a line that
     // repeats a drawn number ("1 1 2 3 4 5") reach six matches and the first prize.
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < MainNumberCount; ++i) {
         bool repeated = false;
         for (int j = 0; j < i && !repeated; ++j)
             repeated = c[j] == c[i];

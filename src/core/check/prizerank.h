@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/common/loto6.h"
+
 #include <QString>
 
 #include <array>
@@ -11,7 +13,7 @@ namespace kazuna {
 inline constexpr int NotChecked = 0;
 inline constexpr int NoPrize = 6;
 
-using SixNumbers = std::array<QString, 6>;
+using LineTexts = std::array<QString, MainNumberCount>;
 
 // A chosen number typed or picked as "05" compares as "5", since the draw file never pads.
 // Only two-character texts lose their zero: "005" stays as it is and matches nothing.
@@ -26,12 +28,12 @@ struct LineCheck {
 // Judges one line against one draw. Numbers compare as text, the chosen ones after the
 // leading-zero rule; the draw's numbers as the file holds them. A line with an empty number
 // cannot be judged and keeps the rank NotChecked.
-LineCheck checkLine(const SixNumbers& chosen, const SixNumbers& main, const QString& bonus);
+LineCheck checkLine(const LineTexts& chosen, const LineTexts& main, const QString& bonus);
 // The rank of a line with `matches` main numbers, `bonus` telling whether it holds the bonus.
 int prizeRank(int matches, bool bonus);
 
 // The prize rank code (1..6) of a line, or NotChecked when a chosen number is empty.
-inline int PrizeRank(const SixNumbers& chosen, const SixNumbers& main, const QString& bonus) {
+inline int PrizeRank(const LineTexts& chosen, const LineTexts& main, const QString& bonus) {
     return checkLine(chosen, main, bonus).rank;
 }
 

@@ -9,6 +9,8 @@ namespace kazuna {
 // Six main numbers (and a bonus) are drawn from 1..43; a card line chooses six of them.
 inline constexpr int HighestNumber = 43;
 inline constexpr int MainNumberCount = 6;
+// The numbers of a draw: the six main numbers and the bonus.
+inline constexpr int DrawnNumberCount = MainNumberCount + 1;
 
 // Draw numbers and indexes are 16-bit: the draw file holds at most this many draws.
 inline constexpr int MaxDraws = 32767;

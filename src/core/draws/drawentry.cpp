@@ -25,14 +25,14 @@ QString checkedEntryField(const QString& typed) {
 
 EntryProblem checkDrawEntry(const DrawEntry& entry) {
     EntryProblem problem;
-    for (int i = 0; i < 7; ++i) {
+    for (int i = 0; i < DrawnNumberCount; ++i) {
         if (entry[i].trimmed().isEmpty()) {
             problem.kind = EntryProblem::Missing;
             problem.field = i + 1;
             return problem;
         }
     }
-    for (int i = 0; i < 7; ++i) {
+    for (int i = 0; i < DrawnNumberCount; ++i) {
         const int n = wholeNumber(entry[i]);
         if (n < 1 || n > HighestNumber) {
             problem.kind = EntryProblem::NotANumber;
@@ -42,7 +42,7 @@ EntryProblem checkDrawEntry(const DrawEntry& entry) {
         }
     }
     bool seen[HighestNumber + 1] = {};
-    for (int i = 0; i < 7; ++i) {
+    for (int i = 0; i < DrawnNumberCount; ++i) {
         const int n = wholeNumber(entry[i]);
         if (seen[n]) {
             problem.kind = EntryProblem::Repeated;
@@ -63,7 +63,7 @@ DrawRecord enteredDraw(int number, const DrawEntry& entry) {
     DrawRecord r;
     r.setPlain(1, number);
     r.setPlain(2, 0);
-    for (int f = 1; f <= 7; ++f)
+    for (int f = 1; f <= DrawnNumberCount; ++f)
         r.setField(2 + f, storedEntryField(entry[f - 1]));
     return r;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/common/loto6.h"
 #include "core/draws/drawtable.h"
 
 #include <QString>
@@ -9,7 +10,7 @@
 namespace kazuna {
 
 // The seven numbers typed for one draw: main numbers 1..6, then the bonus number.
-using DrawEntry = std::array<QString, 7>;
+using DrawEntry = std::array<QString, DrawnNumberCount>;
 
 // What an entry field keeps when it loses focus: the typed text with full-width characters made
 // half-width, or nothing when its value is above 43.

@@ -222,12 +222,13 @@ QString parseRow(const QStringList& f, const Columns& c, ResultDraw* d) {
     } else if (!c.dated && f[1] != QLatin1String("0") && !f[1].isEmpty()) {
         return QStringLiteral("2番目の項目「%1」は 0 のはずです。").arg(f[1]);
     }
-    for (int i = 0; i < 7; ++i) {
-        int* target = i < 6 ? &d->mains[i] : &d->bonus;
+    for (int i = 0; i < DrawnNumberCount; ++i) {
+        int* target = i < MainNumberCount ? &d->mains[i] : &d->bonus;
         if (!smallNumber(column(2 + i), target))
             return QStringLiteral("第%1回の%2「%3」が数字ではありません。")
                 .arg(d->draw)
-                .arg(i < 6 ? QStringLiteral("第%1数字").arg(i + 1) : QStringLiteral("ボーナス数字"))
+                .arg(i < MainNumberCount ? QStringLiteral("第%1数字").arg(i + 1)
+                                         : QStringLiteral("ボーナス数字"))
                 .arg(column(2 + i));
     }
     if (c.prizes) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/common/loto6.h"
+
 #include <QByteArray>
 #include <QDate>
 #include <QList>
@@ -15,7 +17,7 @@ struct ResultDraw {
     static constexpr int PrizeCount = 11; // winners of ranks 1..5, prizes of ranks 1..5, carry-over
     int draw = 0;
     QDate date; // invalid when the file has no dates
-    std::array<int, 6> mains{};
+    std::array<int, MainNumberCount> mains{};
     int bonus = 0;
     bool hasPrizes = false;
     std::array<qint64, PrizeCount> prizes{};

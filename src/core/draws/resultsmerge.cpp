@@ -1,5 +1,6 @@
 #include "core/draws/resultsmerge.h"
 
+#include "core/common/loto6.h"
 #include "core/draws/drawcalendar.h"
 #include "core/draws/prizetable.h"
 
@@ -78,7 +79,7 @@ QString DateDisagreement::text() const {
 ResultDraw storedDraw(const DrawRecord& record) {
     ResultDraw d;
     d.draw = record.number(1);
-    for (int i = 0; i < 6; ++i)
+    for (int i = 0; i < MainNumberCount; ++i)
         d.mains[i] = record.main(i + 1);
     d.bonus = record.bonus();
     return d;

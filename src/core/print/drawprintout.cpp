@@ -48,7 +48,7 @@ int drawNumberPadding(qint64 draw, qint64 last) {
 
 QString drawLine(const DrawRecord& record, qint64 draw, qint64 last, int margin) {
     QStringList mains;
-    for (int i = 1; i <= 6; ++i)
+    for (int i = 1; i <= MainNumberCount; ++i)
         mains.append(twoDigit(record.field(2 + i)));
     return blanks(margin) + QStringLiteral("第") + blanks(drawNumberPadding(draw, last)) +
            QString::number(draw) + QStringLiteral(" 回    本数字： ") +

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/common/loto6.h"
 #include "core/draws/drawtable.h"
 #include "core/draws/prizetable.h"
 #include "core/print/printout.h"
@@ -15,7 +16,7 @@ namespace kazuna {
 // One row of the draw results window's five-row list, as its labels show it.
 struct ShownDraw {
     QString draw;
-    std::array<QString, 6> mains;
+    std::array<QString, MainNumberCount> mains;
     QString bonus;
 };
 

@@ -259,7 +259,7 @@ void CardStore::setResultOf(int i, qint64 checkType,
     r = CardResult{};
     r.field(CardResult::Number) = i;
     r.field(CardResult::Checked) = 1;
-    r.field(CardResult::PType) = checkType;
+    r.field(CardResult::CheckType) = checkType;
     for (int k = 0; k < ResultSlotCount; ++k)
         r.field(CardResult::FirstCode + k) = codes[k];
 }

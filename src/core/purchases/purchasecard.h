@@ -62,7 +62,7 @@ struct PurchaseCard {
 // MyData2.txt.
 struct CardResult {
     static constexpr int FieldCount = 15;
-    enum Field { Number = 1, Checked = 2, PType = 3, FirstCode = 4 };
+    enum Field { Number = 1, Checked = 2, CheckType = 3, FirstCode = 4 };
     std::array<qint64, FieldCount> fields{};
 
     qint64& field(int n) { return fields[n - 1]; }

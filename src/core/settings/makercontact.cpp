@@ -27,9 +27,7 @@ QString programNameAndVersion() {
 }
 
 MakerContact makerContact(const SettingsStore& settings) {
-    QString home = settings.read(SettingsStore::Settings, WebSettings::HomePageKey).trimmed();
-    if (home.startsWith(WebSettings::RetiredPlaceholder))
-        home.clear();
+    const QString home = settings.value(WebSettings::HomePage);
     return {home, QString(), QStringLiteral("Kazuna 開発チーム")};
 }
 

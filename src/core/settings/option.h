@@ -32,6 +32,21 @@ struct IntOption {
     qint64 max = 0;
 };
 
+// A text (an address, a path), read without the blanks around it. `unset` is what it reads as
+// while it is absent or empty; a value beginning with `retiredPrefix` (a placeholder an earlier
+// version stored) counts as not set either.
+struct TextOption {
+    QLatin1String section;
+    QLatin1String key;
+    QString unset = {};
+    QString retiredPrefix = {};
+
+    // Whether `text` is such a retired placeholder.
+    bool isRetired(const QString& text) const {
+        return !retiredPrefix.isEmpty() && text.trimmed().startsWith(retiredPrefix);
+    }
+};
+
 // The one reading of a stored yes/no: "True" or "False" in any case, otherwise a number, any but
 // zero meaning yes (so a blank or unreadable value is no).
 bool storedBool(const QString& text);

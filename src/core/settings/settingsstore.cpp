@@ -104,6 +104,23 @@ bool SettingsStore::store(const IntOption& option, qint64 number) {
                 QString::number(std::clamp(number, option.min, option.max)));
 }
 
+QString SettingsStore::value(const TextOption& option) const {
+    return isSet(option) ? read(option.section, option.key).trimmed() : option.unset;
+}
+
+bool SettingsStore::isSet(const TextOption& option) const {
+    const QString text = read(option.section, option.key).trimmed();
+    return !text.isEmpty() && !option.isRetired(text);
+}
+
+QString SettingsStore::text(const TextOption& option, const QString& absent) const {
+    return read(option.section, option.key, absent);
+}
+
+bool SettingsStore::store(const TextOption& option, const QString& text) {
+    return save(option.section, option.key, text);
+}
+
 bool SettingsStore::holds(const QString& sectionKey) const {
     return m_settings ? m_settings->contains(sectionKey) : m_memory.contains(sectionKey);
 }

@@ -38,6 +38,15 @@ public:
     bool store(const BoolOption& option, bool on);
     bool store(const IntOption& option, qint64 number);
 
+    // A text preference: the stored text without blanks around it, or the option's `unset`
+    // while it is absent, empty or retired. isSet() tells whether a usable text is stored.
+    QString value(const TextOption& option) const;
+    bool isSet(const TextOption& option) const;
+    // The text exactly as stored, for a box that edits it; `absent` while the key is not there.
+    QString text(const TextOption& option, const QString& absent = {}) const;
+    // Writes the text as it is given.
+    bool store(const TextOption& option, const QString& text);
+
     QString fileName() const;
     // Why the file could not be used, when it is not a regular file or far too large: the store
     // then starts from the defaults and keeps changes for this run only. Empty when all is well.

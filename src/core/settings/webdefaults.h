@@ -6,19 +6,9 @@
 
 namespace kazuna {
 
-// The web settings: their keys in the "Settings" section and the addresses the program falls back
-// on when a key is empty. Every part of the program that needs one of these takes it from here.
+// The web settings of the "Settings" section and the addresses the program falls back on when one
+// is not set. Every part of the program that needs one of these takes it from here.
 namespace WebSettings {
-
-inline const QString HomePageKey = QStringLiteral("URLMyHomePage");
-inline const QString OfficialSiteKey = QStringLiteral("URLMizuhoBank");
-inline const QString HelpKey = QStringLiteral("URLHelp");
-inline const QString BrowserKey = QStringLiteral("StandardBrowDir");
-inline const QString BrowserFileKey = QStringLiteral("StandardBrowExe");
-// The results file the update downloads, and whether to look for new results at each start.
-inline const QString ResultsCsvKey = QStringLiteral("URLResultsCsv");
-inline constexpr BoolOption CheckResultsAtStart{SettingsSection,
-                                                QLatin1String("CheckResultsAtStart"), false};
 
 // The public results file in the layout most Loto 6 result datasets share.
 inline const QString DefaultResultsCsv = QStringLiteral("https://loto6.thekyo.jp/data/loto6.csv");
@@ -41,6 +31,23 @@ inline const QString DefaultBrowser =
 #else
 inline const QString DefaultBrowser;
 #endif
+
+// The player's addresses. The maker's page and the help page have no address of their own while
+// unset; the official site falls back on its known address.
+inline const TextOption HomePage{SettingsSection, QLatin1String("URLMyHomePage"), DefaultHomePage,
+                                 RetiredPlaceholder};
+inline const TextOption OfficialSite{SettingsSection, QLatin1String("URLMizuhoBank"),
+                                     DefaultOfficialSite, RetiredPlaceholder};
+inline const TextOption Help{SettingsSection, QLatin1String("URLHelp"), QString(),
+                             RetiredPlaceholder};
+// The browser the pages open in (unset: the desktop's default browser) and its file name.
+inline const TextOption Browser{SettingsSection, QLatin1String("StandardBrowDir")};
+inline const TextOption BrowserFile{SettingsSection, QLatin1String("StandardBrowExe")};
+// The results file the update downloads, and whether to look for new results at each start.
+inline const TextOption ResultsCsv{SettingsSection, QLatin1String("URLResultsCsv"),
+                                   DefaultResultsCsv};
+inline constexpr BoolOption CheckResultsAtStart{SettingsSection,
+                                                QLatin1String("CheckResultsAtStart"), false};
 
 } // namespace WebSettings
 

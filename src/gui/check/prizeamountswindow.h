@@ -33,8 +33,6 @@ public:
     // Checks the draw number in Text1(0) and shows that draw.
     void showTypedDraw();
 
-    // The draw whose prize lines the draw printout asks for.
-    int P_Count = 0;
     // The prize amounts of the draw history.
     const PrizeTable& prizes() const;
     int count() const { return prizes().count(); }

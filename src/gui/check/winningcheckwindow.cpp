@@ -241,7 +241,7 @@ void WinningCheckWindow::checkTypedLine() {
     if (!drawIsHeld(*typed))
         return;
     showDraw(*typed);
-    SixNumbers typedLine;
+    LineTexts typedLine;
     for (int i = 0; i < MainNumberCount; ++i)
         typedLine[i] = Text2[i]->text();
     const int rank = typedLineRank(typedLine, m_drawn);

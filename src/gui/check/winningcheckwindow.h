@@ -79,7 +79,7 @@ private:
 
     Windows& m_windows;
     // The numbers of the draw shown: as the labels show them, and as the check compares them.
-    SixNumbers m_main;
+    LineTexts m_main;
     QString m_bonus;
     DrawNumbers m_drawn;
 };

@@ -1,5 +1,6 @@
 #include "gui/draws/drawresultswindow.h"
 
+#include "core/common/loto6.h"
 #include "core/common/textrules.h"
 #include "core/draws/drawcalendar.h"
 #include "core/draws/drawentry.h"
@@ -113,8 +114,9 @@ void DrawResultsWindow::buildList() {
     Frame2 = named(new QGroupBox(QStringLiteral("ボーナス"), this), QStringLiteral("Frame2"));
     place(Frame1, 1620, 900, 2920, ListHeight);
     place(Frame2, 4620, 900, 1020, ListHeight);
-    QLabel** columns[6] = {Label13, Label14, Label15, Label16, Label17, Label18};
-    const char* columnNames[6] = {"Label13", "Label14", "Label15", "Label16", "Label17", "Label18"};
+    QLabel** columns[MainNumberCount] = {Label13, Label14, Label15, Label16, Label17, Label18};
+    const char* columnNames[MainNumberCount] = {"Label13", "Label14", "Label15",
+                                                "Label16", "Label17", "Label18"};
     for (int r = 0; r < 5; ++r) {
         const int top = RowTop + r * RowStep;
         Label6[r] = makeLabel(this, arrayName("Label6", r), QStringLiteral("第"));
@@ -130,7 +132,7 @@ void DrawResultsWindow::buildList() {
         small.setPointSizeF(small.pointSizeF() * 0.85);
         m_drawDate[r]->setFont(small);
         place(m_drawDate[r], 60, 900 + top + RowHeight, 1520, DateHeight);
-        for (int c = 0; c < 6; ++c) {
+        for (int c = 0; c < MainNumberCount; ++c) {
             columns[c][r] = makeCell(Frame1, arrayName(columnNames[c], r));
             place(columns[c][r], 100 + c * 460, top, 420, RowHeight);
         }
@@ -185,7 +187,7 @@ void DrawResultsWindow::buildForm() {
     BonusNumber = named(new QLineEdit(Frame3), QStringLiteral("BonusNumber"));
     BonusNumber->setAccessibleName(QStringLiteral("ボーナス数字"));
     place(BonusNumber, 1640, 1740, 600, 380);
-    for (int f = 1; f <= 7; ++f) {
+    for (int f = 1; f <= DrawnNumberCount; ++f) {
         entryField(f)->setAlignment(Qt::AlignCenter);
         entryField(f)->installEventFilter(this);
     }
@@ -243,7 +245,8 @@ QLineEdit* DrawResultsWindow::entryField(int field) const {
 }
 
 QLabel* DrawResultsWindow::mainLabel(int column, int row) const {
-    QLabel* const* const columns[6] = {Label13, Label14, Label15, Label16, Label17, Label18};
+    QLabel* const* const columns[MainNumberCount] = {Label13, Label14, Label15,
+                                                     Label16, Label17, Label18};
     return columns[column][row];
 }
 
@@ -266,7 +269,7 @@ void DrawResultsWindow::resizeEvent(QResizeEvent* event) {
 
 void DrawResultsWindow::load() {
     setWidthTwips(NarrowWidth);
-    for (int f = 1; f <= 7; ++f)
+    for (int f = 1; f <= DrawnNumberCount; ++f)
         entryField(f)->setToolTip(QStringLiteral("「01～09」の数字は「1～9」と入力する"));
 
     DrawHistory& history = m_windows.draws();
@@ -340,14 +343,14 @@ void DrawResultsWindow::showHistoryState() {
 void DrawResultsWindow::showEntryDraw() {
     const DrawRecord& r = m_windows.draws().draw(m_entryCursor);
     Label_Times->setText(r.field(1));
-    for (int f = 1; f <= 6; ++f)
+    for (int f = 1; f <= MainNumberCount; ++f)
         entryField(f)->setText(r.field(2 + f));
     BonusNumber->setText(r.field(9));
 }
 
 void DrawResultsWindow::clearEntry() {
     Label_Times->setText(QStringLiteral("1"));
-    for (int f = 1; f <= 7; ++f)
+    for (int f = 1; f <= DrawnNumberCount; ++f)
         entryField(f)->clear();
 }
 
@@ -361,7 +364,7 @@ void DrawResultsWindow::showList() {
             return;
         }
         Label11[0]->clear();
-        for (int c = 0; c < 6; ++c)
+        for (int c = 0; c < MainNumberCount; ++c)
             mainLabel(c, 0)->clear();
         Label19[0]->clear();
         m_drawDate[0]->clear();
@@ -371,7 +374,7 @@ void DrawResultsWindow::showList() {
         const int number = m_listEnd - 4 + r;
         const DrawRecord& d = m_windows.draws().draw(number);
         Label11[r]->setText(d.field(1));
-        for (int c = 0; c < 6; ++c)
+        for (int c = 0; c < MainNumberCount; ++c)
             mainLabel(c, r)->setText(twoDigit(d.field(3 + c)));
         Label19[r]->setText(twoDigit(d.field(9)));
         m_drawDate[r]->setText(DrawCalendar::dateText(number));
@@ -454,7 +457,7 @@ void DrawResultsWindow::checkEntryField(int field) {
 
 bool DrawResultsWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusOut) {
-        for (int f = 1; f <= 7; ++f)
+        for (int f = 1; f <= DrawnNumberCount; ++f)
             if (watched == entryField(f))
                 checkEntryField(f);
     }
@@ -471,7 +474,7 @@ bool DrawResultsWindow::refuseEntry() {
         text = QStringLiteral("全ての数字を入力してください。");
         break;
     case EntryProblem::NotANumber: {
-        const QString where = problem.field <= 6
+        const QString where = problem.field <= MainNumberCount
                                   ? QStringLiteral("本数字の%1番目").arg(problem.field)
                                   : QStringLiteral("ボーナス数字");
         text = QStringLiteral("%1に「%2」は登録できません。\n1～43の数字を入力してください。")
@@ -523,7 +526,7 @@ void DrawResultsWindow::registerEntry() {
 
 DrawEntry DrawResultsWindow::typedEntry() const {
     DrawEntry entry;
-    for (int f = 1; f <= 7; ++f)
+    for (int f = 1; f <= DrawnNumberCount; ++f)
         entry[f - 1] = entryField(f)->text();
     return entry;
 }

@@ -1,5 +1,6 @@
 #include "gui/print/printjobs.h"
 
+#include "core/common/loto6.h"
 #include "core/common/textrules.h"
 #include "core/draws/drawhistory.h"
 #include "core/print/drawprintout.h"
@@ -59,7 +60,7 @@ DrawPrintSource drawSource(const DrawHistory& history, int listEnd, const PrintC
             const DrawRecord& d = history.draw(listEnd - 4 + r);
             ShownDraw& row = source.shown[r];
             row.draw = d.field(1);
-            for (int c = 0; c < 6; ++c)
+            for (int c = 0; c < MainNumberCount; ++c)
                 row.mains[c] = twoDigit(d.field(3 + c));
             row.bonus = twoDigit(d.field(9));
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/common/loto6.h"
 #include "core/purchases/cardview.h"
 #include "core/purchases/purchasebook.h"
 #include "gui/shell/formnames.h"
@@ -36,14 +37,18 @@ public:
     void highlightLine(int k) override;
     bool startNewCard(const CardLines& lines) override;
 
+    // The draw span beside the draw box and, for a stored card, its amount.
     void showSpanAndAmount();
 
+    // A blank card dated today for the coming draw.
     void clearEntries();
+    // The book's current card in the controls, locked against input until corrected.
     void showCurrentCard();
     void lockStoredEntries();
     void enableAllLines();
     void unlockEntries();
 
+    // What the buttons, the continuous-purchase box and the draw box run.
     void registerCard();
     void startCorrection();
     void deleteCard();
@@ -75,11 +80,11 @@ private:
     QLabel* LuckyDay;
     QCheckBox* Check1;
     QLabel* Label3;
-    LockableComboBox* Combo1[6];
-    LockableComboBox* Combo2[6];
-    LockableComboBox* Combo4[6];
-    LockableComboBox* Combo5[6];
-    LockableComboBox* Combo6[6];
+    LockableComboBox* Combo1[MainNumberCount];
+    LockableComboBox* Combo2[MainNumberCount];
+    LockableComboBox* Combo4[MainNumberCount];
+    LockableComboBox* Combo5[MainNumberCount];
+    LockableComboBox* Combo6[MainNumberCount];
     LockableComboBox* Combo3[2];
     QLineEdit* Text2;
     QFrame* Shape1;

@@ -137,10 +137,7 @@ void ResultsUpdater::update(QWidget* parent) {
                       MsgIcon::Critical);
         return;
     }
-    QString address =
-        m_windows.settings().read(SettingsStore::Settings, WebSettings::ResultsCsvKey).trimmed();
-    if (address.isEmpty())
-        address = WebSettings::DefaultResultsCsv;
+    const QString address = m_windows.settings().value(WebSettings::ResultsCsv);
     const QUrl url(address);
 
     Fetcher fetcher(m_limits);
@@ -191,10 +188,7 @@ void ResultsUpdater::checkAtStart(QWidget* parent) {
     // A damaged draw file is mended by hand first: every merge would be refused.
     if (behindText(storedDrawCount(), today).isEmpty() || m_windows.draws().drawFileDamaged())
         return;
-    QString address =
-        m_windows.settings().read(SettingsStore::Settings, WebSettings::ResultsCsvKey).trimmed();
-    if (address.isEmpty())
-        address = WebSettings::DefaultResultsCsv;
+    const QString address = m_windows.settings().value(WebSettings::ResultsCsv);
     m_busy = true;
     auto* fetcher = new Fetcher(m_limits, this);
     const QPointer<QWidget> window(parent);

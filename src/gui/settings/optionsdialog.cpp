@@ -130,16 +130,12 @@ OptionsDialog::OptionsDialog(Windows& windows) : m_windows(windows) {
 void OptionsDialog::load() {
     resize(twipsToPixelsX(6600), twipsToPixelsY(4200));
     const SettingsStore& settings = m_windows.settings();
-    Text1->setText(settings.read(SettingsStore::Settings, WebSettings::BrowserKey,
-                                 WebSettings::DefaultBrowser));
-    const QString home = settings.read(SettingsStore::Settings, WebSettings::HomePageKey,
-                                       WebSettings::DefaultHomePage);
-    Text2->setText(home.trimmed().startsWith(WebSettings::RetiredPlaceholder) ? QString() : home);
-    Text3->setText(settings.read(SettingsStore::Settings, WebSettings::OfficialSiteKey,
-                                 WebSettings::DefaultOfficialSite));
-    const QString resultsUrl =
-        settings.read(SettingsStore::Settings, WebSettings::ResultsCsvKey).trimmed();
-    m_resultsUrl->setText(resultsUrl.isEmpty() ? WebSettings::DefaultResultsCsv : resultsUrl);
+    // The boxes edit the texts as they are stored; only a retired placeholder shows as empty.
+    Text1->setText(settings.text(WebSettings::Browser, WebSettings::DefaultBrowser));
+    const QString home = settings.text(WebSettings::HomePage, WebSettings::DefaultHomePage);
+    Text2->setText(WebSettings::HomePage.isRetired(home) ? QString() : home);
+    Text3->setText(settings.text(WebSettings::OfficialSite, WebSettings::DefaultOfficialSite));
+    m_resultsUrl->setText(settings.value(WebSettings::ResultsCsv));
     m_resultsUrl->setCursorPosition(0);
     m_checkAtStart->setChecked(settings.value(WebSettings::CheckResultsAtStart));
     Text1->setCursorPosition(0);
@@ -175,8 +171,8 @@ void OptionsDialog::restoreDefaultAddresses() {
 }
 
 void OptionsDialog::chooseBrowser() {
-    const QString preset = m_windows.settings().read(
-        SettingsStore::Settings, WebSettings::BrowserKey, WebSettings::DefaultBrowser);
+    const QString preset =
+        m_windows.settings().text(WebSettings::Browser, WebSettings::DefaultBrowser);
 #ifdef Q_OS_WIN
     const QString filter = QStringLiteral("EXE File(*.exe);;ALL File(*.*)");
 #else
@@ -208,18 +204,17 @@ void OptionsDialog::chooseBrowser() {
 
 void OptionsDialog::saveAndClose() {
     SettingsStore& settings = m_windows.settings();
-    bool saved =
-        settings.save(SettingsStore::Settings, WebSettings::BrowserFileKey, browserFileName());
-    saved &= settings.save(SettingsStore::Settings, WebSettings::BrowserKey, Text1->text());
-    saved &= settings.save(SettingsStore::Settings, WebSettings::HomePageKey, Text2->text());
-    saved &= settings.save(SettingsStore::Settings, WebSettings::OfficialSiteKey, Text3->text());
+    bool saved = settings.store(WebSettings::BrowserFile, browserFileName());
+    saved &= settings.store(WebSettings::Browser, Text1->text());
+    saved &= settings.store(WebSettings::HomePage, Text2->text());
+    saved &= settings.store(WebSettings::OfficialSite, Text3->text());
     // The results address is stored only as the player's own: the default stays unstored, so
     // that a corrected default in a later version reaches every player who never changed it.
     QString resultsUrl = m_resultsUrl->text().trimmed();
     if (resultsUrl == WebSettings::DefaultResultsCsv)
         resultsUrl.clear();
-    if (resultsUrl != settings.read(SettingsStore::Settings, WebSettings::ResultsCsvKey).trimmed())
-        saved &= settings.save(SettingsStore::Settings, WebSettings::ResultsCsvKey, resultsUrl);
+    if (resultsUrl != settings.text(WebSettings::ResultsCsv).trimmed())
+        saved &= settings.store(WebSettings::ResultsCsv, resultsUrl);
     saved &= settings.store(WebSettings::CheckResultsAtStart, m_checkAtStart->isChecked());
     if (!saved) {
         // The window stays open so that nothing typed is lost.

@@ -1,5 +1,7 @@
 #include "gui/shell/logo.h"
 
+#include "core/common/loto6.h"
+
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
@@ -51,7 +53,7 @@ QImage kazunaLogo(int size) {
     p.fillPath(tile, back);
 
     const double radius = BallRadius * s;
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < MainNumberCount; ++i) {
         const QPointF c = ballCentre(i) * s;
         QRadialGradient g(c - QPointF(radius * 0.35, radius * 0.35), radius * 1.3);
         g.setColorAt(0, ballColor(i).lighter(175));
@@ -81,7 +83,7 @@ QByteArray kazunaLogoSvg() {
                       "\"/></linearGradient>";
     QByteArray balls;
     const double r = BallRadius * S;
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < MainNumberCount; ++i) {
         const QPointF c = ballCentre(i) * S;
         const QByteArray id = "ball" + QByteArray::number(i);
         defs += "<radialGradient id=\"" + id + "\" gradientUnits=\"userSpaceOnUse\" cx=\"" +

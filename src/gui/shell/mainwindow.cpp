@@ -12,6 +12,7 @@
 #include "core/purchases/purchasefiles.h"
 #include "core/results/exportfile.h"
 #include "core/settings/makercontact.h"
+#include "core/settings/programoptions.h"
 #include "core/settings/settingsstore.h"
 #include "gui/check/checkeverycard.h"
 #include "gui/datafolder/datadialogs.h"
@@ -396,8 +397,8 @@ void MainWindow::load() {
 
     // Stored for whoever looks at the settings; the program itself takes the folder from its
     // configuration.
-    m_windows.settings().save(SettingsStore::Settings, QStringLiteral("InstallDir"),
-                              QDir::toNativeSeparators(m_windows.config().installFolder));
+    m_windows.settings().store(ProgramSettings::InstallFolder,
+                               QDir::toNativeSeparators(m_windows.config().installFolder));
 
     readOpenCount();
     storeOpenCount();
@@ -421,7 +422,7 @@ void MainWindow::load() {
 }
 
 void MainWindow::readOpenCount() {
-    m_counterText = m_windows.settings().read(SettingsStore::Settings, QStringLiteral("TnuocNepo"));
+    m_counterText = m_windows.settings().text(ProgramSettings::OpenCounter);
     // The stored form is "AC" and the count in hexadecimal; anything unreadable counts as 0.
     const QString hex = m_counterText.mid(2).trimmed();
     qsizetype digits = 0;
@@ -436,7 +437,7 @@ void MainWindow::readOpenCount() {
 
 void MainWindow::storeOpenCount() {
     m_counterText = QStringLiteral("AC") + QString::number(m_openCount, 16).toUpper();
-    m_windows.settings().save(SettingsStore::Settings, QStringLiteral("TnuocNepo"), m_counterText);
+    m_windows.settings().store(ProgramSettings::OpenCounter, m_counterText);
 }
 
 void MainWindow::reportImport(const ImportOutcome& outcome, const QString& importName,

@@ -17,6 +17,13 @@
 
 namespace kazuna {
 
+namespace {
+SplashMemory& memoryOf(Windows& windows) {
+    auto* memory = windows.findChild<SplashMemory*>(QString(), Qt::FindDirectChildrenOnly);
+    return memory ? *memory : *new SplashMemory(&windows);
+}
+} // namespace
+
 SplashWindow::SplashWindow(Windows& windows) : m_windows(windows) {
     setObjectName(FormName);
     setWindowTitle(QStringLiteral("Kazuna"));
@@ -80,11 +87,16 @@ QString SplashWindow::versionText() {
            QString::number(KAZUNA_VERSION_PATCH);
 }
 
+int SplashWindow::ticksSoFar(Windows& windows) {
+    return memoryOf(windows).ticks;
+}
+
 void SplashWindow::load() {
     resize(twipsToPixelsX(4380), twipsToPixelsY(2580));
     lblVersion->setText(versionText());
     lblProductName->setText(QStringLiteral("Kazuna"));
-    if (m_windows.splashShownBefore) {
+    SplashMemory& memory = memoryOf(m_windows);
+    if (memory.shownBefore) {
         lblOpen1->setVisible(true);
         lblOpen2->setVisible(true);
         lblOpen2->setText(QString::number(m_windows.main()->openCount()));
@@ -93,16 +105,17 @@ void SplashWindow::load() {
         lblOpen2->setVisible(false);
         lblOpen2->setText(QString());
     }
-    m_windows.splashShownBefore = true;
+    memory.shownBefore = true;
     Timer1->start();
 }
 
 void SplashWindow::tick() {
-    ++m_windows.splashTicks;
-    if (m_windows.splashTicks < 25)
+    SplashMemory& memory = memoryOf(m_windows);
+    ++memory.ticks;
+    if (memory.ticks < 25)
         return;
     Timer1->stop();
-    m_windows.splashTicks = 0;
+    memory.ticks = 0;
     finish();
 }
 

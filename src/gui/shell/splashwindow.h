@@ -23,6 +23,8 @@ public:
     void load();
 
     static QString versionText();
+    // The ticks the splash has counted towards closing, kept between its showings in one run.
+    static int ticksSoFar(Windows& windows);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -43,6 +45,17 @@ private:
     QTimer* Timer1;
 
     Windows& m_windows;
+};
+
+// What the splash keeps between its showings within one run: the ticks counted so far (a splash
+// closed early only waits out the rest next time) and whether it was shown before (the version
+// box then shows the launch count). It lives as long as the window registry.
+class SplashMemory : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    int ticks = 0;
+    bool shownBefore = false;
 };
 
 } // namespace kazuna

@@ -13,45 +13,38 @@ namespace kazuna {
 
 WebLinks::WebLinks(Windows& windows, QWidget* parent) : m_windows(windows), m_parent(parent) {}
 
-QString WebLinks::addressSetting(const QString& key, const QString& fallback, bool store) {
+QString WebLinks::addressSetting(const TextOption& option, bool store) {
     SettingsStore& settings = m_windows.settings();
-    QString address = settings.read(SettingsStore::Settings, key).trimmed();
-    if (address.startsWith(WebSettings::RetiredPlaceholder))
-        address.clear();
-    if (address.isEmpty()) {
-        address = fallback;
-        if (store)
-            settings.save(SettingsStore::Settings, key, address);
-    }
+    const QString address = settings.value(option);
+    if (store && !settings.isSet(option))
+        settings.store(option, address);
     return address;
 }
 
 void WebLinks::openMakerPage() {
-    const QString home = addressSetting(WebSettings::HomePageKey, WebSettings::DefaultHomePage);
+    const QString home = addressSetting(WebSettings::HomePage);
     if (home.isEmpty())
         openShippedHelp();
     else
-        open(home, WebSettings::HomePageKey);
+        open(home, WebSettings::HomePage.key);
 }
 
 void WebLinks::openOfficialSite() {
-    open(addressSetting(WebSettings::OfficialSiteKey, WebSettings::DefaultOfficialSite),
-         WebSettings::OfficialSiteKey);
+    open(addressSetting(WebSettings::OfficialSite), WebSettings::OfficialSite.key);
 }
 
 void WebLinks::openHelp() {
     // The shipped page's address depends on where the program is installed, so it is never
     // stored: a moved installation still finds its own page.
-    const QString help = addressSetting(WebSettings::HelpKey, QString(), false);
+    const QString help = addressSetting(WebSettings::Help, false);
     if (help.isEmpty())
         openShippedHelp();
     else
-        open(help, WebSettings::HelpKey);
+        open(help, WebSettings::Help.key);
 }
 
 void WebLinks::readBrowser() {
-    m_browserPath =
-        m_windows.settings().read(SettingsStore::Settings, WebSettings::BrowserKey).trimmed();
+    m_browserPath = m_windows.settings().value(WebSettings::Browser);
 }
 
 void WebLinks::openShippedHelp() {

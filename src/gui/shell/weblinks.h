@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/settings/option.h"
+
 #include <QString>
 
 class QWidget;
@@ -32,9 +34,9 @@ private:
     QString m_browserPath;
     QString m_address;
 
-    // The address stored under `key`, empty when unset (or one of the retired made-up addresses).
-    // An empty one is replaced by `fallback`, which is stored when `store` says so.
-    QString addressSetting(const QString& key, const QString& fallback, bool store = true);
+    // The address the option holds, or its fallback while it is not set (absent, empty or one of
+    // the retired made-up addresses); the fallback is then stored when `store` says so.
+    QString addressSetting(const TextOption& option, bool store = true);
     // Opens `address`, read from the setting `key` (empty for the shipped help page).
     void open(const QString& address, const QString& key);
     void openShippedHelp();

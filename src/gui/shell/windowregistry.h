@@ -87,10 +87,6 @@ public:
     void endProgram();
     bool ending() const { return m_ending; }
 
-    // Splash state that outlives the splash window within one run.
-    int splashTicks = 0;
-    bool splashShownBefore = false;
-
 Q_SIGNALS:
     void programEnded();
     // A window was closed and forgotten; `name` is its form name.

@@ -1,5 +1,6 @@
 #include "gui/stats/intervalswindow.h"
 
+#include "core/common/loto6.h"
 #include "core/common/textrules.h"
 #include "core/draws/drawhistory.h"
 #include "core/settings/settingsstore.h"
@@ -21,7 +22,7 @@ constexpr BoolOption SpaceCheck2{CheckListSection, QLatin1String("SpaceCheck2"),
 
 constexpr int GroupLefts[3] = {180, 2940, 5700};
 constexpr int GroupFirst[3] = {1, 16, 31};
-constexpr int GroupLast[3] = {15, 30, 43};
+constexpr int GroupLast[3] = {15, 30, HighestNumber};
 constexpr int Text1Offset = 420;
 constexpr int Text2Offset = 1500;
 constexpr int BoxWidth = 975;

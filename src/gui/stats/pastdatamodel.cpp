@@ -1,5 +1,6 @@
 #include "gui/stats/pastdatamodel.h"
 
+#include "core/common/loto6.h"
 #include "core/common/textrules.h"
 #include "core/draws/drawcalendar.h"
 
@@ -8,7 +9,7 @@
 namespace kazuna {
 
 namespace {
-constexpr int ListColumns = 7; // six main numbers and the bonus
+constexpr int ListColumns = DrawnNumberCount;
 
 // A field's number as a matrix column; a number outside 1..43 has no column and marks nothing.
 quint64 markOf(int n) {
@@ -100,7 +101,7 @@ QVariant PastDataModel::headerData(int section, Qt::Orientation orientation, int
     }
     if (m_view == View::Matrix)
         return twoDigit(section + 1);
-    if (section < 6)
+    if (section < MainNumberCount)
         return QStringLiteral("　%1　").arg(section + 1);
     return QStringLiteral("BONUS");
 }
