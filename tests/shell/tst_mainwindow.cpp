@@ -58,6 +58,7 @@ private Q_SLOTS:
     void addPointsToTheAddDataBox();
     void keyboardReachesMenusAndButtons();
     void controlsCarryAccessibleNames();
+    void moneyLinesComeAfterTheFirstPicture();
 
 private:
     std::unique_ptr<TestEnv> env;
@@ -486,6 +487,21 @@ void TstMainWindow::summaryBoxFitsItsTitle() {
     // Room beside the title for a title bar's icon and buttons.
     QVERIFY(fitted.width() >= titleWidth + 7 * QFontMetrics(fitted.font()).height());
     QVERIFY(fitted.width() >= plain.width());
+}
+
+// The lines about money wait for the window's first picture, then appear without anything else
+// asked of the player (they used to wait for a paint of their own, which an empty panel never
+// gets).
+void TstMainWindow::moneyLinesComeAfterTheFirstPicture() {
+    env->writeFile(QStringLiteral("OldData.dat"), Draw);
+    env->writeFile(QStringLiteral("HitData2.dat"),
+                   "1,0,0,0,2,20000000,50,600000,1000,9000,50000,1000,123456789,0\r\n");
+    MainWindow* main = env->windows().main();
+    auto* carry = ctl<QLabel>(main, "carryOver");
+    QVERIFY(carry->isHidden());
+    main->show();
+    QTRY_VERIFY(!carry->isHidden());
+    QCOMPARE(carry->text(), QStringLiteral("第2回へのキャリーオーバー：123,456,789円"));
 }
 
 QTEST_MAIN(TstMainWindow)

@@ -8,8 +8,8 @@
 #include "core/purchases/purchasebook.h"
 #include "gui/shell/windowregistry.h"
 
+#include <QEvent>
 #include <QLabel>
-#include <QPaintEvent>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -57,16 +57,18 @@ WinsPanel::WinsPanel(Windows& windows, QWidget* parent) : QWidget(parent), m_win
 }
 
 void WinsPanel::load() {
-    m_loadAfterPaint = true;
-    update();
+    // The window's first picture is painted when it handles its first update request; the
+    // lines are worked out in the turn of the event loop after that. (The panel itself has no
+    // size while its lines are hidden, so it is never painted to tell.)
+    window()->installEventFilter(this);
 }
 
-void WinsPanel::paintEvent(QPaintEvent* event) {
-    QWidget::paintEvent(event);
-    if (!m_loadAfterPaint)
-        return;
-    m_loadAfterPaint = false;
-    refreshSoon();
+bool WinsPanel::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == window() && event->type() == QEvent::UpdateRequest) {
+        window()->removeEventFilter(this);
+        refreshSoon();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void WinsPanel::refreshSoon() {

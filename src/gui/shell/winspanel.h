@@ -34,7 +34,7 @@ Q_SIGNALS:
     void status(const QString& text);
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void tell(const ArrivalOutcome& outcome);
@@ -47,7 +47,6 @@ private:
     Windows& m_windows;
     std::optional<MoneyBasis> m_basis;
     bool m_refreshPending = false;
-    bool m_loadAfterPaint = false;
     QPushButton* m_unseen;
     QLabel* m_unclaimed;
     QLabel* m_carryOver;
