@@ -1,6 +1,7 @@
 #include "app/handoff.h"
 #include "filelines.h"
 #include "localhttpserver.h"
+#include "programrun.h"
 #include "testfiles.h"
 
 #include <QDBusConnection>
@@ -26,11 +27,7 @@ const QByteArray Results = ResultsHeader + "\r\n" +
                            "3,2000/10/19,4,11,19,25,37,41,8,0,1,10,100,1000,0,10000000,500000,"
                            "9000,1000,0\r\n";
 
-struct Run {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
+using Run = kazuna::test::ProgramRun;
 
 } // namespace
 
@@ -117,20 +114,11 @@ QProcessEnvironment TstAfterDraw::environment() const {
 }
 
 Run TstAfterDraw::run(const QStringList& args) {
-    QProcess p;
-    p.setProcessEnvironment(environment());
-    p.start(QStringLiteral(KAZUNA_EXECUTABLE),
-            QStringList{QStringLiteral("--data-dir"), path(QStringLiteral("data"))} + args);
-    Run r;
-    if (!p.waitForStarted(10000))
-        return r;
     // The stand-in service answers on this test's event loop meanwhile.
-    if (!QTest::qWaitFor([&] { return p.state() == QProcess::NotRunning; }, 60000))
-        p.kill();
-    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
+    return kazuna::test::runProgram(
+        QStringLiteral(KAZUNA_EXECUTABLE),
+        QStringList{QStringLiteral("--data-dir"), path(QStringLiteral("data"))} + args,
+        environment());
 }
 
 void TstAfterDraw::updateTellsNewWinsOnce() {

@@ -1,4 +1,5 @@
 #include "localhttpserver.h"
+#include "programrun.h"
 #include "testfiles.h"
 
 #include <QDir>
@@ -19,11 +20,7 @@ const QByteArray Header = NumbersHeader + "\r\n";
 const QByteArray Draw1 = "1,0,2,8,10,13,27,30,39\r\n";
 const QByteArray Draw2 = "2,0,1,9,16,20,21,43,5\r\n";
 
-struct Run {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
+using Run = kazuna::test::ProgramRun;
 
 } // namespace
 
@@ -52,7 +49,6 @@ private:
 };
 
 Run TstJobs::run(const QStringList& args) {
-    QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove(QStringLiteral("DISPLAY"));
     env.remove(QStringLiteral("WAYLAND_DISPLAY"));
@@ -62,18 +58,9 @@ Run TstJobs::run(const QStringList& args) {
     QFile::setPermissions(path(QStringLiteral("runtime")),
                           QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), path(QStringLiteral("runtime")));
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral(KAZUNA_EXECUTABLE),
-            QStringList{QStringLiteral("--data-dir"), path(QStringLiteral("data"))} + args);
-    Run r;
-    if (!p.waitForStarted(10000))
-        return r;
-    if (!QTest::qWaitFor([&] { return p.state() == QProcess::NotRunning; }, 60000))
-        p.kill();
-    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
+    return kazuna::test::runProgram(
+        QStringLiteral(KAZUNA_EXECUTABLE),
+        QStringList{QStringLiteral("--data-dir"), path(QStringLiteral("data"))} + args, env);
 }
 
 void TstJobs::importResults() {

@@ -1,6 +1,8 @@
 // The real program on a data folder: two at once, a check from the command line, a picture that
 // cannot be written.
 
+#include "programrun.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -27,25 +29,10 @@ QMap<QString, QByteArray> snapshot(const QString& folder) {
     return files;
 }
 
-struct Run {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
+using Run = kazuna::test::ProgramRun;
 
 Run run(const QStringList& arguments) {
-    QProcess p;
-    p.start(Program, arguments);
-    Run r;
-    if (!p.waitForFinished(30000)) {
-        p.kill();
-        p.waitForFinished();
-        return r;
-    }
-    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
+    return kazuna::test::runProgram(Program, arguments);
 }
 } // namespace
 
@@ -148,4 +135,5 @@ void TstProgram::unwritablePictureIsAnError() {
 }
 
 QTEST_GUILESS_MAIN(TstProgram)
+#include "programrun.h"
 #include "tst_program.moc"

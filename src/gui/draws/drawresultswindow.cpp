@@ -332,12 +332,8 @@ void DrawResultsWindow::showRegisteredUpTo() {
 
 void DrawResultsWindow::showHistoryState() {
     const DrawHistory& history = m_windows.draws();
-    const QString notice =
-        ResultsUpdater::historyNotice(history, m_windows.services().clock->today());
-    m_behind->setText(notice);
-    m_behind->setToolTip(notice);
-    m_behind->setVisible(!notice.isEmpty());
-    m_updateNow->setVisible(!notice.isEmpty() && !history.drawFileDamaged());
+    ResultsUpdater::showHistoryNotice(history, m_windows.services().clock->today(), m_behind,
+                                      m_updateNow);
 }
 
 void DrawResultsWindow::showEntryDraw() {

@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QEventLoop>
+#include <QLabel>
 #include <QProgressDialog>
 #include <QScopedValueRollback>
 #include <QWidget>
@@ -44,6 +45,15 @@ QString ResultsUpdater::historyNotice(const DrawHistory& history, QDate today) {
         return QStringLiteral("「%1」：%2")
             .arg(DrawFileName, history.drawProblem().section(QLatin1Char('\n'), 1));
     return behindText(history.drawCount(), today);
+}
+
+void ResultsUpdater::showHistoryNotice(const DrawHistory& history, QDate today, QLabel* notice,
+                                       QWidget* fetch) {
+    const QString text = historyNotice(history, today);
+    notice->setText(text);
+    notice->setToolTip(text);
+    notice->setVisible(!text.isEmpty());
+    fetch->setVisible(!text.isEmpty() && !history.drawFileDamaged());
 }
 
 int ResultsUpdater::storedDrawCount() const {

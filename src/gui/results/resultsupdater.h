@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QString>
 
+class QLabel;
 class QWidget;
 
 namespace kazuna {
@@ -45,6 +46,10 @@ public:
     // The notice over the history: a damaged draw file, naming its line (the draws after it are
     // there but cannot be read, and nothing is fetched until it is mended), or behindText().
     static QString historyNotice(const DrawHistory& history, QDate today);
+    // Puts historyNotice() on `notice` (hidden when there is none) and shows `fetch` while there
+    // is something to fetch; a damaged file is mended by hand first, since fetching is refused.
+    static void showHistoryNotice(const DrawHistory& history, QDate today, QLabel* notice,
+                                  QWidget* fetch);
     // The number of draws in the folder's draw file (0 when it cannot be read).
     int storedDrawCount() const;
 

@@ -364,13 +364,8 @@ void MainWindow::restoreBackup() {
 void MainWindow::showHistoryState() {
     DrawHistory& history = m_windows.draws();
     history.refresh();
-    const QString notice =
-        ResultsUpdater::historyNotice(history, m_windows.services().clock->today());
-    m_behind->setText(notice);
-    m_behind->setToolTip(notice);
-    m_behind->setVisible(!notice.isEmpty());
-    // A damaged file is mended by hand first: fetching would be refused.
-    m_updateNow->setVisible(!notice.isEmpty() && !history.drawFileDamaged());
+    ResultsUpdater::showHistoryNotice(history, m_windows.services().clock->today(), m_behind,
+                                      m_updateNow);
 }
 
 void MainWindow::openOfficialSite() {
