@@ -93,7 +93,7 @@ void BenchActions::cleanup() {
 }
 
 void BenchActions::statistics() {
-    const DrawHistory& history = m_env->windows().draws();
+    const DrawHistory& history = m_env->program().draws();
     DrawStatistics counts;
     QBENCHMARK {
         counts = computeDrawStatistics(history.table(), 1, history.drawCount(), true);
@@ -174,7 +174,7 @@ void BenchActions::showPrizes() {
 
 void BenchActions::tally() {
     m_env->windows().get<PurchaseCardWindow>();
-    const PurchaseBook& book = m_env->windows().purchases();
+    const PurchaseBook& book = m_env->program().purchases();
     CardStore::Tally counted;
     QBENCHMARK {
         counted = book.tally();
@@ -191,7 +191,7 @@ void BenchActions::pageCard() {
         card->showPreviousCard();
         settle();
     }
-    QVERIFY(m_env->windows().purchases().currentIndex() < Cards);
+    QVERIFY(m_env->program().purchases().currentIndex() < Cards);
 }
 
 // A correction of the shown card: the numbers of every card sorted, both files rewritten.
@@ -203,7 +203,7 @@ void BenchActions::registerCard() {
         settle();
     }
     QVERIFY(m_env->boxes().count > m_boxesBefore);
-    QCOMPARE(m_env->windows().purchases().cardCount(), Cards);
+    QCOMPARE(m_env->program().purchases().cardCount(), Cards);
 }
 
 // The winning check of the card shown in the purchase window: every line judged and announced,
@@ -217,7 +217,7 @@ void BenchActions::checkCard() {
         hit->runCheck();
         settle();
     }
-    QVERIFY(m_env->windows().purchases().currentResult().checked());
+    QVERIFY(m_env->program().purchases().currentResult().checked());
 }
 
 // A click on a column header of the purchase ledger: every card sorted anew.
@@ -249,8 +249,8 @@ void BenchActions::checkAllCards() {
 // Draws come in: every card covering one of them (here every card, with all draws new) judged,
 // the results and the wins told saved, as the window does before it tells the player.
 void BenchActions::arrivalCheck() {
-    DrawHistory& history = m_env->windows().draws();
-    PurchaseBook& book = m_env->windows().purchases();
+    DrawHistory& history = m_env->program().draws();
+    PurchaseBook& book = m_env->program().purchases();
     QVERIFY(book.cardCount() > 30000);
     QBENCHMARK {
         const ArrivalOutcome outcome = checkArrivals(book, history, 1, history.drawCount(), true);
@@ -261,7 +261,7 @@ void BenchActions::arrivalCheck() {
 // The first card: every later card moves up by one, and both files are rewritten.
 void BenchActions::deleteCard() {
     PurchaseCardWindow* card = open<PurchaseCardWindow>();
-    PurchaseBook& book = m_env->windows().purchases();
+    PurchaseBook& book = m_env->program().purchases();
     const int before = book.cardCount();
     const double ms = medianMs(
         3,
@@ -274,7 +274,7 @@ void BenchActions::deleteCard() {
             card->deleteCard();
             settle();
         });
-    QCOMPARE(m_env->windows().purchases().cardCount(), before - 3);
+    QCOMPARE(m_env->program().purchases().cardCount(), before - 3);
     QTest::setBenchmarkResult(ms, QTest::WalltimeMilliseconds);
 }
 

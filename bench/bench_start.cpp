@@ -8,6 +8,8 @@
 #include "app/startup.h"
 #include "gui/platform/twips.h"
 #include "gui/shell/mainwindow.h"
+#include "gui/shell/programcontext.h"
+#include "gui/shell/windowregistry.h"
 
 #include <QApplication>
 #include <QDir>
@@ -66,9 +68,10 @@ int runChild(int argc, char* argv[]) {
         installJapanese(app);
         const QString folder = QString::fromLocal8Bit(argv[3]);
         SettingsStore settings(QDir(folder).filePath(QStringLiteral("Kazuna.ini")));
-        Windows windows(Services::real(QDate(2026, 8, 22), Services::Boxes::Console), settings,
-                        Windows::Config{folder, QStringLiteral(KAZUNA_RESOURCES_DIR)});
-        showAndPaint(windows.main());
+        ProgramContext program(
+            Services::real(QDate(2026, 8, 22), Services::Boxes::Console), settings,
+            ProgramContext::Config{folder, QStringLiteral(KAZUNA_RESOURCES_DIR)});
+        showAndPaint(program.windows().main());
     }
     std::fflush(nullptr);
     std::_Exit(0);

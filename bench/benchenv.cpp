@@ -180,16 +180,17 @@ BenchEnv::BenchEnv() : m_boxes(std::make_shared<AnsweringBoxes>()) {
 }
 
 BenchEnv::~BenchEnv() {
-    m_windows.reset();
+    m_program.reset();
 }
 
 void BenchEnv::restart() {
-    m_windows.reset();
+    m_program.reset();
     Services services = Services::real(QDate(2026, 8, 22));
     services.messageBox = m_boxes;
     services.launcher = std::make_shared<NoLauncher>();
-    m_windows = std::make_unique<Windows>(
-        services, *m_settings, Windows::Config{m_dir.path(), QStringLiteral(KAZUNA_RESOURCES_DIR)});
+    m_program = std::make_unique<ProgramContext>(
+        services, *m_settings,
+        ProgramContext::Config{m_dir.path(), QStringLiteral(KAZUNA_RESOURCES_DIR)});
 }
 
 QString BenchEnv::path(const QString& name) const {

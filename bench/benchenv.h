@@ -2,6 +2,7 @@
 
 #include "core/settings/settingsstore.h"
 #include "gui/platform/services.h"
+#include "gui/shell/programcontext.h"
 #include "gui/shell/windowregistry.h"
 
 #include <QByteArray>
@@ -40,7 +41,7 @@ public:
 };
 
 // A temporary installation folder holding the full-size files, a temporary settings file, and a
-// window registry over them with the real services (clock pinned, nothing started).
+// program context over them with the real services (clock pinned, nothing started).
 class BenchEnv {
 public:
     BenchEnv();
@@ -50,18 +51,19 @@ public:
     QString path(const QString& name) const;
     void writeFile(const QString& name, const QByteArray& bytes) const;
 
-    Windows& windows() { return *m_windows; }
+    ProgramContext& program() { return *m_program; }
+    Windows& windows() { return m_program->windows(); }
     SettingsStore& settings() { return *m_settings; }
     AnsweringBoxes& boxes() { return *m_boxes; }
     // A fresh registry on the same folder and settings, as when the program starts again.
     void restart();
-    void stop() { m_windows.reset(); }
+    void stop() { m_program.reset(); }
 
 private:
     QTemporaryDir m_dir;
     std::unique_ptr<SettingsStore> m_settings;
     std::shared_ptr<AnsweringBoxes> m_boxes;
-    std::unique_ptr<Windows> m_windows;
+    std::unique_ptr<ProgramContext> m_program;
 };
 
 // Shows a loaded window and lets it lay itself out and paint once, as when the user opens it.

@@ -7,7 +7,7 @@
 #include "core/results/historyfiles.h"
 #include "core/results/resultsupdate.h"
 #include "gui/results/resultsupdater.h"
-#include "gui/shell/windowregistry.h"
+#include "gui/shell/programcontext.h"
 
 #include <QLocalSocket>
 #include <QPointer>
@@ -30,13 +30,13 @@ void answer(QLocalSocket* socket, const HandOffReply& reply) {
 }
 } // namespace
 
-HandOffServer::HandOffServer(Windows& windows, QObject* parent)
-    : QObject(parent), m_windows(windows) {
+HandOffServer::HandOffServer(ProgramContext& program, QObject* parent)
+    : QObject(parent), m_program(program) {
     connect(&m_server, &QLocalServer::newConnection, this, &HandOffServer::take);
 }
 
 bool HandOffServer::listen() {
-    const QString name = handOffName(m_windows.config().installFolder);
+    const QString name = handOffName(m_program.config().installFolder);
     m_server.setSocketOptions(QLocalServer::UserAccessOption);
     QLocalServer::removeServer(name);
     return m_server.listen(name);
@@ -58,7 +58,7 @@ void HandOffServer::serve(QLocalSocket* socket) {
         answer(socket, refusal(2, QStringLiteral("起動中のKazunaはこの依頼を受け付けません。")));
         return;
     }
-    if (m_busy || m_windows.results().busy()) {
+    if (m_busy || m_program.results().busy()) {
         answer(socket, refusal(3, QStringLiteral("起動中のKazunaが当選番号を更新しています。"
                                                  "終わってからもう一度実行してください。")));
         return;
@@ -77,9 +77,9 @@ void HandOffServer::update(QLocalSocket* socket, const QString& address) {
         // window tells the player, and the job gets the same lines to print.
         std::optional<ArrivalOutcome> arrival;
         const QMetaObject::Connection heard =
-            connect(&m_windows, &Windows::arrivalsChecked, this,
+            connect(&m_program, &ProgramContext::arrivalsChecked, this,
                     [&arrival](const ArrivalOutcome& o) { arrival = o; });
-        const ResultsImport done = importDownload(m_windows.draws(), url, r, false);
+        const ResultsImport done = importDownload(m_program.draws(), url, r, false);
         disconnect(heard);
         HandOffReply reply;
         const bool good =
@@ -88,7 +88,7 @@ void HandOffServer::update(QLocalSocket* socket, const QString& address) {
         reply.lines << QStringLiteral("kazuna: ") + done.message;
         for (const ResultDifference& d : done.merge.differences)
             reply.lines << QStringLiteral("kazuna: ") + d.text();
-        Q_EMIT m_windows.results().status(done.message);
+        Q_EMIT m_program.results().status(done.message);
         if (arrival) {
             reply.lines << arrivalLines(arrival->check);
             const WinNotice notice = winNotice(arrival->check);

@@ -7,7 +7,7 @@ class QLocalSocket;
 
 namespace kazuna {
 
-class Windows;
+class ProgramContext;
 
 // While the program holds its data folder, the timer's `kazuna --update` cannot: it hands the
 // update over to this server (see handOffUpdate). The program downloads and merges the results
@@ -16,7 +16,7 @@ class Windows;
 class HandOffServer : public QObject {
     Q_OBJECT
 public:
-    explicit HandOffServer(Windows& windows, QObject* parent = nullptr);
+    explicit HandOffServer(ProgramContext& program, QObject* parent = nullptr);
     // Listens on the folder's name. A socket left behind by a program that ended without closing
     // it is taken over: whoever holds the folder lock owns the name.
     bool listen();
@@ -26,7 +26,7 @@ private:
     void serve(QLocalSocket* socket);
     void update(QLocalSocket* socket, const QString& url);
 
-    Windows& m_windows;
+    ProgramContext& m_program;
     QLocalServer m_server;
     bool m_busy = false;
 };

@@ -11,6 +11,7 @@
 #include "gui/shell/formnames.h"
 #include "gui/shell/logo.h"
 #include "gui/shell/mainwindow.h"
+#include "gui/shell/programcontext.h"
 #include "gui/shell/splashwindow.h"
 #include "gui/shell/windowregistry.h"
 
@@ -130,10 +131,11 @@ int main(int argc, char* argv[]) {
         return runCommandLineJob(cl, folder, *settings, *services.notifier);
     }
 
-    Windows windows(services, *settings, Windows::Config{folder, share, notice});
+    ProgramContext program(services, *settings, ProgramContext::Config{folder, share, notice});
+    Windows& windows = program.windows();
     QObject::connect(&windows, &Windows::programEnded, &app, &QCoreApplication::quit,
                      Qt::QueuedConnection);
-    HandOffServer handOff(windows);
+    HandOffServer handOff(program);
     if (cl.screenshot.isEmpty() && !handOff.listen())
         std::fprintf(stderr, "kazuna: %s\n",
                      qPrintable(QStringLiteral("更新の受け付けを始められませんでした。")));

@@ -135,7 +135,7 @@ private:
         return hit;
     }
     PurchaseCardWindow* card() { return env->windows().loaded<PurchaseCardWindow>(); }
-    PurchaseBook& book() { return env->windows().purchases(); }
+    PurchaseBook& book() { return env->program().purchases(); }
     // A closed window goes once the event loop gets to it.
     static void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
     QStringList boxTexts() const {

@@ -286,8 +286,8 @@ void TstOldData::registerNewDraw() {
     QCOMPARE(ctl<QLabel>(w, "Label_Rec")->text(), QStringLiteral("（登録：　67回まで）"));
     // The history holds what the file holds, so the statistics see the same draw before and
     // after a reload.
-    QCOMPARE(env->windows().draws().drawCount(), 67);
-    QCOMPARE(env->windows().draws().draw(67).field(9), QStringLiteral("9"));
+    QCOMPARE(env->program().draws().drawCount(), 67);
+    QCOMPARE(env->program().draws().draw(67).field(9), QStringLiteral("9"));
 
     QCOMPARE(listedDraws(w), drawRange(62, 66));
     ctl<QPushButton>(w, "Next5")->click();
@@ -311,13 +311,13 @@ void TstOldData::listFollowsFetchedAndRestoredDraws() {
         draw.bonus = 7;
         fetched << draw;
     }
-    QVERIFY(env->windows().draws().merge(fetched, false).ok());
+    QVERIFY(env->program().draws().merge(fetched, false).ok());
     QCOMPARE(listedDraws(w), drawRange(66, 70));
     QCOMPARE(ctl<QLabel>(w, "Label_Rec")->text(), QStringLiteral(" 第 70回まで登録済"));
 
     // A backup generation put back with fewer draws.
     env->writeFile(QStringLiteral("OldData.dat"), drawLines(60));
-    env->windows().draws().reload();
+    env->program().draws().reload();
     QCOMPARE(listedDraws(w), drawRange(56, 60));
     QCOMPARE(ctl<QLabel>(w, "Label_Rec")->text(), QStringLiteral(" 第 61回を登録"));
 }
@@ -431,7 +431,7 @@ void TstOldData::failedWriteKeepsFileAndEntry() {
     QCOMPARE(env->readFile(QStringLiteral("OldData.dat")), before);
     QCOMPARE(QDir(env->dir()).entryList(QDir::Files), QStringList{"OldData.dat"});
     QCOMPARE(typed(w), entry);
-    QCOMPARE(env->windows().draws().draw(10).field(2), QStringLiteral("5"));
+    QCOMPARE(env->program().draws().draw(10).field(2), QStringLiteral("5"));
 
     // Once the disk takes it again, the same entry registers.
     env->fakes.messageBox->expect(QStringLiteral("データを登録しますか？"), MsgAnswer::Yes);

@@ -194,7 +194,7 @@ void TstLedger::checkAllWithThePurchaseWindowOpen() {
     env->fakes.messageBox->expect(QStringLiteral("当選金額：550,400円"));
     ledger()->findChild<QPushButton*>(QStringLiteral("CmdCheckAll"))->click();
     // The purchase window's cards are the ones checked and saved.
-    QCOMPARE(env->windows().purchases().result(1).code(1), 3);
+    QCOMPARE(env->program().purchases().result(1).code(1), 3);
     QCOMPARE(env->readFile(QStringLiteral("MyData2.txt")), resultLine(1, 1, {3}));
     QCOMPARE(cell(grid(ledger())->model(), 0, LedgerModel::ResultColumn), QStringLiteral("３等"));
 }
@@ -262,7 +262,7 @@ void TstLedger::drawArrivalTellsAndClaimsAreKept() {
 
     env->fakes.messageBox->expect(QStringLiteral("  カード1 A 3等 600,000円\n"));
     env->writeFile(QStringLiteral("OldData.dat"), Draws);
-    env->windows().draws().refresh();
+    env->program().draws().refresh();
     QVERIFY(!unseen->isHidden());
     QTRY_COMPARE(env->fakes.messageBox->shown.size(), 1);
     QCOMPARE(env->fakes.messageBox->shown[0].text,
@@ -287,7 +287,7 @@ void TstLedger::drawArrivalTellsAndClaimsAreKept() {
     QTRY_VERIFY(ctl<QLabel>(main, "unclaimedWins")->isHidden());
     QVERIFY(env->readFile(QStringLiteral("Wins.txt")).endsWith(",1,2000/10/20\r\n"));
     // The card export says the same: the line's yen, the deadline, collected and when.
-    const CardExport exported = exportCards(env->windows().purchases(), env->windows().draws());
+    const CardExport exported = exportCards(env->program().purchases(), env->program().draws());
     QVERIFY2(exported.bytes.endsWith(",600000,,,,,2001/10/19,はい,2000/10/20\r\n"),
              exported.bytes.constData());
 

@@ -150,7 +150,7 @@ void TstMyData::newCardNamesTheComingDraw() {
     enterLine(w, 1, A);
     env->fakes.messageBox->expect(Question, MsgAnswer::Yes);
     ctl<QPushButton>(w, "CmdAdd")->click();
-    QCOMPARE(env->windows().purchases().card(1).field(PurchaseCard::Draw), 45);
+    QCOMPARE(env->program().purchases().card(1).field(PurchaseCard::Draw), 45);
 }
 
 void TstMyData::yearListReachesTheComingYear() {
@@ -174,7 +174,7 @@ void TstMyData::loadShowsTheNewestCard() {
     env->writeFile(QStringLiteral("MyData.txt"),
                    cardLine(1, 97, {A}) + cardLine(2, 98, {A, B}, 0, 1, 0));
     PurchaseCardWindow* w = open();
-    QCOMPARE(env->windows().purchases().cardCount(), 2);
+    QCOMPARE(env->program().purchases().cardCount(), 2);
     QCOMPARE(ctl<QLabel>(w, "Card", 0)->text(), QStringLiteral("No.　2"));
     QCOMPARE(ctl<QLabel>(w, "Card", 1)->text(), QStringLiteral("（登録件数：　2　）"));
     QCOMPARE(state(w), QStringLiteral("chg money locked"));
@@ -185,7 +185,7 @@ void TstMyData::loadShowsTheNewestCard() {
     QCOMPARE(ctl<LockableComboBox>(w, "Combo7", 2)->currentText(), QStringLiteral("22"));
     QCOMPARE(ctl<QLabel>(w, "LuckyDay")->text(), QStringLiteral(", 2002/08/22 "));
     QCOMPARE(ctl<QLineEdit>(w, "Text2")->text(), QStringLiteral("￥800.-"));
-    const PurchaseCard& shown = env->windows().purchases().currentCard();
+    const PurchaseCard& shown = env->program().purchases().currentCard();
     QCOMPARE(shown.linesUsed(), 2);
     QCOMPARE(shown.units(), 2);
     QCOMPARE(shown.draws(), 1);
@@ -252,7 +252,7 @@ void TstMyData::registrationChecks() {
         QCOMPARE(env->fakes.messageBox->shown[0].text, message);
         QCOMPARE(env->fakes.messageBox->shown[0].title, QStringLiteral("Kazuna"));
         QCOMPARE(env->fakes.messageBox->shown[0].icon, MsgIcon::Critical);
-        QCOMPARE(env->windows().purchases().cardCount(), 0);
+        QCOMPARE(env->program().purchases().cardCount(), 0);
         QCOMPARE(state(w), QStringLiteral("add check editable"));
     }
     QVERIFY(!env->exists(QStringLiteral("MyData.txt")));
@@ -272,7 +272,7 @@ void TstMyData::secondClickDuringTheCheckIsIgnored() {
     env->fakes.messageBox->expect(Question, MsgAnswer::Yes);
     ctl<QPushButton>(w, "CmdAdd")->click();
     QCOMPARE(clicks, 1);
-    QCOMPARE(env->windows().purchases().cardCount(), 1);
+    QCOMPARE(env->program().purchases().cardCount(), 1);
 }
 
 void TstMyData::answeringNoKeepsTheCardFile() {
@@ -288,7 +288,7 @@ void TstMyData::answeringNoKeepsTheCardFile() {
     ctl<QPushButton>(w, "CmdAdd")->click();
     QCOMPARE(env->readFile(QStringLiteral("MyData.txt")), cards);
     // Not registered: the card is not kept for a later save either.
-    QCOMPARE(env->windows().purchases().cardCount(), 1);
+    QCOMPARE(env->program().purchases().cardCount(), 1);
 
     ctl<QPushButton>(w, "Close")->click();
     QTRY_VERIFY(!env->windows().loaded<PurchaseCardWindow>());
@@ -313,7 +313,7 @@ void TstMyData::correctingResetsTheResults() {
              cardLine(1, 97, {A}) + cardLine(2, 98, {{38, 39, 40, 41, 42, 43}}));
     QCOMPARE(env->readFile(QStringLiteral("MyData2.txt")),
              resultLine(1, 1, {6}) + "2,0,1,0,0,0,0,0,0,0,0,0,0,0,0\r\n");
-    QCOMPARE(env->windows().purchases().cardCount(), 2);
+    QCOMPARE(env->program().purchases().cardCount(), 2);
 }
 
 void TstMyData::correctionKeepsTheStoredYear_data() {
@@ -397,7 +397,7 @@ void TstMyData::deletingTheLastOfThreeCards() {
     ctl<QPushButton>(w, "ComChg")->click();
     env->fakes.messageBox->expect(DeleteQuestion, MsgAnswer::Cancel);
     ctl<QPushButton>(w, "ComDel")->click();
-    QCOMPARE(env->windows().purchases().cardCount(), 3);
+    QCOMPARE(env->program().purchases().cardCount(), 3);
 
     env->fakes.messageBox->expect(DeleteQuestion, MsgAnswer::Ok);
     ctl<QPushButton>(w, "ComDel")->click();
@@ -414,12 +414,12 @@ void TstMyData::deletingTheLastOfThreeCards() {
     QCOMPARE(env->readFile(QStringLiteral("MyData2.txt")),
              resultLine(1, 1, {6}) + resultLine(2, 1, {5}));
     // Still on the deleted card's entries, ready to be entered again; it cannot be deleted twice.
-    QCOMPARE(env->windows().purchases().currentIndex(), 3);
+    QCOMPARE(env->program().purchases().currentIndex(), 3);
     QCOMPARE(ctl<QLabel>(w, "Card", 1)->text(), QStringLiteral("（登録件数：　2　）"));
     QCOMPARE(ctl<LockableComboBox>(w, "Combo1", 0)->currentText(), QStringLiteral("01"));
     QCOMPARE(state(w), QStringLiteral("add check editable"));
     ctl<QPushButton>(w, "ComDel")->click();
-    QCOMPARE(env->windows().purchases().cardCount(), 2);
+    QCOMPARE(env->program().purchases().cardCount(), 2);
 }
 
 void TstMyData::noDeletingWhileResultsAreUnreadable() {
@@ -435,7 +435,7 @@ void TstMyData::noDeletingWhileResultsAreUnreadable() {
     QVERIFY(!ctl<QPushButton>(w, "CmdAdd")->isEnabled());
     QVERIFY(w->findChild<QLabel*>(QStringLiteral("ProtectedNotice"))->isVisibleTo(w));
     ctl<QPushButton>(w, "ComDel")->click();
-    QCOMPARE(env->windows().purchases().cardCount(), 2);
+    QCOMPARE(env->program().purchases().cardCount(), 2);
     w->close();
     QCOMPARE(env->readFile(QStringLiteral("MyData.txt")), cards);
     QVERIFY(QFileInfo(env->dir() + QStringLiteral("/MyData2.txt")).isDir());
@@ -456,7 +456,7 @@ void TstMyData::deletingTheMiddleOfThreeCards() {
     // The results go with the cards, one line each.
     QCOMPARE(env->readFile(QStringLiteral("MyData2.txt")), ZeroResult + ZeroResult);
     QCOMPARE(ctl<QLabel>(w, "Card", 0)->text(), QStringLiteral("新　規"));
-    QCOMPARE(env->windows().purchases().currentIndex(), 3);
+    QCOMPARE(env->program().purchases().currentIndex(), 3);
     QCOMPARE(state(w), QStringLiteral("add check editable"));
 }
 
@@ -469,7 +469,7 @@ void TstMyData::deletingTheOnlyCard() {
     ctl<QPushButton>(w, "ComDel")->click();
     QVERIFY(!env->exists(QStringLiteral("MyData.txt")));
     QVERIFY(!env->exists(QStringLiteral("MyData2.txt")));
-    QCOMPARE(env->windows().purchases().cardCount(), 0);
+    QCOMPARE(env->program().purchases().cardCount(), 0);
     // Closing writes the (empty) results again, which is harmless.
     w->close();
     QCOMPARE(env->readFile(QStringLiteral("MyData2.txt")), QByteArray());
@@ -479,7 +479,7 @@ void TstMyData::pagingStopsAtBothEnds() {
     env->writeFile(QStringLiteral("MyData.txt"), cardLine(1, 97, {A}) + cardLine(2, 98, {B}));
     PurchaseCardWindow* w = open();
     ctl<QPushButton>(w, "Rew1")->click();
-    QCOMPARE(env->windows().purchases().currentIndex(), 1);
+    QCOMPARE(env->program().purchases().currentIndex(), 1);
     QCOMPARE(ctl<QLineEdit>(w, "Text1", 0)->text(), QStringLiteral("97"));
     // Paging refreshes the details, creating them hidden.
     AmountDetailsWindow* details = env->windows().loaded<AmountDetailsWindow>();
@@ -487,21 +487,21 @@ void TstMyData::pagingStopsAtBothEnds() {
     QVERIFY(!details->isVisible());
     QCOMPARE(ctl<QLabel>(details, "Label8")->text(), QStringLiteral("　【 No.　1 】"));
     ctl<QPushButton>(w, "Rew1")->click();
-    QCOMPARE(env->windows().purchases().currentIndex(), 1);
+    QCOMPARE(env->program().purchases().currentIndex(), 1);
     QCOMPARE(ctl<QLabel>(w, "Card", 0)->text(), QStringLiteral("No.　1"));
 
     ctl<QPushButton>(w, "Next1")->click();
     QCOMPARE(ctl<QLabel>(w, "Card", 0)->text(), QStringLiteral("No.　2"));
     ctl<QPushButton>(w, "Next1")->click();
     QCOMPARE(ctl<QLabel>(w, "Card", 0)->text(), QStringLiteral("新　規"));
-    QCOMPARE(env->windows().purchases().currentIndex(), 3);
+    QCOMPARE(env->program().purchases().currentIndex(), 3);
     QTRY_VERIFY(!env->windows().loaded<AmountDetailsWindow>());
     // The coming draw (the fake clock's day is the day of draw 98).
     QCOMPARE(ctl<QLineEdit>(w, "Text1", 0)->text(), QStringLiteral("98"));
     QCOMPARE(ctl<QLineEdit>(w, "Text2")->text(), QStringLiteral("0.-"));
     ctl<QLineEdit>(w, "Text1", 0)->setText(QStringLiteral("99"));
     ctl<QPushButton>(w, "Next1")->click();
-    QCOMPARE(env->windows().purchases().currentIndex(), 3);
+    QCOMPARE(env->program().purchases().currentIndex(), 3);
     QCOMPARE(ctl<QLineEdit>(w, "Text1", 0)->text(), QStringLiteral("99"));
 }
 
@@ -575,7 +575,7 @@ void TstMyData::unreadableFileIsReportedAndKept() {
                                                  "このファイルは書き換えません。"));
     PurchaseCardWindow* w = open();
     KAZUNA_VERIFY_BOXES(*env);
-    QCOMPARE(env->windows().purchases().cardCount(), 0);
+    QCOMPARE(env->program().purchases().cardCount(), 0);
     QVERIFY(!ctl<QPushButton>(w, "CmdAdd")->isEnabled());
     w->close();
     QCOMPARE(env->readFile(QStringLiteral("MyData.txt")), binary);
@@ -585,7 +585,7 @@ void TstMyData::unreadableFileIsReportedAndKept() {
 void TstMyData::checkResultsAreStored() {
     env->writeFile(QStringLiteral("MyData.txt"), cardLine(1, 98, {A}));
     open();
-    PurchaseBook& book = env->windows().purchases();
+    PurchaseBook& book = env->program().purchases();
     book.setCurrentResult({6, 0, 0, 0, 0});
     QVERIFY(book.saveResults());
     QCOMPARE(env->readFile(QStringLiteral("MyData2.txt")), resultLine(1, 1, {6}));
@@ -652,7 +652,7 @@ void TstMyData::detailsTallyAndPaging() {
     QCOMPARE(ctl<QLabel>(d, "Label3", 9)->text(), QStringLiteral("0"));
     QCOMPARE(ctl<QLabel>(d, "Label3", 12)->text(), QStringLiteral("1"));
     QCOMPARE(ctl<QLabel>(d, "Label3", 13)->text(), QStringLiteral("1"));
-    QCOMPARE(env->windows().purchases().tally().noPrize, 1);
+    QCOMPARE(env->program().purchases().tally().noPrize, 1);
 
     ctl<QPushButton>(w, "Rew1")->click();
     ctl<QPushButton>(w, "Rew1")->click();

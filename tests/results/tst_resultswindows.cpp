@@ -93,7 +93,7 @@ void TstResultsWindows::init() {
     FetchLimits limits;
     limits.idleTimeoutMs = 300;
     limits.totalTimeoutMs = 3000;
-    env->windows().results().setFetchLimits(limits);
+    env->program().results().setFetchLimits(limits);
 }
 
 void TstResultsWindows::cleanup() {
@@ -231,7 +231,7 @@ void TstResultsWindows::downloadAddsDrawsAndShowsThemAtOnce() {
     QVERIFY(before->findChild<QPushButton*>(QStringLiteral("updateNow"))->isVisible());
     serve(ownDraws(1, 7));
     env->fakes.messageBox->expect(QStringLiteral("第6回～第7回（2回分）を追加しました。"));
-    QSignalSpy changed(&env->windows().results(), &ResultsUpdater::historyChanged);
+    QSignalSpy changed(&env->program().results(), &ResultsUpdater::historyChanged);
     env->windows().main()->downloadResults();
     QCOMPARE(changed.size(), 1);
     QCOMPARE(env->readFile(QStringLiteral("OldData.dat")), ownDraws(1, 7));
@@ -284,7 +284,7 @@ void TstResultsWindows::cancelledDownloadChangesNothing() {
     serve(Header + Public2, 200, 1500);
     FetchLimits limits;
     limits.idleTimeoutMs = 5000;
-    env->windows().results().setFetchLimits(limits);
+    env->program().results().setFetchLimits(limits);
     // The player presses 中止 while the server is still silent.
     QTimer::singleShot(100, this, [] {
         for (QWidget* w : QApplication::topLevelWidgets())
@@ -363,7 +363,7 @@ void TstResultsWindows::exportsThroughSaveDialog() {
 
     env->writeFile(QStringLiteral("MyData.txt"), cardLine(1, 98, {{1, 2, 3, 4, 5, 6}}));
     // The main window read the book as it opened (for the wins it shows): read it again.
-    env->windows().purchases().load();
+    env->program().purchases().load();
     env->fakes.dialogs->saveAnswer = out.filePath(QStringLiteral("c.csv"));
     main->action(QStringLiteral("exportCards"))->trigger();
     QFile c(out.filePath(QStringLiteral("c.csv")));
@@ -441,9 +441,9 @@ void TstResultsWindows::shippedHistoryOnlyIntoAnEmptyFolder() {
 
     // Through the main window: said once on the status line, no box.
     env = std::make_unique<TestEnv>();
-    Windows windows(env->fakes.services(), env->settings(),
-                    Windows::Config{env->dir(), share.path()});
-    MainWindow* main = windows.main();
+    ProgramContext program(env->fakes.services(), env->settings(),
+                           ProgramContext::Config{env->dir(), share.path()});
+    MainWindow* main = program.windows().main();
     QCOMPARE(main->statusBar()->currentMessage(),
              QStringLiteral("第1回～第2回の当選番号を用意しました"));
     QCOMPARE(env->readFile(QStringLiteral("OldData.dat")), Draw1 + Draw2);

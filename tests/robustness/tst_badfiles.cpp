@@ -468,7 +468,7 @@ void TstBadFiles::cardFile() {
     ctl<QPushButton>(env->windows().main(), "Mywin")->click();
     auto* w = env->windows().loaded<PurchaseCardWindow>();
     QVERIFY(w && w->isVisible());
-    QCOMPARE(int(env->windows().purchases().cardCount()), held);
+    QCOMPARE(int(env->program().purchases().cardCount()), held);
     KAZUNA_VERIFY_BOXES(*env);
 
     // The last stored cards are shown, with their amount details.
@@ -476,7 +476,7 @@ void TstBadFiles::cardFile() {
         ctl<QPushButton>(w, "Rew1")->click();
     if (held > 0)
         ctl<QPushButton>(w, "ComMoney")->click();
-    while (env->windows().purchases().currentIndex() <= env->windows().purchases().cardCount())
+    while (env->program().purchases().currentIndex() <= env->program().purchases().cardCount())
         ctl<QPushButton>(w, "Next1")->click();
 
     ctl<QLineEdit>(w, "Text1", 0)->setText(QStringLiteral("5"));
@@ -589,7 +589,7 @@ void TstBadFiles::resultFile() {
     QVERIFY(w && w->isVisible());
     KAZUNA_VERIFY_BOXES(*env);
     ctl<QPushButton>(w, "ComMoney")->click();
-    const CardStore::Tally counted = env->windows().purchases().tally();
+    const CardStore::Tally counted = env->program().purchases().tally();
     QList<int> seen(counted.prizes.begin(), counted.prizes.end());
     seen << counted.noPrize;
     QCOMPARE(seen, tally);
@@ -728,7 +728,7 @@ void TstBadFiles::importFiles() {
     MainWindow* main = nullptr;
     withFault(fault, env->dir(), [&] { main = env->windows().main(); });
     QVERIFY(main);
-    QCOMPARE(env->windows().draws().drawPath(), env->path(QStringLiteral("OldData.dat")));
+    QCOMPARE(env->program().draws().drawPath(), env->path(QStringLiteral("OldData.dat")));
     verifyTitles();
     user.reset();
     QCOMPARE(contentAt(targetPath), targetAfter);
@@ -779,8 +779,9 @@ void TstBadFiles::tipFile() {
         user.emplace();
     if (user && !user->ok())
         QSKIP("Running as root without the means to let file permissions bind.");
-    Windows windows(env->fakes.services(), env->settings(),
-                    Windows::Config{env->dir(), programDir.path()});
+    ProgramContext program(env->fakes.services(), env->settings(),
+                           ProgramContext::Config{env->dir(), programDir.path()});
+    Windows& windows = program.windows();
     QElapsedTimer clock;
     clock.start();
     auto* w = windows.get<TipDialog>();
@@ -856,24 +857,24 @@ void TstBadFiles::settingsFile() {
         QSKIP("Running as root without the means to let file permissions bind.");
 
     std::optional<SettingsStore> settings;
-    std::optional<Windows> windows;
+    std::optional<ProgramContext> program;
     MainWindow* main = nullptr;
     withFault(fault, settingsDir.path(), [&] {
         settings.emplace(path);
-        windows.emplace(env->fakes.services(), *settings, Windows::Config{env->dir()});
-        main = windows->main();
+        program.emplace(env->fakes.services(), *settings, ProgramContext::Config{env->dir()});
+        main = program->windows().main();
     });
     // The data stay where they are, whether or not the settings could be stored.
-    QCOMPARE(windows->config().installFolder, env->dir());
+    QCOMPARE(program->config().installFolder, env->dir());
     QCOMPARE(main->openCount(), openCount);
     // Windows that remember their options run on.
-    auto* list = windows->get<PastDataWindow>();
+    auto* list = program->windows().get<PastDataWindow>();
     withFault(fault, settingsDir.path(),
               [&] { part<QRadioButton>(list, "Option1(1)")->setChecked(true); });
     QCOMPARE(part<QTableView>(list, "MSFlexGrid1")->model()->columnCount(), 43);
     verifyTitles();
     user.reset();
-    windows.reset();
+    program.reset();
     settings.reset();
 
     if (counterAfter.isEmpty()) {

@@ -225,8 +225,8 @@ void TstOptions::cancelSavesNothing() {
 void TstOptions::unwritableStoreIsReported() {
     // A folder where the settings file should be: nothing can be written.
     SettingsStore blocked(env->dir());
-    Windows windows(env->fakes.services(), blocked, Windows::Config{env->dir()});
-    OptionsDialog* w = windows.get<OptionsDialog>();
+    ProgramContext program(env->fakes.services(), blocked, ProgramContext::Config{env->dir()});
+    OptionsDialog* w = program.windows().get<OptionsDialog>();
     w->show();
     env->fakes.messageBox->expect(QStringLiteral("設定を保存できませんでした。"));
     ctl<QPushButton>(w, "ComOK")->click();

@@ -36,7 +36,7 @@ private Q_SLOTS:
     void cleanup() {
         if (!QTest::currentTestFailed())
             KAZUNA_VERIFY_BOXES(*env);
-        windows.reset();
+        program.reset();
         env.reset();
     }
 
@@ -50,9 +50,10 @@ private Q_SLOTS:
 
 private:
     void startRun() {
-        windows.reset();
-        windows = std::make_unique<Windows>(env->fakes.services(), env->settings(),
-                                            Windows::Config{env->dir(), programDir->path()});
+        program.reset();
+        program = std::make_unique<ProgramContext>(
+            env->fakes.services(), env->settings(),
+            ProgramContext::Config{env->dir(), programDir->path()});
     }
     void writeTips(const QByteArray& bytes) {
         QFile f(QDir(programDir->path()).filePath(QStringLiteral("tipofday.txt")));
@@ -60,20 +61,20 @@ private:
         f.write(bytes);
     }
     TipDialog* open() {
-        TipDialog* w = windows->get<TipDialog>();
+        TipDialog* w = program->windows().get<TipDialog>();
         w->show();
         return w;
     }
     QString shown(TipDialog* w) { return ctl<QLabel>(w, "lblTipText")->text(); }
     // What the splash does once the main window is up.
     void startUp() {
-        if (tipAtStartup(windows->settings()))
-            windows->show(QStringLiteral("frmTip"));
+        if (tipAtStartup(program->settings()))
+            program->windows().show(QStringLiteral("frmTip"));
     }
 
     std::unique_ptr<TestEnv> env;
     std::unique_ptr<QTemporaryDir> programDir;
-    std::unique_ptr<Windows> windows;
+    std::unique_ptr<ProgramContext> program;
 };
 
 void TstTip::tipsInOrderThenBackToTheFirst() {
@@ -101,7 +102,7 @@ void TstTip::tipsInOrderThenBackToTheFirst() {
 
     // Closing unloads: the next opening reads the file again from its first tip.
     ctl<QPushButton>(w, "cmdOK")->click();
-    QTRY_VERIFY(!windows->isLoaded(QStringLiteral("frmTip")));
+    QTRY_VERIFY(!program->windows().isLoaded(QStringLiteral("frmTip")));
     writeTips("changed\r\n");
     QCOMPARE(shown(open()), QStringLiteral("changed"));
 }
@@ -158,7 +159,7 @@ void TstTip::readsShiftJis() {
 void TstTip::startupChoiceIsRemembered() {
     writeTips("one\r\n");
     startUp();
-    QVERIFY(!windows->isLoaded(QStringLiteral("frmTip"))); // unticked at first
+    QVERIFY(!program->windows().isLoaded(QStringLiteral("frmTip"))); // unticked at first
 
     TipDialog* w = open();
     QVERIFY(!ctl<QCheckBox>(w, "chkLoadTipsAtStartup")->isChecked());
@@ -170,7 +171,7 @@ void TstTip::startupChoiceIsRemembered() {
 
     startRun();
     startUp();
-    w = windows->loaded<TipDialog>();
+    w = program->windows().loaded<TipDialog>();
     QVERIFY(w && w->isVisible());
     QVERIFY(ctl<QCheckBox>(w, "chkLoadTipsAtStartup")->isChecked());
     QCOMPARE(shown(w), QStringLiteral("one"));

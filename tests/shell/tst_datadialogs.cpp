@@ -106,11 +106,11 @@ void TstDataDialogs::restoreAsksFirstAndTheOwnersFollow() {
     QVERIFY(saveFile(env->path(QStringLiteral("OldData.dat")), plainDraws(1, 7)) ==
             SaveResult::Saved);
     savePairs(3);
-    env->windows().draws().reload();
-    QCOMPARE(env->windows().draws().drawCount(), 7);
+    env->program().draws().reload();
+    QCOMPARE(env->program().draws().drawCount(), 7);
     // The purchase window is open: it goes before the cards come back.
     QVERIFY(env->windows().show(QStringLiteral("MyData")));
-    QCOMPARE(env->windows().purchases().cardCount(), 3);
+    QCOMPARE(env->program().purchases().cardCount(), 3);
 
     QDialog* dialog =
         openFromMenu(QStringLiteral("restoreBackup"), QStringLiteral("backupRestore"));
@@ -132,7 +132,7 @@ void TstDataDialogs::restoreAsksFirstAndTheOwnersFollow() {
     QCOMPARE(env->readFile(QStringLiteral("MyData.txt")), numberedCards(1));
     QCOMPARE(env->readFile(QStringLiteral("MyData2.txt")), numberedResults(1));
     QVERIFY(!env->windows().isLoaded(QStringLiteral("MyData")));
-    QCOMPARE(env->windows().purchases().cardCount(), 1);
+    QCOMPARE(env->program().purchases().cardCount(), 1);
     // The pair it replaced is the newest generation now, offered at once.
     QCOMPARE(list->count(), 4);
 
@@ -142,7 +142,7 @@ void TstDataDialogs::restoreAsksFirstAndTheOwnersFollow() {
     env->fakes.messageBox->expect(QStringLiteral("「OldData.dat」を元に戻しました。"));
     ctl<QPushButton>(dialog, "restore")->click();
     QCOMPARE(env->readFile(QStringLiteral("OldData.dat")), plainDraws(1, 5));
-    QCOMPARE(env->windows().draws().drawCount(), 5);
+    QCOMPARE(env->program().draws().drawCount(), 5);
     QCOMPARE(env->readFile(QStringLiteral("MyData.txt")), numberedCards(1));
 }
 

@@ -75,7 +75,7 @@ void TstMainWindow::loadShowsCalendarAndPublishesFields() {
     QCOMPARE(DrawCalendar::latestHeld(env->fakes.clock->date).date, QDate(2002, 8, 15));
     QCOMPARE(env->settings().read(QStringLiteral("Settings"), QStringLiteral("InstallDir")),
              QDir::toNativeSeparators(env->dir()));
-    QCOMPARE(env->windows().draws().drawPath(), env->path(QStringLiteral("OldData.dat")));
+    QCOMPARE(env->program().draws().drawPath(), env->path(QStringLiteral("OldData.dat")));
     QVERIFY(!main->findChild<QPushButton*>(QStringLiteral("PrintX"))->isEnabled());
     QCOMPARE(main->findChild<QPushButton*>(QStringLiteral("SysEnd"))->text(),
              QStringLiteral("終 　了"));

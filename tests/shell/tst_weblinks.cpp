@@ -62,15 +62,15 @@ private:
     QString stored(const QString& key) {
         return env->settings().read(SettingsStore::Settings, key, QStringLiteral("<absent>"));
     }
-    // A share folder holding the help page, and a registry that knows it.
-    std::unique_ptr<Windows> withShippedHelp(QTemporaryDir& share) {
+    // A share folder holding the help page, and a program that knows it.
+    std::unique_ptr<ProgramContext> withShippedHelp(QTemporaryDir& share) {
         QDir(share.path()).mkpath(QStringLiteral("help"));
         QFile f(QDir(share.path()).filePath(QStringLiteral("help/index.html")));
         if (!f.open(QIODevice::WriteOnly))
             return {};
         f.write("<html></html>");
-        return std::make_unique<Windows>(env->fakes.services(), env->settings(),
-                                         Windows::Config{env->dir(), share.path()});
+        return std::make_unique<ProgramContext>(env->fakes.services(), env->settings(),
+                                                ProgramContext::Config{env->dir(), share.path()});
     }
     std::unique_ptr<TestEnv> env;
 };
@@ -120,13 +120,13 @@ void TstWebLinks::pages() {
     QFETCH(QString, address);
     QFETCH(QString, storedAfter);
     QTemporaryDir share;
-    std::unique_ptr<Windows> windows = withShippedHelp(share);
+    std::unique_ptr<ProgramContext> program = withShippedHelp(share);
     if (address == QLatin1String("<help>"))
         address = QUrl::fromLocalFile(share.path() + "/help/index.html").toString();
     setBrowser(Browser);
     if (!storedBefore.isEmpty())
         env->settings().save(SettingsStore::Settings, key, storedBefore);
-    WebLinks links(*windows, nullptr);
+    WebLinks links(*program, nullptr);
     run(links, command);
     QCOMPARE(stored(key), storedAfter);
     QCOMPARE(env->fakes.launcher->calls.size(), 1);
@@ -149,16 +149,16 @@ void TstWebLinks::noBrowserOpensWithTheDesktop() {
     QFETCH(QString, command);
     QFETCH(QString, address);
     QTemporaryDir share;
-    std::unique_ptr<Windows> windows = withShippedHelp(share);
+    std::unique_ptr<ProgramContext> program = withShippedHelp(share);
     if (address == QLatin1String("<help>"))
         address = QUrl::fromLocalFile(share.path() + "/help/index.html").toString();
     env->settings().save(SettingsStore::Settings, QStringLiteral("URLMyHomePage"), QString());
-    WebLinks links(*windows, windows->main());
+    WebLinks links(*program, program->windows().main());
     run(links, command);
     // The desktop's opener gets the address; no program is started and no box comes up.
     QCOMPARE(env->fakes.launcher->opened, QList<QUrl>{QUrl(address)});
     QVERIFY(env->fakes.launcher->calls.isEmpty());
-    QVERIFY(!windows->isLoaded(QStringLiteral("frmSetOptions")));
+    QVERIFY(!program->windows().isLoaded(QStringLiteral("frmSetOptions")));
 }
 
 void TstWebLinks::failedStartIsReported_data() {
@@ -180,7 +180,7 @@ void TstWebLinks::failedStartIsReported() {
     setBrowser(browser);
     env->fakes.launcher->succeed = false;
     env->fakes.messageBox->expect(box);
-    WebLinks links(env->windows(), nullptr);
+    WebLinks links(env->program(), nullptr);
     links.openOfficialSite();
     QCOMPARE(env->fakes.messageBox->shown.value(0).text, box);
     QCOMPARE(env->fakes.messageBox->shown.value(0).title, QStringLiteral("Kazuna"));
@@ -220,7 +220,7 @@ void TstWebLinks::onlyWebAndFileAddressesOpen() {
                                            "「ｵﾌﾟｼｮﾝ」で設定してください。")
                                 .arg(address.trimmed());
         env->fakes.messageBox->expect(box);
-        WebLinks links(env->windows(), nullptr);
+        WebLinks links(env->program(), nullptr);
         links.openOfficialSite();
         QCOMPARE(env->fakes.messageBox->shown.size(), 1);
         QCOMPARE(env->fakes.messageBox->shown[0].text, box);
@@ -232,11 +232,11 @@ void TstWebLinks::onlyWebAndFileAddressesOpen() {
 void TstWebLinks::retiredPlaceholdersCountAsUnset() {
     // Earlier versions stored made-up addresses; they neither open nor print.
     QTemporaryDir share;
-    std::unique_ptr<Windows> windows = withShippedHelp(share);
+    std::unique_ptr<ProgramContext> program = withShippedHelp(share);
     for (const char* key : {"URLMyHomePage", "URLHelp"})
         env->settings().save(SettingsStore::Settings, QString::fromLatin1(key),
                              QStringLiteral("https://www.example.com/kazuna/dedi6_Help/x.html"));
-    WebLinks links(*windows, nullptr);
+    WebLinks links(*program, nullptr);
     links.openHelp();
     links.openMakerPage();
     const QUrl help = QUrl::fromLocalFile(share.path() + "/help/index.html");
@@ -256,7 +256,7 @@ void TstWebLinks::addressIsOneLiteralArgument() {
     QFETCH(QString, address);
     setBrowser(Browser);
     env->settings().save(SettingsStore::Settings, QStringLiteral("URLMizuhoBank"), address);
-    WebLinks links(env->windows(), nullptr);
+    WebLinks links(env->program(), nullptr);
     links.openOfficialSite();
     QCOMPARE(env->fakes.launcher->calls.size(), 1);
     QCOMPARE(env->fakes.launcher->calls[0].program, Browser);
@@ -283,10 +283,10 @@ void TstWebLinks::realBrowserGetsTheAddressUntouched() {
     const QString address = "http://x.example.org/;touch " + marker + ";$(touch " + marker + ")";
     Services services = env->fakes.services();
     services.launcher = Services::real().launcher;
-    Windows windows(services, env->settings(), Windows::Config{env->dir()});
+    ProgramContext program(services, env->settings(), ProgramContext::Config{env->dir()});
     setBrowser(script);
     env->settings().save(SettingsStore::Settings, QStringLiteral("URLMizuhoBank"), address);
-    WebLinks links(windows, nullptr);
+    WebLinks links(program, nullptr);
     links.openOfficialSite();
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(out), 10000);
     QFile result(out);

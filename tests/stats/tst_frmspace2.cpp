@@ -280,7 +280,7 @@ void TstFrmSpace2::gridFollowsTheHistory() {
     QCOMPARE(grid(w)->columnCount(), 43);
 
     // A draw registered while the matrix is open is its top row at once.
-    DrawHistory& history = env->windows().draws();
+    DrawHistory& history = env->program().draws();
     QVERIFY(history.registerDraw(6, enteredDraw(6, {"2", "3", "4", "5", "6", "7", "43"})));
     QCOMPARE(grid(w)->rowCount(), 6);
     QCOMPARE(grid(w)->headerData(0, Qt::Vertical).toString(),

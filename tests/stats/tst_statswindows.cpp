@@ -272,7 +272,7 @@ void TstStatsWindows::sizeListGrowsWithTheHistory() {
 
     // A sixth draw offers the first size, taken from the stored position and counted at once.
     env->writeFile(QStringLiteral("OldData.dat"), countsFixture(6));
-    env->windows().draws().reload();
+    env->program().draws().reload();
     QCOMPARE(sizes->count(), 1);
     QCOMPARE(sizes->currentText(), QStringLiteral(" 5"));
     QCOMPARE(title->text(), QStringLiteral("　過去データ回数グラフ（最近５回の当選番号）"));
@@ -280,7 +280,7 @@ void TstStatsWindows::sizeListGrowsWithTheHistory() {
 
     // Five more draws: the new size is there to choose, the choice made stays meanwhile.
     env->writeFile(QStringLiteral("OldData.dat"), countsFixture(11));
-    env->windows().draws().reload();
+    env->program().draws().reload();
     QCOMPARE(sizes->count(), 2);
     QCOMPARE(sizes->currentIndex(), 0);
     sizes->setCurrentIndex(1);

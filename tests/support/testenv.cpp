@@ -15,13 +15,13 @@ TestEnv::TestEnv() {
 }
 
 TestEnv::~TestEnv() {
-    m_windows.reset();
+    m_program.reset();
 }
 
 void TestEnv::restart() {
-    m_windows.reset();
-    m_windows =
-        std::make_unique<Windows>(fakes.services(), *m_settings, Windows::Config{m_dir.path()});
+    m_program.reset();
+    m_program = std::make_unique<ProgramContext>(fakes.services(), *m_settings,
+                                                 ProgramContext::Config{m_dir.path()});
 }
 
 QString TestEnv::path(const QString& name) const {

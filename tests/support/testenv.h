@@ -2,6 +2,7 @@
 
 #include "core/settings/settingsstore.h"
 #include "fakes.h"
+#include "gui/shell/programcontext.h"
 #include "gui/shell/windowregistry.h"
 
 #include <QByteArray>
@@ -13,7 +14,8 @@
 namespace kazuna::test {
 
 // One test's world: a temporary installation folder, a temporary settings file, fake services
-// and a window registry over them. Nothing touches the user's real files or settings.
+// and the program's context (owners and window registry) over them. Nothing touches the user's real
+// files or settings.
 class TestEnv {
 public:
     TestEnv();
@@ -25,12 +27,13 @@ public:
     QByteArray readFile(const QString& name) const;
     bool exists(const QString& name) const;
 
-    // A fresh registry on the same folder and settings, as after restarting the program.
+    // A fresh context on the same folder and settings, as after restarting the program.
     void restart();
 
     Fakes fakes;
     SettingsStore& settings() { return *m_settings; }
-    Windows& windows() { return *m_windows; }
+    ProgramContext& program() { return *m_program; }
+    Windows& windows() { return m_program->windows(); }
 
     // Empty when every box was expected and every expectation used; else what went wrong.
     QString boxProblems() const;
@@ -39,7 +42,7 @@ private:
     QTemporaryDir m_dir;
     QTemporaryDir m_settingsDir;
     std::unique_ptr<SettingsStore> m_settings;
-    std::unique_ptr<Windows> m_windows;
+    std::unique_ptr<ProgramContext> m_program;
 };
 
 // The folder of the real draw history, or empty when it is not beside the project.

@@ -4,11 +4,11 @@ class QWidget;
 
 namespace kazuna {
 
-class Windows;
+class ProgramContext;
 
 // 「全データ照合」: checks every card against the draws it covers, stores the results and shows
 // one summary. The purchase ledger's button and the main menu run it alike, with or without any
 // window open.
-void checkEveryCard(Windows& windows, QWidget* parent);
+void checkEveryCard(ProgramContext& program, QWidget* parent);
 
 } // namespace kazuna

@@ -6,6 +6,7 @@
 #include "core/draws/drawhistory.h"
 #include "gui/platform/controls.h"
 #include "gui/platform/twips.h"
+#include "gui/shell/programcontext.h"
 #include "gui/shell/windowregistry.h"
 
 #include <QDir>
@@ -41,7 +42,8 @@ void moveTop(QWidget* w, int top) {
 
 } // namespace
 
-PrizeAmountsWindow::PrizeAmountsWindow(Windows& windows) : m_windows(windows) {
+PrizeAmountsWindow::PrizeAmountsWindow(ProgramContext& program)
+    : m_program(program), m_windows(program.windows()) {
     setObjectName(FormName);
     setWindowTitle(QStringLiteral("当選金額"));
 
@@ -139,7 +141,7 @@ void PrizeAmountsWindow::showDraw(const QString& draw) {
 }
 
 void PrizeAmountsWindow::reloadPrizes() {
-    DrawHistory& history = m_windows.draws();
+    DrawHistory& history = m_program.draws();
     history.refresh();
     if (!history.prizeFileDamaged())
         return;
@@ -147,11 +149,11 @@ void PrizeAmountsWindow::reloadPrizes() {
     QString text = history.prizeProblem();
     if (prizes().count() > 0)
         text += QStringLiteral("\n第%1回までの当選金額を表示します。").arg(prizes().count());
-    m_windows.ask(this, text, MsgIcon::Critical);
+    m_program.ask(this, text, MsgIcon::Critical);
 }
 
 const PrizeTable& PrizeAmountsWindow::prizes() const {
-    return m_windows.draws().prizes();
+    return m_program.draws().prizes();
 }
 
 void PrizeAmountsWindow::placePrompt() {
@@ -209,14 +211,14 @@ void PrizeAmountsWindow::placeButtons(bool enlarged) {
 
 void PrizeAmountsWindow::showTypedDraw() {
     if (Text1[0]->text().isEmpty()) {
-        m_windows.ask(this, QStringLiteral("抽選回数を入力してください。"), MsgIcon::Information);
+        m_program.ask(this, QStringLiteral("抽選回数を入力してください。"), MsgIcon::Information);
         return;
     }
     // Zero and negative numbers are refused like numbers past the last draw: the table only
     // holds draws 1..count.
     const qint64 draw = leadingInteger(m_current);
     if (!prizes().has(draw)) {
-        m_windows.ask(this,
+        m_program.ask(this,
                       QStringLiteral("選択できる抽選回数は「 1 から %1 まで」の数字です")
                           .arg(prizes().count()),
                       MsgIcon::Information);
@@ -259,7 +261,7 @@ void PrizeAmountsWindow::checkTypedDraw() {
         m_current = toHalfWidth(text).trimmed();
         return;
     }
-    m_windows.ask(this, QStringLiteral("数字のみ入力してください"), MsgIcon::Critical);
+    m_program.ask(this, QStringLiteral("数字のみ入力してください"), MsgIcon::Critical);
     Text1[0]->clear();
 }
 

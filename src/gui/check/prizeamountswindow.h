@@ -13,6 +13,7 @@ class QPushButton;
 
 namespace kazuna {
 
+class ProgramContext;
 class Windows;
 
 // The prize amounts window: winners and prize per winner of the five ranks and the carry-over
@@ -23,7 +24,7 @@ class PrizeAmountsWindow : public QWidget, public PrizeAmountsView {
 public:
     static constexpr QLatin1String FormName = forms::PrizeAmounts;
 
-    explicit PrizeAmountsWindow(Windows& windows);
+    explicit PrizeAmountsWindow(ProgramContext& program);
     void load();
 
     // Shows the given draw, enlarged, as the winning check and the list windows ask: the number
@@ -65,6 +66,7 @@ private:
     void step(int delta);
     void placeButtons(bool enlarged);
 
+    ProgramContext& m_program;
     Windows& m_windows;
     // The draw number last typed or set in Text1(0), in half-width characters.
     QString m_current;

@@ -4,6 +4,7 @@
 #include "core/draws/drawhistory.h"
 #include "gui/platform/controls.h"
 #include "gui/platform/twips.h"
+#include "gui/shell/programcontext.h"
 #include "gui/shell/windowregistry.h"
 
 #include <QFontMetrics>
@@ -17,7 +18,8 @@
 
 namespace kazuna {
 
-PrizeListWindow::PrizeListWindow(Windows& windows) : m_windows(windows) {
+PrizeListWindow::PrizeListWindow(ProgramContext& program)
+    : m_program(program), m_windows(program.windows()) {
     setObjectName(FormName);
     setWindowTitle(QStringLiteral("金額一覧"));
 
@@ -56,7 +58,7 @@ PrizeListWindow::PrizeListWindow(Windows& windows) : m_windows(windows) {
 }
 
 void PrizeListWindow::load() {
-    DrawHistory& history = m_windows.draws();
+    DrawHistory& history = m_program.draws();
     history.refresh();
     connect(&history, &DrawHistory::changed, this, &PrizeListWindow::refresh);
     refresh();
@@ -89,11 +91,11 @@ void PrizeListWindow::load() {
 }
 
 int PrizeListWindow::drawCount() const {
-    return m_windows.draws().prizes().count();
+    return m_program.draws().prizes().count();
 }
 
 void PrizeListWindow::refresh() {
-    const DrawHistory& history = m_windows.draws();
+    const DrawHistory& history = m_program.draws();
     m_model.setPrizes(&history.prizes());
     // The complete records before any damage are still listed.
     if (history.prizeFileDamaged())

@@ -11,6 +11,7 @@ class QTableView;
 
 namespace kazuna {
 
+class ProgramContext;
 class Windows;
 
 // 「金額一覧」: the prize amounts of every draw in one table, newest first. A double click on a
@@ -20,7 +21,7 @@ class PrizeListWindow : public QWidget {
 public:
     static constexpr QLatin1String FormName = forms::PrizeList;
 
-    explicit PrizeListWindow(Windows& windows);
+    explicit PrizeListWindow(ProgramContext& program);
     void load();
 
     int drawCount() const;
@@ -30,6 +31,7 @@ private:
     // Lists the prize table as the draw history holds it now.
     void refresh();
 
+    ProgramContext& m_program;
     Windows& m_windows;
     PrizeListModel m_model;
     QLabel* m_title;

@@ -13,6 +13,7 @@
 #include "core/settings/webdefaults.h"
 #include "gui/platform/controls.h"
 #include "gui/platform/twips.h"
+#include "gui/shell/programcontext.h"
 #include "gui/shell/windowregistry.h"
 
 #include <QApplication>
@@ -59,7 +60,8 @@ const QString LineLetters[5] = {QStringLiteral("Ａ"), QStringLiteral("Ｂ"), QS
                                 QStringLiteral("Ｄ"), QStringLiteral("Ｅ")};
 } // namespace
 
-WinningCheckWindow::WinningCheckWindow(Windows& windows) : m_windows(windows) {
+WinningCheckWindow::WinningCheckWindow(ProgramContext& program)
+    : m_program(program), m_windows(program.windows()) {
     setObjectName(FormName);
     setWindowTitle(QStringLiteral("当選番号照合"));
 
@@ -157,12 +159,12 @@ WinningCheckWindow::WinningCheckWindow(Windows& windows) : m_windows(windows) {
 void WinningCheckWindow::load() {
     setFixedSize(twipsToPixelsX(WindowWidth), twipsToPixelsY(WindowHeight));
     setTextColour(Check1, QColor(0x00, 0x00, 0xFF));
-    Check1->setChecked(m_windows.settings().value(HistoryModeOption));
+    Check1->setChecked(m_program.settings().value(HistoryModeOption));
     // An open purchase window means history mode, whatever was stored.
     Check1->setChecked(m_windows.isLoaded(PurchaseWindowName));
 
     latestHeldDraw =
-        static_cast<qint16>(DrawCalendar::latestCheckable(m_windows.services().clock->today()));
+        static_cast<qint16>(DrawCalendar::latestCheckable(m_program.services().clock->today()));
     reloadHistory();
 
     Label2[0]->setText(QStringLiteral("本数字："));
@@ -172,7 +174,7 @@ void WinningCheckWindow::load() {
 }
 
 void WinningCheckWindow::reloadHistory() {
-    DrawHistory& history = m_windows.draws();
+    DrawHistory& history = m_program.draws();
     history.refresh();
     if (!history.drawFileDamaged())
         return;
@@ -180,11 +182,11 @@ void WinningCheckWindow::reloadHistory() {
     QString text = history.drawProblem();
     if (count() > 0)
         text += QStringLiteral("\n第%1回までの当選番号で照合します。").arg(count());
-    m_windows.ask(this, text, MsgIcon::Critical);
+    m_program.ask(this, text, MsgIcon::Critical);
 }
 
 int WinningCheckWindow::count() const {
-    return m_windows.draws().drawCount();
+    return m_program.draws().drawCount();
 }
 
 void WinningCheckWindow::setHistoryMode(bool history) {
@@ -193,7 +195,7 @@ void WinningCheckWindow::setHistoryMode(bool history) {
 
 void WinningCheckWindow::followHistoryBox() {
     const bool history = Check1->isChecked();
-    m_windows.settings().store(HistoryModeOption, history);
+    m_program.settings().store(HistoryModeOption, history);
     Label2[1]->clear();
     Label3[1]->clear();
     if (history) {
@@ -234,7 +236,7 @@ void WinningCheckWindow::runCheck() {
 void WinningCheckWindow::checkTypedLine() {
     const std::optional<qint16> typed = typedInt16(Text1->text());
     if (Text1->text().isEmpty() || !typed || *typed < 1) {
-        m_windows.ask(this, QStringLiteral("照会したい回数と番号を再入力してください。"),
+        m_program.ask(this, QStringLiteral("照会したい回数と番号を再入力してください。"),
                       MsgIcon::Critical);
         return;
     }
@@ -246,7 +248,7 @@ void WinningCheckWindow::checkTypedLine() {
         typedLine[i] = Text2[i]->text();
     const int rank = typedLineRank(typedLine, m_drawn);
     if (announce(rank))
-        m_windows.services().messageBox->ask(this, QStringLiteral("  照合結果  "),
+        m_program.services().messageBox->ask(this, QStringLiteral("  照合結果  "),
                                              prizeMessage(*typed, rank), MsgIcon::None,
                                              MsgButtons::Ok);
 }
@@ -256,7 +258,7 @@ void WinningCheckWindow::checkShownCard() {
     if (!card)
         return;
     const QPointer<QWidget> cardWindow = m_windows.loadedWindow(PurchaseWindowName);
-    PurchaseBook& book = m_windows.purchases();
+    PurchaseBook& book = m_program.purchases();
     const int cardIndex = book.currentIndex();
     const PurchaseCard shown = card->shownCard();
     const CardDraws range = cardDraws(shown);
@@ -265,10 +267,10 @@ void WinningCheckWindow::checkShownCard() {
     if (range.valid() && range.last() > count())
         reloadHistory();
     const CardCheck check =
-        checkCard(shown, book.currentResult(), m_windows.draws().table(), count());
+        checkCard(shown, book.currentResult(), m_program.draws().table(), count());
 
     const bool continuous = shown.field(PurchaseCard::Continuous) != 0;
-    MessageBox& box = *m_windows.services().messageBox;
+    MessageBox& box = *m_program.services().messageBox;
     for (const CheckedDraw& judged : check.draws) {
         Label7->setText(QString::number(judged.draw));
         showDraw(judged.draw);
@@ -297,10 +299,10 @@ void WinningCheckWindow::checkShownCard() {
     switch (check.stop) {
     case CardCheck::Stop::None:
         if (!book.saveResults())
-            m_windows.ask(this, saveFailureText(book, book.resultPath()), MsgIcon::Critical);
+            m_program.ask(this, saveFailureText(book, book.resultPath()), MsgIcon::Critical);
         return;
     case CardCheck::Stop::NoDraw:
-        m_windows.ask(this, QStringLiteral("照会したい購入カードを選択してください。"),
+        m_program.ask(this, QStringLiteral("照会したい購入カードを選択してください。"),
                       MsgIcon::Critical);
         return;
     case CardCheck::Stop::MissingDraw:
@@ -327,7 +329,7 @@ void WinningCheckWindow::reportMissingDraw(int draw) {
     Label2[1]->clear();
     Label3[1]->clear();
     if (draw > latestHeldDraw) {
-        m_windows.ask(this,
+        m_program.ask(this,
                       QStringLiteral("第%1回以降は、まだ抽選されていません。").arg(latestHeldDraw),
                       MsgIcon::Information);
         return;
@@ -337,12 +339,12 @@ void WinningCheckWindow::reportMissingDraw(int draw) {
     if (!old)
         return;
     old->setWidthTwips(OldDataWidth);
-    m_windows.ask(this, QStringLiteral("第%1回以降のデータはありません。").arg(count()),
+    m_program.ask(this, QStringLiteral("第%1回以降のデータはありません。").arg(count()),
                   MsgIcon::Critical);
 }
 
 void WinningCheckWindow::showDraw(int draw) {
-    const DrawRecord& record = m_windows.draws().draw(draw);
+    const DrawRecord& record = m_program.draws().draw(draw);
     for (int j = 0; j < MainNumberCount; ++j)
         m_main[j] = record.field(3 + j).trimmed();
     m_bonus = record.field(9).trimmed();
@@ -354,12 +356,12 @@ void WinningCheckWindow::showDraw(int draw) {
 
 QString WinningCheckWindow::prizeMessage(int draw, int rank) const {
     // The draw history read the prize file with the draws, as the check looked at them.
-    return messageWithPrize(rank, prizeAmount(m_windows.draws().prizes(), draw, rank));
+    return messageWithPrize(rank, prizeAmount(m_program.draws().prizes(), draw, rank));
 }
 
 bool WinningCheckWindow::announce(int rank) {
     if (rank == NotChecked) {
-        m_windows.ask(this, QStringLiteral("６つ全ての購入番号を入力してください。"),
+        m_program.ask(this, QStringLiteral("６つ全ての購入番号を入力してください。"),
                       MsgIcon::Critical);
         return false;
     }
@@ -383,7 +385,7 @@ void WinningCheckWindow::openPrizeAmounts() {
 }
 
 void WinningCheckWindow::refuseNonNumber(QLineEdit* box) {
-    m_windows.ask(this, QStringLiteral("数字のみ入力してください"), MsgIcon::Critical);
+    m_program.ask(this, QStringLiteral("数字のみ入力してください"), MsgIcon::Critical);
     box->clear();
 }
 

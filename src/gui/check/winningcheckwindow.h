@@ -16,6 +16,7 @@ class QPushButton;
 
 namespace kazuna {
 
+class ProgramContext;
 class Windows;
 
 // The winning-number check: one typed line against one draw (manual mode), or the card shown in
@@ -26,7 +27,7 @@ class WinningCheckWindow : public QWidget, public WinningCheckView {
 public:
     static constexpr QLatin1String FormName = forms::WinningCheck;
 
-    explicit WinningCheckWindow(Windows& windows);
+    explicit WinningCheckWindow(ProgramContext& program);
     void load();
 
     qint16 latestHeldDraw = 0; // the latest draw already held
@@ -77,6 +78,7 @@ private:
     void reportMissingDraw(int draw);
     void refuseNonNumber(QLineEdit* box);
 
+    ProgramContext& m_program;
     Windows& m_windows;
     // The numbers of the draw shown: as the labels show them, and as the check compares them.
     LineTexts m_main;

@@ -6,6 +6,7 @@
 #include "core/purchases/purchasebook.h"
 #include "core/purchases/purchasefiles.h"
 #include "gui/shell/formnames.h"
+#include "gui/shell/programcontext.h"
 #include "gui/shell/windowregistry.h"
 
 #include <QDialog>
@@ -47,7 +48,8 @@ QDialogButtonBox* closeButton(QDialog* dialog) {
 
 class RestoreDialog : public QDialog {
 public:
-    RestoreDialog(Windows& windows, QWidget* parent) : QDialog(parent), m_windows(windows) {
+    RestoreDialog(ProgramContext& program, QWidget* parent)
+        : QDialog(parent), m_program(program), m_windows(program.windows()) {
         setObjectName(QStringLiteral("backupRestore"));
         setWindowTitle(QStringLiteral("バックアップから復元"));
         setAttribute(Qt::WA_DeleteOnClose);
@@ -70,7 +72,7 @@ public:
 
     // Lists the generations as they are now.
     void fill() {
-        m_generations = dataBackups(m_windows.config().installFolder);
+        m_generations = dataBackups(m_program.config().installFolder);
         m_list->clear();
         for (const BackupGeneration& g : m_generations)
             m_list->addItem(generationCaption(g));
@@ -89,7 +91,7 @@ private:
         const BackupGeneration g = m_generations[row];
         const QString files =
             QStringLiteral("「") + g.files.join(QStringLiteral("」「")) + QStringLiteral("」");
-        if (m_windows.ask(this,
+        if (m_program.ask(this,
                           QStringLiteral("%1 のバックアップから%2を元に戻しますか？\n"
                                          "今のファイルはバックアップに残します。")
                               .arg(g.when.toString(QStringLiteral("yyyy/MM/dd HH:mm:ss")), files),
@@ -102,23 +104,24 @@ private:
         if (cards && m_windows.isLoaded(purchaseWindow))
             m_windows.window(purchaseWindow)->close();
         if (cards && m_windows.isLoaded(purchaseWindow)) {
-            m_windows.ask(this,
+            m_program.ask(this,
                           QStringLiteral("購入履歴カードの画面を閉じてから元に戻してください。"),
                           MsgIcon::Warning);
             return;
         }
 
-        const RestoreOutcome out = restoreBackup(m_windows.config().installFolder, g);
+        const RestoreOutcome out = restoreBackup(m_program.config().installFolder, g);
         if (out.restored) {
             if (out.files.contains(DrawFileName) || out.files.contains(PrizeFileName))
-                m_windows.draws().reload();
-            if (cards && m_windows.purchases().isLoaded())
-                m_windows.purchases().load();
+                m_program.draws().reload();
+            if (cards && m_program.purchases().isLoaded())
+                m_program.purchases().load();
         }
-        m_windows.ask(this, out.message, out.restored ? MsgIcon::Information : MsgIcon::Warning);
+        m_program.ask(this, out.message, out.restored ? MsgIcon::Information : MsgIcon::Warning);
         fill();
     }
 
+    ProgramContext& m_program;
     Windows& m_windows;
     QLabel* m_caption;
     QListWidget* m_list;
@@ -128,12 +131,12 @@ private:
 
 } // namespace
 
-QDialog* showDataCheck(Windows& windows, QWidget* parent) {
+QDialog* showDataCheck(ProgramContext& program, QWidget* parent) {
     // A report is of one moment: asking again checks again, in place of the last one.
     delete parent->findChild<QDialog*>(QStringLiteral("dataCheck"), Qt::FindDirectChildrenOnly);
     QDialog* dialog =
         makeDialog(parent, QStringLiteral("dataCheck"), QStringLiteral("データの検査"));
-    const QString folder = windows.config().installFolder;
+    const QString folder = program.config().installFolder;
     const QStringList problems = verifyDataFolder(folder);
     QLabel* summary = makeLabel(dialog, QStringLiteral("summary"));
     summary->setText((problems.isEmpty()
@@ -156,13 +159,13 @@ QDialog* showDataCheck(Windows& windows, QWidget* parent) {
     return dialog;
 }
 
-QDialog* showBackupRestore(Windows& windows, QWidget* parent) {
+QDialog* showBackupRestore(ProgramContext& program, QWidget* parent) {
     auto* dialog = static_cast<RestoreDialog*>(
         parent->findChild<QDialog*>(QStringLiteral("backupRestore"), Qt::FindDirectChildrenOnly));
     if (dialog)
         dialog->fill();
     else
-        dialog = new RestoreDialog(windows, parent);
+        dialog = new RestoreDialog(program, parent);
     dialog->show();
     dialog->raise();
     return dialog;

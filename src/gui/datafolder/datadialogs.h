@@ -5,14 +5,14 @@ class QWidget;
 
 namespace kazuna {
 
-class Windows;
+class ProgramContext;
 
 // The data check of the folder in a read-only report: one line per problem naming file and line,
 // or that all is well. Not modal; it goes when closed.
-QDialog* showDataCheck(Windows& windows, QWidget* parent);
+QDialog* showDataCheck(ProgramContext& program, QWidget* parent);
 
 // The backup generations of the folder to choose one from and put it back (asked first). The
 // draw history and the purchase book read the files again, and the windows follow them.
-QDialog* showBackupRestore(Windows& windows, QWidget* parent);
+QDialog* showBackupRestore(ProgramContext& program, QWidget* parent);
 
 } // namespace kazuna

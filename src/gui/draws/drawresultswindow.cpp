@@ -9,6 +9,7 @@
 #include "gui/platform/controls.h"
 #include "gui/platform/twips.h"
 #include "gui/results/resultsupdater.h"
+#include "gui/shell/programcontext.h"
 #include "gui/shell/windowregistry.h"
 
 #include <QCheckBox>
@@ -64,7 +65,8 @@ constexpr Wiring Ready = Wiring::Ready;
 constexpr Wiring Pending = Wiring::Pending;
 } // namespace
 
-DrawResultsWindow::DrawResultsWindow(Windows& windows) : m_windows(windows) {
+DrawResultsWindow::DrawResultsWindow(ProgramContext& program)
+    : m_program(program), m_windows(program.windows()) {
     setObjectName(FormName);
     setWindowTitle(QStringLiteral("過去データ倉庫"));
 
@@ -272,11 +274,11 @@ void DrawResultsWindow::load() {
     for (int f = 1; f <= DrawnNumberCount; ++f)
         entryField(f)->setToolTip(QStringLiteral("「01～09」の数字は「1～9」と入力する"));
 
-    DrawHistory& history = m_windows.draws();
+    DrawHistory& history = m_program.draws();
     history.refresh();
     if (history.drawFileDamaged()) {
         Check3->setEnabled(false);
-        m_windows.ask(this,
+        m_program.ask(this,
                       history.drawProblem() +
                           QStringLiteral("\nファイルを確かめるまで、データの登録はできません。"),
                       MsgIcon::Critical);
@@ -300,7 +302,7 @@ void DrawResultsWindow::load() {
 }
 
 void DrawResultsWindow::followHistory() {
-    const DrawHistory& history = m_windows.draws();
+    const DrawHistory& history = m_program.draws();
     const bool typingNew = m_entryCursor > m_drawCount;
     const int before = m_drawCount;
     m_drawCount = history.drawCount();
@@ -331,13 +333,13 @@ void DrawResultsWindow::showRegisteredUpTo() {
 }
 
 void DrawResultsWindow::showHistoryState() {
-    const DrawHistory& history = m_windows.draws();
-    ResultsUpdater::showHistoryNotice(history, m_windows.services().clock->today(), m_behind,
+    const DrawHistory& history = m_program.draws();
+    ResultsUpdater::showHistoryNotice(history, m_program.services().clock->today(), m_behind,
                                       m_updateNow);
 }
 
 void DrawResultsWindow::showEntryDraw() {
-    const DrawRecord& r = m_windows.draws().draw(m_entryCursor);
+    const DrawRecord& r = m_program.draws().draw(m_entryCursor);
     Label_Times->setText(r.field(1));
     for (int f = 1; f <= MainNumberCount; ++f)
         entryField(f)->setText(r.field(2 + f));
@@ -352,7 +354,7 @@ void DrawResultsWindow::clearEntry() {
 
 void DrawResultsWindow::showList() {
     if (m_listEnd < 5) {
-        if (m_windows.ask(this,
+        if (m_program.ask(this,
                           QStringLiteral("データをロードできません\n"
                                          "今すぐ最新データをダウンロードしますか？"),
                           MsgIcon::Warning, MsgButtons::YesNo) == MsgAnswer::Yes) {
@@ -368,7 +370,7 @@ void DrawResultsWindow::showList() {
     }
     for (int r = 0; r < 5; ++r) {
         const int number = m_listEnd - 4 + r;
-        const DrawRecord& d = m_windows.draws().draw(number);
+        const DrawRecord& d = m_program.draws().draw(number);
         Label11[r]->setText(d.field(1));
         for (int c = 0; c < MainNumberCount; ++c)
             mainLabel(c, r)->setText(twoDigit(d.field(3 + c)));
@@ -382,7 +384,7 @@ void DrawResultsWindow::toggleEntryForm() {
         setWidthTwips(NarrowWidth);
         return;
     }
-    if (m_windows.ask(this, QStringLiteral("ホームページよりダウンロードしますか？"),
+    if (m_program.ask(this, QStringLiteral("ホームページよりダウンロードしますか？"),
                       MsgIcon::Question, MsgButtons::YesNo) == MsgAnswer::Yes) {
         Check3->setChecked(false);
         requestUpdate();
@@ -416,7 +418,7 @@ void DrawResultsWindow::showNextEntry() {
 void DrawResultsWindow::stepEntryForward() {
     if (m_entryCursor == m_drawCount && m_drawCount >= MaxDraws) {
         // The draw file holds no more draws: offering the next one would only fail later.
-        m_windows.ask(this, drawLimitText(), MsgIcon::Information);
+        m_program.ask(this, drawLimitText(), MsgIcon::Information);
         return;
     }
     if (m_entryCursor == m_drawCount) {
@@ -483,7 +485,7 @@ bool DrawResultsWindow::refuseEntry() {
                    .arg(problem.number);
         break;
     }
-    m_windows.ask(this, text, MsgIcon::Critical);
+    m_program.ask(this, text, MsgIcon::Critical);
     QLineEdit* edit = entryField(problem.field);
     edit->setFocus();
     edit->selectAll();
@@ -491,10 +493,10 @@ bool DrawResultsWindow::refuseEntry() {
 }
 
 void DrawResultsWindow::registerEntry() {
-    DrawHistory& history = m_windows.draws();
+    DrawHistory& history = m_program.draws();
     if (history.drawFileDamaged() || refuseEntry())
         return;
-    if (m_windows.ask(this, QStringLiteral("データを登録しますか？"), MsgIcon::Question,
+    if (m_program.ask(this, QStringLiteral("データを登録しますか？"), MsgIcon::Question,
                       MsgButtons::YesNo) != MsgAnswer::Yes)
         return;
 
@@ -510,7 +512,7 @@ void DrawResultsWindow::registerEntry() {
                            .arg(DrawFileName);
         if (!error.isEmpty())
             text += QLatin1Char('\n') + error;
-        m_windows.ask(this, text, MsgIcon::Critical);
+        m_program.ask(this, text, MsgIcon::Critical);
         return;
     }
     // followHistory has taken the new count; the cursor stays on the draw just stored.
@@ -529,7 +531,7 @@ DrawEntry DrawResultsWindow::typedEntry() const {
 
 void DrawResultsWindow::requestUpdate() {
     // Once the current handler (or load) has finished: the update reloads this window.
-    ResultsUpdater* results = &m_windows.results();
+    ResultsUpdater* results = &m_program.results();
     const QPointer<QWidget> self(this);
     QTimer::singleShot(0, results, [results, self] { results->update(self); });
 }

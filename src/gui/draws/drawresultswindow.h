@@ -17,6 +17,7 @@ class QPushButton;
 
 namespace kazuna {
 
+class ProgramContext;
 class Windows;
 
 // The draw results window: five consecutive draws on the left, and on the right the registration
@@ -27,7 +28,7 @@ class DrawResultsWindow : public QWidget, public DrawListView {
 public:
     static constexpr QLatin1String FormName = forms::DrawResults;
 
-    explicit DrawResultsWindow(Windows& windows);
+    explicit DrawResultsWindow(ProgramContext& program);
     void load();
 
     // Number of stored draws, as the history holds them.
@@ -132,6 +133,7 @@ private:
     // Takes the history's new draw count after a registration or a merge.
     void followHistory();
 
+    ProgramContext& m_program;
     Windows& m_windows;
     bool m_registering = false; // a draw typed here is being stored
     int m_drawCount = 0;

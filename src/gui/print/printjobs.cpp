@@ -8,18 +8,19 @@
 #include "core/purchases/purchasebook.h"
 #include "core/settings/makercontact.h"
 #include "gui/platform/services.h"
-#include "gui/shell/windowregistry.h"
+#include "gui/shell/programcontext.h"
 
 namespace kazuna {
 
-bool printCopies(Windows& windows, QWidget* parent, const std::function<PrintDocument()>& build) {
-    Printing& printing = *windows.services().printing;
+bool printCopies(ProgramContext& program, QWidget* parent,
+                 const std::function<PrintDocument()>& build) {
+    Printing& printing = *program.services().printing;
     const std::optional<int> copies = printing.chooseCopies(parent);
     if (!copies)
         return false;
     for (int copy = 1; copy <= *copies; ++copy) {
         if (!printing.print(build())) {
-            windows.ask(
+            program.ask(
                 parent,
                 QStringLiteral("印刷できませんでした。\nプリンターの設定を確かめてください。"),
                 MsgIcon::Critical);
@@ -29,26 +30,27 @@ bool printCopies(Windows& windows, QWidget* parent, const std::function<PrintDoc
     return true;
 }
 
-bool printPurchases(Windows& windows, QWidget* parent, const std::function<PrintChoice()>& choice) {
-    const PurchaseBook& book = windows.purchases();
-    const MakerContact contact = makerContact(windows.settings());
+bool printPurchases(ProgramContext& program, QWidget* parent,
+                    const std::function<PrintChoice()>& choice) {
+    const PurchaseBook& book = program.purchases();
+    const MakerContact contact = makerContact(program.settings());
     // What the printed results won is priced from the prize file as it is now.
-    windows.draws().refresh();
-    const MoneyBasis money(windows.draws());
+    program.draws().refresh();
+    const MoneyBasis money(program.draws());
     // Every copy reads the options again, as they stand.
-    return printCopies(windows, parent, [&] {
+    return printCopies(program, parent, [&] {
         const PrintChoice c = choice();
         return purchasePrintout(book.store(), book.currentIndex(), c, contact, &money)
             .document(c.font);
     });
 }
 
-QString purchasePreview(Windows& windows, const PrintChoice& choice) {
-    const PurchaseBook& book = windows.purchases();
-    windows.draws().refresh();
-    const MoneyBasis money(windows.draws());
+QString purchasePreview(ProgramContext& program, const PrintChoice& choice) {
+    const PurchaseBook& book = program.purchases();
+    program.draws().refresh();
+    const MoneyBasis money(program.draws());
     return purchasePrintout(book.store(), book.currentIndex(), choice,
-                            makerContact(windows.settings()), &money)
+                            makerContact(program.settings()), &money)
         .preview();
 }
 
@@ -71,21 +73,21 @@ DrawPrintSource drawSource(const DrawHistory& history, int listEnd, const PrintC
 }
 } // namespace
 
-bool printDraws(Windows& windows, QWidget* parent, int listEnd,
+bool printDraws(ProgramContext& program, QWidget* parent, int listEnd,
                 const std::function<PrintChoice()>& choice) {
-    const DrawHistory& history = windows.draws();
-    const MakerContact contact = makerContact(windows.settings());
+    const DrawHistory& history = program.draws();
+    const MakerContact contact = makerContact(program.settings());
     // Every copy reads the options again, as they stand.
-    return printCopies(windows, parent, [&] {
+    return printCopies(program, parent, [&] {
         const PrintChoice c = choice();
         return drawPrintout(drawSource(history, listEnd, c), c, PrintForm::Printed, contact)
             .document(c.font);
     });
 }
 
-QString drawPreview(Windows& windows, int listEnd, const PrintChoice& choice) {
-    return drawPrintout(drawSource(windows.draws(), listEnd, choice), choice, PrintForm::Previewed,
-                        makerContact(windows.settings()))
+QString drawPreview(ProgramContext& program, int listEnd, const PrintChoice& choice) {
+    return drawPrintout(drawSource(program.draws(), listEnd, choice), choice, PrintForm::Previewed,
+                        makerContact(program.settings()))
         .preview();
 }
 

@@ -8,6 +8,7 @@
 #include "gui/platform/services.h"
 #include "gui/platform/twips.h"
 #include "gui/print/printjobs.h"
+#include "gui/shell/programcontext.h"
 #include "gui/shell/windowregistry.h"
 
 #include <QCheckBox>
@@ -51,7 +52,8 @@ QString flagText(bool on) {
 }
 } // namespace
 
-PrintOptionsDialog::PrintOptionsDialog(Windows& windows) : m_windows(windows) {
+PrintOptionsDialog::PrintOptionsDialog(ProgramContext& program)
+    : m_program(program), m_windows(program.windows()) {
     setObjectName(FormName);
     setWindowTitle(QStringLiteral("印刷"));
 
@@ -271,7 +273,7 @@ bool PrintOptionsDialog::checkRange() {
     } else if (Option1[2]->isChecked()) {
         m_rangeChoice = 2;
         auto refuse = [this](const QString& text) {
-            m_windows.ask(this, text, MsgIcon::None);
+            m_program.ask(this, text, MsgIcon::None);
             m_error = true;
             return false;
         };
@@ -279,8 +281,8 @@ bool PrintOptionsDialog::checkRange() {
             return refuse(QStringLiteral("数字を再入力してください"));
         rangeFirst = leadingInteger(toHalfWidth(Text1[0]->text()));
         rangeLast = leadingInteger(toHalfWidth(Text1[1]->text()));
-        const qint64 max = PrintCheck1->isChecked() ? m_windows.purchases().cardCount()
-                                                    : m_windows.draws().drawCount();
+        const qint64 max = PrintCheck1->isChecked() ? m_program.purchases().cardCount()
+                                                    : m_program.draws().drawCount();
         if (rangeFirst < 1 || rangeLast < 1 || rangeLast > max)
             return refuse(QStringLiteral("選択できるのは「 1 から %1 まで」の数字です").arg(max));
         if (rangeLast < rangeFirst)
@@ -324,9 +326,9 @@ void PrintOptionsDialog::printChosen() {
         return;
     // A finished printout closes this window; a cancelled printer dialog leaves it open.
     if (PrintCheck1->isChecked()) {
-        if (printPurchases(m_windows, this, [this] { return choice(); }))
+        if (printPurchases(m_program, this, [this] { return choice(); }))
             close();
-    } else if (printDraws(m_windows, this, drawListEnd(), [this] { return choice(); })) {
+    } else if (printDraws(m_program, this, drawListEnd(), [this] { return choice(); })) {
         // The prize amounts were opened with this window for the printout.
         m_windows.close(PrizeAmountsName);
         close();
@@ -345,9 +347,9 @@ void PrintOptionsDialog::refreshPreview() {
     if (!checkRange())
         return;
     if (PrintCheck1->isChecked())
-        showPreview(purchasePreview(m_windows, choice()));
+        showPreview(purchasePreview(m_program, choice()));
     else
-        showPreview(drawPreview(m_windows, drawListEnd(), choice()));
+        showPreview(drawPreview(m_program, drawListEnd(), choice()));
     Label2->setEnabled(true);
     HScroll1->setEnabled(true);
 }
@@ -361,7 +363,7 @@ void PrintOptionsDialog::followMargin() {
 }
 
 void PrintOptionsDialog::chooseFont() {
-    const std::optional<PrintFont> font = m_windows.services().dialogs->chooseFont(
+    const std::optional<PrintFont> font = m_program.services().dialogs->chooseFont(
         this, printerFont(fontName, fontSize, fontBold, fontItalic, fontUnderline, fontStrikeout,
                           fontColour));
     if (!font)

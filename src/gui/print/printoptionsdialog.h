@@ -19,6 +19,7 @@ class QScrollBar;
 
 namespace kazuna {
 
+class ProgramContext;
 class Windows;
 
 // The print options window: target, range, margin and font of a printout of the draw history
@@ -30,7 +31,7 @@ class PrintOptionsDialog : public QWidget, public PrintOptionsView {
 public:
     static constexpr QLatin1String FormName = forms::PrintOptions;
 
-    explicit PrintOptionsDialog(Windows& windows);
+    explicit PrintOptionsDialog(ProgramContext& program);
     ~PrintOptionsDialog() override;
     void load();
 
@@ -98,6 +99,7 @@ private:
     // The newest of the five draws the draw results window lists.
     int drawListEnd();
 
+    ProgramContext& m_program;
     Windows& m_windows;
     int m_rangeChoice = 0;
     int m_targetChoice = 0;

@@ -6,7 +6,7 @@
 #include "core/draws/drawhistory.h"
 #include "core/purchases/purchasebook.h"
 #include "gui/platform/twips.h"
-#include "gui/shell/windowregistry.h"
+#include "gui/shell/programcontext.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -78,7 +78,7 @@ QString name(const char* base, int i) {
 
 } // namespace
 
-AmountDetailsWindow::AmountDetailsWindow(Windows& windows) : m_windows(windows) {
+AmountDetailsWindow::AmountDetailsWindow(ProgramContext& program) : m_program(program) {
     setObjectName(FormName);
     setWindowTitle(QStringLiteral("購入金額詳細"));
 
@@ -156,9 +156,9 @@ AmountDetailsWindow::AmountDetailsWindow(Windows& windows) : m_windows(windows) 
 
 void AmountDetailsWindow::load() {
     // The money column follows the prize table as the draw history holds it.
-    m_windows.draws().refresh();
-    connect(&m_windows.draws(), &DrawHistory::changed, this, &AmountDetailsWindow::showCurrentCard);
-    PurchaseBook* book = &m_windows.purchases();
+    m_program.draws().refresh();
+    connect(&m_program.draws(), &DrawHistory::changed, this, &AmountDetailsWindow::showCurrentCard);
+    PurchaseBook* book = &m_program.purchases();
     // Opened before the purchase window, the sheet reads the files itself and shows the newest
     // card, as the purchase window would.
     if (!book->isLoaded())
@@ -182,7 +182,7 @@ void AmountDetailsWindow::placeLabels() {
 
 void AmountDetailsWindow::showCurrentCard() {
     resize(twipsToPixelsX(WindowWidth), twipsToPixelsY(3240));
-    const PurchaseBook& book = m_windows.purchases();
+    const PurchaseBook& book = m_program.purchases();
     const PurchaseCard& card = book.currentCard();
     const qint64 lines = card.linesUsed();
     const qint64 units = card.units();
@@ -233,7 +233,7 @@ void AmountDetailsWindow::showCurrentCard() {
 }
 
 void AmountDetailsWindow::showMoney() {
-    const PurchaseBook& book = m_windows.purchases();
+    const PurchaseBook& book = m_program.purchases();
     for (QLabel* row : Won)
         row->clear();
     WonTotal->clear();
@@ -241,7 +241,7 @@ void AmountDetailsWindow::showMoney() {
     if (book.currentIsStored()) {
         const CardResult& result = book.currentResult();
         const CardMoney money =
-            cardMoney(book.currentCard(), result, MoneyBasis(m_windows.draws()));
+            cardMoney(book.currentCard(), result, MoneyBasis(m_program.draws()));
         for (int k = 0; k < money.slotsUsed; ++k) {
             if (!result.checked() || result.code(k + 1) == 0)
                 continue; // not checked: nothing won yet, nothing to say

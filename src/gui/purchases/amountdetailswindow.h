@@ -10,7 +10,7 @@ class QLabel;
 
 namespace kazuna {
 
-class Windows;
+class ProgramContext;
 
 // The amount details of the card shown in the purchase window: lines, units, draws and cost,
 // the stored result of each line (or draw), and the wins over all checked cards. It holds no
@@ -20,7 +20,7 @@ class AmountDetailsWindow : public QWidget {
 public:
     static constexpr QLatin1String FormName = forms::AmountDetails;
 
-    explicit AmountDetailsWindow(Windows& windows);
+    explicit AmountDetailsWindow(ProgramContext& program);
     void load();
 
     void showCurrentCard();
@@ -51,7 +51,7 @@ private:
     void showResult(int k, const ResultLook& look);
     void showMoney();
 
-    Windows& m_windows;
+    ProgramContext& m_program;
 };
 
 } // namespace kazuna

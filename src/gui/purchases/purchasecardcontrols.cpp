@@ -6,6 +6,7 @@
 #include "gui/platform/controls.h"
 #include "gui/platform/twips.h"
 #include "gui/purchases/lockablecombobox.h"
+#include "gui/shell/programcontext.h"
 #include "gui/shell/windowregistry.h"
 
 #include <QCheckBox>
@@ -199,7 +200,7 @@ LockableComboBox* const* PurchaseCardWindow::lineLists(int k) const {
 
 void PurchaseCardWindow::fillLists() {
     // The year list reaches the coming year, however far that is from the first draw year.
-    const int lastYear = std::max(2010, m_windows.services().clock->today().year() + 1);
+    const int lastYear = std::max(2010, m_program.services().clock->today().year() + 1);
     for (int y = 2000; y <= lastYear; ++y)
         Combo7[0]->addItem(QString::number(y));
     for (int m = 1; m <= 12; ++m)

@@ -5,7 +5,7 @@
 #include "core/common/recordfile.h"
 #include "core/purchases/purchasebook.h"
 #include "gui/platform/twips.h"
-#include "gui/shell/windowregistry.h"
+#include "gui/shell/programcontext.h"
 
 #include <QFileInfo>
 #include <QLabel>
@@ -44,7 +44,7 @@ void PurchaseCardWindow::reportLoad(const CardStore::LoadReport& report) {
     const auto one = [this, &report](const CardStore::FileLoad& f, const QString& path) {
         const QString file = QFileInfo(path).fileName();
         if (f.tooMany) {
-            m_windows.ask(
+            m_program.ask(
                 this,
                 QStringLiteral("「%1」のカードが多すぎます。\n先頭の%2件だけを表示します。"
                                "このファイルには保存しません。")
@@ -53,7 +53,7 @@ void PurchaseCardWindow::reportLoad(const CardStore::LoadReport& report) {
                 MsgIcon::Critical);
         } else if (f.status == ReadStatus::Damaged) {
             const QString other = &f == &report.cards ? m_book.resultPath() : m_book.cardPath();
-            m_windows.ask(
+            m_program.ask(
                 this,
                 QStringLiteral("「%1」の%2行目が壊れています。\n"
                                "読み込めた%3件を表示します。\n"
@@ -64,13 +64,13 @@ void PurchaseCardWindow::reportLoad(const CardStore::LoadReport& report) {
                     .arg(QFileInfo(other).fileName()),
                 MsgIcon::Critical);
         } else if (f.kept) {
-            m_windows.ask(this,
+            m_program.ask(this,
                           QStringLiteral("「%1」を読み込めませんでした。\n%2\n"
                                          "このファイルは書き換えません。")
                               .arg(file, describeReadFailure(f.status, f.line)),
                           MsgIcon::Critical);
         } else if (f.status == ReadStatus::Truncated) {
-            m_windows.ask(this,
+            m_program.ask(this,
                           QStringLiteral("「%1」の最後のデータが途中で切れています。\n"
                                          "読み込めた%2件を使います。")
                               .arg(file)
@@ -83,13 +83,13 @@ void PurchaseCardWindow::reportLoad(const CardStore::LoadReport& report) {
 }
 
 void PurchaseCardWindow::reportWriteFailure(const QString& path) {
-    m_windows.ask(this, writeFailureText(path), MsgIcon::Critical);
+    m_program.ask(this, writeFailureText(path), MsgIcon::Critical);
 }
 
 void PurchaseCardWindow::reportWrites(const PurchaseBook::Written& written) {
     if (written.cards && written.results)
         return;
-    m_windows.ask(this, saveFailureText(m_book, m_book.cardPath()),
+    m_program.ask(this, saveFailureText(m_book, m_book.cardPath()),
                   m_book.lastSave() == CardStore::Save::ChangedOnDisk ? MsgIcon::Warning
                                                                       : MsgIcon::Critical);
     // Something else wrote the files: show what they hold now.

@@ -8,6 +8,7 @@
 #include "gui/platform/controls.h"
 #include "gui/platform/twips.h"
 #include "gui/purchases/lockablecombobox.h"
+#include "gui/shell/programcontext.h"
 #include "gui/shell/windowregistry.h"
 
 #include <QCheckBox>
@@ -61,8 +62,8 @@ private:
 
 } // namespace
 
-PurchaseCardWindow::PurchaseCardWindow(Windows& windows)
-    : m_windows(windows), m_book(windows.purchases()) {
+PurchaseCardWindow::PurchaseCardWindow(ProgramContext& program)
+    : m_program(program), m_windows(program.windows()), m_book(program.purchases()) {
     setObjectName(FormName);
     setWindowTitle(QStringLiteral("購入履歴"));
     buildControls();
@@ -161,14 +162,14 @@ void PurchaseCardWindow::setShowingState() {
 }
 
 void PurchaseCardWindow::clearEntries() {
-    const QDate today = m_windows.services().clock->today();
+    const QDate today = m_program.services().clock->today();
     choose(Combo7[0], today.year() - 2000);
     choose(Combo7[1], today.month() - 1);
     choose(Combo7[2], today.day() - 1);
     // A ticket is bought for the coming draw: the player corrects it for an older ticket.
-    m_windows.draws().refresh();
+    m_program.draws().refresh();
     Text1[0]->setText(
-        QString::number(DrawCalendar::drawOnSale(today, m_windows.draws().drawCount())));
+        QString::number(DrawCalendar::drawOnSale(today, m_program.draws().drawCount())));
     LuckyDay->clear();
     for (int k = 1; k <= CardLineCount; ++k)
         for (int i = 0; i < MainNumberCount; ++i)
@@ -253,7 +254,7 @@ void PurchaseCardWindow::checkTypedDraw() {
         return;
     }
     if (!isDrawDigits(text)) {
-        m_windows.ask(this, QStringLiteral("数字のみ入力してください"), MsgIcon::Critical);
+        m_program.ask(this, QStringLiteral("数字のみ入力してください"), MsgIcon::Critical);
         box->clear();
     }
 }
@@ -274,19 +275,19 @@ void PurchaseCardWindow::registerCard() {
     case EntryProblem::None:
         break;
     case EntryProblem::BookFull:
-        m_windows.ask(this,
+        m_program.ask(this,
                       QStringLiteral("これ以上カードを登録できません。（%1件まで）").arg(MaxCards),
                       MsgIcon::Critical);
         return;
     case EntryProblem::NoDraw:
-        m_windows.ask(this, QStringLiteral("抽選回数を入力してください。"), MsgIcon::Critical);
+        m_program.ask(this, QStringLiteral("抽選回数を入力してください。"), MsgIcon::Critical);
         return;
     case EntryProblem::FirstLineOpen:
-        m_windows.ask(this, QStringLiteral("購入番号を正しく入力してください。"),
+        m_program.ask(this, QStringLiteral("購入番号を正しく入力してください。"),
                       MsgIcon::Critical);
         return;
     case EntryProblem::RepeatedNumber:
-        m_windows.ask(this,
+        m_program.ask(this,
                       QStringLiteral("同じ番号が入力されています。(code=") +
                           QString::number(check.field) + QLatin1Char(')'),
                       MsgIcon::Critical);
@@ -306,7 +307,7 @@ void PurchaseCardWindow::registerCard() {
 }
 
 bool PurchaseCardWindow::confirmAndSaveCard() {
-    if (m_windows.ask(this, QStringLiteral("データを登録しますか？"), MsgIcon::Question,
+    if (m_program.ask(this, QStringLiteral("データを登録しますか？"), MsgIcon::Question,
                       MsgButtons::YesNo) != MsgAnswer::Yes)
         return false;
     const PurchaseBook::Written written = m_book.saveCurrentCard();
@@ -351,7 +352,7 @@ void PurchaseCardWindow::deleteCard() {
     // Removing a card would shift every later card away from its results in a kept file.
     if (m_book.protectedFiles())
         return;
-    if (m_windows.ask(this,
+    if (m_program.ask(this,
                       QStringLiteral("選択したカードを削除します｡一度削除すると元に戻すことはでき"
                                      "ません｡\n\n・選択したカードを削除する場合は[ＯＫ]をクリッ"
                                      "クしてください。\n・削除しない場合は[キャンセル]をクリック"
@@ -409,7 +410,7 @@ bool PurchaseCardWindow::startNewCard(const CardLines& lines) {
     if (m_busy)
         return false;
     if (hasUnsavedInput() &&
-        m_windows.ask(this, QStringLiteral("入力中の内容を消して、新しいカードに記入しますか？"),
+        m_program.ask(this, QStringLiteral("入力中の内容を消して、新しいカードに記入しますか？"),
                       MsgIcon::Question, MsgButtons::YesNo) != MsgAnswer::Yes)
         return false;
     showNewCard();
@@ -493,7 +494,7 @@ void PurchaseCardWindow::closeEvent(QCloseEvent* event) {
     // The winning check hands its results over without saving them; closing saves them. While
     // the files are kept the window already says so.
     if (!m_book.protectedFiles() && !m_book.saveResults())
-        m_windows.ask(this, saveFailureText(m_book, m_book.resultPath()), MsgIcon::Critical);
+        m_program.ask(this, saveFailureText(m_book, m_book.resultPath()), MsgIcon::Critical);
     closeAmountDetails();
     event->accept();
 }

@@ -19,6 +19,7 @@ class QPushButton;
 namespace kazuna {
 
 class LockableComboBox;
+class ProgramContext;
 class Windows;
 
 // The purchase card window: one card at a time like a paper ticket, with paging, registering,
@@ -28,7 +29,7 @@ class PurchaseCardWindow : public QWidget, public CardView {
 public:
     static constexpr QLatin1String FormName = forms::PurchaseCard;
 
-    explicit PurchaseCardWindow(Windows& windows);
+    explicit PurchaseCardWindow(ProgramContext& program);
     ~PurchaseCardWindow() override;
     void load();
 
@@ -123,6 +124,7 @@ private:
     bool hasUnsavedInput() const;
     static PurchaseCard comparable(PurchaseCard card);
 
+    ProgramContext& m_program;
     Windows& m_windows;
     PurchaseBook& m_book;
     QLabel* m_protectedNotice = nullptr;

@@ -9,6 +9,7 @@
 #include "gui/check/checkeverycard.h"
 #include "gui/platform/controls.h"
 #include "gui/platform/twips.h"
+#include "gui/shell/programcontext.h"
 #include "gui/shell/windowregistry.h"
 
 #include <QColor>
@@ -39,8 +40,8 @@ QTableView* makeGrid(QWidget* parent, const QString& name) {
 }
 
 // The purchase book, read from the files if no window has read it yet.
-PurchaseBook& bookOf(Windows& windows) {
-    PurchaseBook& book = windows.purchases();
+PurchaseBook& bookOf(ProgramContext& program) {
+    PurchaseBook& book = program.purchases();
     if (!book.isLoaded())
         book.load();
     return book;
@@ -64,7 +65,8 @@ QString signedYen(qint64 yen) {
 
 } // namespace
 
-PurchaseLedgerWindow::PurchaseLedgerWindow(Windows& windows) : m_windows(windows) {
+PurchaseLedgerWindow::PurchaseLedgerWindow(ProgramContext& program)
+    : m_program(program), m_windows(program.windows()) {
     setObjectName(FormName);
     setWindowTitle(QStringLiteral("購入一覧"));
 
@@ -120,10 +122,10 @@ PurchaseLedgerWindow::PurchaseLedgerWindow(Windows& windows) : m_windows(windows
 }
 
 void PurchaseLedgerWindow::load() {
-    m_windows.draws().refresh();
+    m_program.draws().refresh();
     // What the cards won follows the prize table as well as the cards.
-    connect(&m_windows.draws(), &DrawHistory::changed, this, &PurchaseLedgerWindow::refresh);
-    const PurchaseBook* book = &bookOf(m_windows);
+    connect(&m_program.draws(), &DrawHistory::changed, this, &PurchaseLedgerWindow::refresh);
+    const PurchaseBook* book = &bookOf(m_program);
     connect(book, &PurchaseBook::cardsChanged, this, &PurchaseLedgerWindow::refresh);
     connect(book, &PurchaseBook::resultsChanged, this, &PurchaseLedgerWindow::refresh);
     connect(book, &PurchaseBook::winsChanged, this, &PurchaseLedgerWindow::refresh);
@@ -148,9 +150,9 @@ void PurchaseLedgerWindow::load() {
 
 void PurchaseLedgerWindow::refresh() {
     PurchaseLedger ledger;
-    const QDate today = m_windows.services().clock->today();
+    const QDate today = m_program.services().clock->today();
     m_model.setToday(today);
-    ledger.build(m_windows.purchases().store(), MoneyBasis(m_windows.draws()), today);
+    ledger.build(m_program.purchases().store(), MoneyBasis(m_program.draws()), today);
     m_years.setLedger(ledger);
     m_model.setLedger(std::move(ledger));
     // A new ledger keeps the order the player chose.
@@ -179,19 +181,19 @@ void PurchaseLedgerWindow::takeBackClaim() {
 void PurchaseLedgerWindow::setClaimed(bool claimed) {
     const QModelIndexList rows = m_grid->selectionModel()->selectedRows();
     if (rows.isEmpty()) {
-        m_windows.ask(this, QStringLiteral("カードを選んでください。"), MsgIcon::Information);
+        m_program.ask(this, QStringLiteral("カードを選んでください。"), MsgIcon::Information);
         return;
     }
     const int card = m_model.rowAt(rows.first().row()).card;
-    PurchaseBook& book = m_windows.purchases();
+    PurchaseBook& book = m_program.purchases();
     const std::vector<QString> keys = cardKeys(book.store());
-    const QDate today = m_windows.services().clock->today();
+    const QDate today = m_program.services().clock->today();
     int changed = 0;
-    for (const CardWin& win : storedWins(book.store(), keys, MoneyBasis(m_windows.draws()))) {
+    for (const CardWin& win : storedWins(book.store(), keys, MoneyBasis(m_program.draws()))) {
         if (win.card != card || win.claimed.isValid() == claimed)
             continue;
         if (!book.setClaimed(win.draw, win.cardKey, claimed ? today : QDate())) {
-            m_windows.ask(this,
+            m_program.ask(this,
                           book.wins().kept() ? QStringLiteral("「%1」を正しく読み込めなかったため、"
                                                               "換金の記録を保存できません。")
                                                    .arg(WinFileName)
@@ -202,28 +204,28 @@ void PurchaseLedgerWindow::setClaimed(bool claimed) {
         ++changed;
     }
     if (changed == 0)
-        m_windows.ask(this,
+        m_program.ask(this,
                       claimed ? QStringLiteral("このカードに換金していない当選はありません。")
                               : QStringLiteral("このカードに換金済みの当選はありません。"),
                       MsgIcon::Information);
 }
 
 void PurchaseLedgerWindow::checkAllCards() {
-    checkEveryCard(m_windows, this);
+    checkEveryCard(m_program, this);
 }
 
 void PurchaseLedgerWindow::exportCards() {
     const QString start =
-        QDir(m_windows.config().installFolder).filePath(QStringLiteral("購入一覧.csv"));
-    const QString path = m_windows.services().dialogs->saveFileName(
+        QDir(m_program.config().installFolder).filePath(QStringLiteral("購入一覧.csv"));
+    const QString path = m_program.services().dialogs->saveFileName(
         this, QStringLiteral("購入一覧の保存"), start,
         QStringLiteral("CSV ファイル (*.csv);;すべてのファイル (*)"));
     if (path.isEmpty())
         return;
     // As every export: never onto a data file, a pipe stays a pipe, a full disk is a failure.
-    const ExportWrite w = writeExport(path, m_model.csv(), m_windows.config().installFolder);
+    const ExportWrite w = writeExport(path, m_model.csv(), m_program.config().installFolder);
     if (!w.ok())
-        m_windows.ask(this, w.error,
+        m_program.ask(this, w.error,
                       w.status == ExportWrite::Refused ? MsgIcon::Warning : MsgIcon::Critical);
 }
 

@@ -11,6 +11,7 @@ class QTableView;
 
 namespace kazuna {
 
+class ProgramContext;
 class Windows;
 
 // 「購入一覧」: every purchase card in one table (draws, lines, units, cost, ranks, yen won),
@@ -21,7 +22,7 @@ class PurchaseLedgerWindow : public QWidget {
 public:
     static constexpr QLatin1String FormName = forms::PurchaseLedger;
 
-    explicit PurchaseLedgerWindow(Windows& windows);
+    explicit PurchaseLedgerWindow(ProgramContext& program);
     void load();
 
     // Rebuilds the ledger from the purchase book's cards and results as they are now.
@@ -38,6 +39,7 @@ public:
 private:
     void setClaimed(bool claimed);
 
+    ProgramContext& m_program;
     Windows& m_windows;
     LedgerModel m_model;
     YearTotalsModel m_years;

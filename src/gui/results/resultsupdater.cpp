@@ -10,7 +10,7 @@
 #include "core/results/resultsupdate.h"
 #include "core/settings/settingsstore.h"
 #include "core/settings/webdefaults.h"
-#include "gui/shell/windowregistry.h"
+#include "gui/shell/programcontext.h"
 
 #include <QDir>
 #include <QEventLoop>
@@ -30,7 +30,7 @@ QString drawRange(int first, int last) {
 }
 } // namespace
 
-ResultsUpdater::ResultsUpdater(Windows& windows) : QObject(&windows), m_windows(windows) {}
+ResultsUpdater::ResultsUpdater(ProgramContext& program) : QObject(&program), m_program(program) {}
 
 QString ResultsUpdater::behindText(int stored, QDate today) {
     const int latest = DrawCalendar::latestHeld(today).number;
@@ -57,7 +57,7 @@ void ResultsUpdater::showHistoryNotice(const DrawHistory& history, QDate today, 
 }
 
 int ResultsUpdater::storedDrawCount() const {
-    DrawHistory& history = m_windows.draws();
+    DrawHistory& history = m_program.draws();
     history.refresh();
     return history.drawCount();
 }
@@ -68,14 +68,14 @@ bool ResultsUpdater::merge(QWidget* parentWindow, const ResultsFile& file, const
     const QPointer<QWidget> guard(parentWindow);
     auto parent = [&guard] { return guard.data(); };
     if (!file.ok()) {
-        m_windows.ask(parent(), QStringLiteral("%1は取り込めません。\n%2").arg(source, file.error),
+        m_program.ask(parent(), QStringLiteral("%1は取り込めません。\n%2").arg(source, file.error),
                       MsgIcon::Warning);
         return false;
     }
-    DrawHistory& history = m_windows.draws();
+    DrawHistory& history = m_program.draws();
     const ResultsMerge plan = history.planMerge(file.draws, false);
     if (!plan.refusal.isEmpty()) {
-        m_windows.ask(parent(),
+        m_program.ask(parent(),
                       QStringLiteral("%1は取り込めません。\n%2").arg(source, plan.refusal),
                       MsgIcon::Warning);
         return false;
@@ -89,7 +89,7 @@ bool ResultsUpdater::merge(QWidget* parentWindow, const ResultsFile& file, const
             lines
                 << QStringLiteral("ほか%1件").arg(plan.differences.size() - MostDifferencesListed);
         // The first answer keeps what the player has: a stray file never overwrites by default.
-        replace = m_windows.ask(parent(),
+        replace = m_program.ask(parent(),
                                 QStringLiteral("次の回は登録済みの内容と違います。\n%1\n\n"
                                                "登録済みの内容を残しますか？\n"
                                                "（いいえ：ファイルの内容に差し替えます）")
@@ -99,11 +99,11 @@ bool ResultsUpdater::merge(QWidget* parentWindow, const ResultsFile& file, const
     const ResultsImport done = importResults(history, file, replace);
     const bool changed = done.merge.changed() && done.merge.ok();
     if (done.kind == ResultsImport::Failed || done.kind == ResultsImport::Refused)
-        m_windows.ask(parent(), done.message, MsgIcon::Critical);
+        m_program.ask(parent(), done.message, MsgIcon::Critical);
     else if (quiet && plan.differences.isEmpty())
         Q_EMIT status(done.message);
     else
-        m_windows.ask(parent(), done.message, MsgIcon::Information);
+        m_program.ask(parent(), done.message, MsgIcon::Information);
     // The open windows follow the history's changed(), emitted by the merge itself.
     if (changed) {
         Q_EMIT status(done.message);
@@ -116,8 +116,8 @@ void ResultsUpdater::importFile(QWidget* parent) {
     if (m_busy)
         return;
     QScopedValueRollback<bool> busy(m_busy, true);
-    const QString path = m_windows.services().dialogs->openFileName(
-        parent, QStringLiteral("当選番号の取込"), m_windows.config().installFolder,
+    const QString path = m_program.services().dialogs->openFileName(
+        parent, QStringLiteral("当選番号の取込"), m_program.config().installFolder,
         QStringLiteral("当選番号のファイル (*.csv *.txt *.dat);;すべてのファイル (*)"));
     if (path.isEmpty())
         return;
@@ -126,7 +126,7 @@ void ResultsUpdater::importFile(QWidget* parent) {
 }
 
 void ResultsUpdater::offerFileImport(QWidget* parent, const QString& why) {
-    if (m_windows.ask(parent, why + QStringLiteral("\n\nファイルから取り込みますか？"),
+    if (m_program.ask(parent, why + QStringLiteral("\n\nファイルから取り込みますか？"),
                       MsgIcon::Warning, MsgButtons::YesNo) == MsgAnswer::Yes) {
         m_busy = false;
         importFile(parent);
@@ -138,16 +138,16 @@ void ResultsUpdater::update(QWidget* parent) {
         return;
     QScopedValueRollback<bool> busy(m_busy, true);
     // A damaged draw file refuses every merge: say so, naming the line, before downloading.
-    DrawHistory& history = m_windows.draws();
+    DrawHistory& history = m_program.draws();
     history.refresh();
     if (history.drawFileDamaged()) {
-        m_windows.ask(parent,
-                      historyNotice(history, m_windows.services().clock->today()) +
+        m_program.ask(parent,
+                      historyNotice(history, m_program.services().clock->today()) +
                           QStringLiteral("\nファイルを確かめるまで取り込めません。"),
                       MsgIcon::Critical);
         return;
     }
-    const QString address = m_windows.settings().value(WebSettings::ResultsCsv);
+    const QString address = m_program.settings().value(WebSettings::ResultsCsv);
     const QUrl url(address);
 
     Fetcher fetcher(m_limits);
@@ -192,13 +192,13 @@ void ResultsUpdater::update(QWidget* parent) {
 }
 
 void ResultsUpdater::checkAtStart(QWidget* parent) {
-    if (m_busy || !m_windows.settings().value(WebSettings::CheckResultsAtStart))
+    if (m_busy || !m_program.settings().value(WebSettings::CheckResultsAtStart))
         return;
-    const QDate today = m_windows.services().clock->today();
+    const QDate today = m_program.services().clock->today();
     // A damaged draw file is mended by hand first: every merge would be refused.
-    if (behindText(storedDrawCount(), today).isEmpty() || m_windows.draws().drawFileDamaged())
+    if (behindText(storedDrawCount(), today).isEmpty() || m_program.draws().drawFileDamaged())
         return;
-    const QString address = m_windows.settings().value(WebSettings::ResultsCsv);
+    const QString address = m_program.settings().value(WebSettings::ResultsCsv);
     m_busy = true;
     auto* fetcher = new Fetcher(m_limits, this);
     const QPointer<QWidget> window(parent);
@@ -215,24 +215,24 @@ void ResultsUpdater::checkAtStart(QWidget* parent) {
 }
 
 bool ResultsUpdater::writeOut(QWidget* parent, const QString& path, const QByteArray& bytes) {
-    const ExportWrite w = writeExport(path, bytes, m_windows.config().installFolder);
+    const ExportWrite w = writeExport(path, bytes, m_program.config().installFolder);
     if (!w.ok())
-        m_windows.ask(parent, w.error,
+        m_program.ask(parent, w.error,
                       w.status == ExportWrite::Refused ? MsgIcon::Warning : MsgIcon::Critical);
     return w.ok();
 }
 
 QString ResultsUpdater::exportPath(QWidget* parent, const QString& title, const QString& name) {
-    return m_windows.services().dialogs->saveFileName(
-        parent, title, QDir(m_windows.config().installFolder).filePath(name),
+    return m_program.services().dialogs->saveFileName(
+        parent, title, QDir(m_program.config().installFolder).filePath(name),
         QStringLiteral("CSV (*.csv)"));
 }
 
 void ResultsUpdater::exportHistory(QWidget* parent) {
-    DrawHistory& history = m_windows.draws();
+    DrawHistory& history = m_program.draws();
     history.refresh();
     if (history.drawFileDamaged() || history.prizeFileDamaged()) {
-        m_windows.ask(parent,
+        m_program.ask(parent,
                       history.drawFileDamaged() ? history.drawProblem() : history.prizeProblem(),
                       MsgIcon::Critical);
         return;
@@ -247,10 +247,10 @@ void ResultsUpdater::exportHistory(QWidget* parent) {
 }
 
 void ResultsUpdater::exportStatistics(QWidget* parent) {
-    DrawHistory& history = m_windows.draws();
+    DrawHistory& history = m_program.draws();
     history.refresh();
     if (history.drawFileDamaged()) {
-        m_windows.ask(parent, history.drawProblem(), MsgIcon::Critical);
+        m_program.ask(parent, history.drawProblem(), MsgIcon::Critical);
         return;
     }
     const QString path = exportPath(parent, QStringLiteral("出現回数の書き出し"),
@@ -263,10 +263,10 @@ void ResultsUpdater::exportStatistics(QWidget* parent) {
 }
 
 void ResultsUpdater::exportCards(QWidget* parent) {
-    m_windows.draws().refresh();
-    const CardExport cards = kazuna::exportCards(m_windows.purchases(), m_windows.draws());
+    m_program.draws().refresh();
+    const CardExport cards = kazuna::exportCards(m_program.purchases(), m_program.draws());
     if (!cards.error.isEmpty()) {
-        m_windows.ask(parent, cards.error, MsgIcon::Critical);
+        m_program.ask(parent, cards.error, MsgIcon::Critical);
         return;
     }
     const QString path =

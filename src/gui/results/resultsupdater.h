@@ -13,7 +13,7 @@ class QWidget;
 namespace kazuna {
 
 class DrawHistory;
-class Windows;
+class ProgramContext;
 struct ResultsFile;
 
 // Brings new results into the data folder from a results file or from the address in the
@@ -22,7 +22,7 @@ struct ResultsFile;
 class ResultsUpdater : public QObject {
     Q_OBJECT
 public:
-    explicit ResultsUpdater(Windows& windows);
+    explicit ResultsUpdater(ProgramContext& program);
 
     // Tests shorten the download's times.
     void setFetchLimits(const FetchLimits& limits) { m_limits = limits; }
@@ -69,7 +69,7 @@ private:
     // Writes an export, telling the player when the target was refused or the write failed.
     bool writeOut(QWidget* parent, const QString& path, const QByteArray& bytes);
 
-    Windows& m_windows;
+    ProgramContext& m_program;
     FetchLimits m_limits;
     bool m_busy = false;
 };

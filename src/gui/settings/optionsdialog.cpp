@@ -4,6 +4,7 @@
 #include "core/settings/webdefaults.h"
 #include "gui/platform/controls.h"
 #include "gui/platform/twips.h"
+#include "gui/shell/programcontext.h"
 #include "gui/shell/windowregistry.h"
 
 #include <QCheckBox>
@@ -40,7 +41,8 @@ QString fileNameOf(const QString& path) {
 }
 } // namespace
 
-OptionsDialog::OptionsDialog(Windows& windows) : m_windows(windows) {
+OptionsDialog::OptionsDialog(ProgramContext& program)
+    : m_program(program), m_windows(program.windows()) {
     setObjectName(FormName);
     setWindowTitle(QStringLiteral("【Kazuna】 - ｵﾌﾟｼｮﾝ"));
 
@@ -129,7 +131,7 @@ OptionsDialog::OptionsDialog(Windows& windows) : m_windows(windows) {
 
 void OptionsDialog::load() {
     resize(twipsToPixelsX(6600), twipsToPixelsY(4200));
-    const SettingsStore& settings = m_windows.settings();
+    const SettingsStore& settings = m_program.settings();
     // The boxes edit the texts as they are stored; only a retired placeholder shows as empty.
     Text1->setText(settings.text(WebSettings::Browser, WebSettings::DefaultBrowser));
     const QString home = settings.text(WebSettings::HomePage, WebSettings::DefaultHomePage);
@@ -172,20 +174,20 @@ void OptionsDialog::restoreDefaultAddresses() {
 
 void OptionsDialog::chooseBrowser() {
     const QString preset =
-        m_windows.settings().text(WebSettings::Browser, WebSettings::DefaultBrowser);
+        m_program.settings().text(WebSettings::Browser, WebSettings::DefaultBrowser);
 #ifdef Q_OS_WIN
     const QString filter = QStringLiteral("EXE File(*.exe);;ALL File(*.*)");
 #else
     const QString filter = QStringLiteral("すべてのファイル (*)");
 #endif
     const QString chosen =
-        m_windows.services().dialogs->openFileName(this, QString(), preset, filter);
+        m_program.services().dialogs->openFileName(this, QString(), preset, filter);
     if (chosen.isEmpty())
         return; // cancelled: nothing changes
     // Any program the player can run is a browser to us; only what cannot be started is refused.
     const QFileInfo file(chosen);
     if (!file.isFile() || !file.isExecutable()) {
-        m_windows.ask(this,
+        m_program.ask(this,
                       QStringLiteral("「%1」は実行できるファイルではありません。\n"
                                      "ブラウザーのプログラムを選んでください。")
                           .arg(QDir::toNativeSeparators(chosen)),
@@ -203,7 +205,7 @@ void OptionsDialog::chooseBrowser() {
 }
 
 void OptionsDialog::saveAndClose() {
-    SettingsStore& settings = m_windows.settings();
+    SettingsStore& settings = m_program.settings();
     bool saved = settings.store(WebSettings::BrowserFile, browserFileName());
     saved &= settings.store(WebSettings::Browser, Text1->text());
     saved &= settings.store(WebSettings::HomePage, Text2->text());
@@ -218,7 +220,7 @@ void OptionsDialog::saveAndClose() {
     saved &= settings.store(WebSettings::CheckResultsAtStart, m_checkAtStart->isChecked());
     if (!saved) {
         // The window stays open so that nothing typed is lost.
-        m_windows.ask(this,
+        m_program.ask(this,
                       QStringLiteral("設定を保存できませんでした。\n「%1」に書き込めません。")
                           .arg(settings.fileName()),
                       MsgIcon::Critical);

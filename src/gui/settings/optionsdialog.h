@@ -13,6 +13,7 @@ class QTabWidget;
 
 namespace kazuna {
 
+class ProgramContext;
 class Windows;
 
 // The options window: the browser program the web commands start, the two web addresses, and
@@ -23,7 +24,7 @@ class OptionsDialog : public QWidget {
 public:
     static constexpr QLatin1String FormName = forms::Options;
 
-    explicit OptionsDialog(Windows& windows);
+    explicit OptionsDialog(ProgramContext& program);
     void load();
 
     // Makes the two address boxes read-only (they are changed only after "変　更").
@@ -55,6 +56,7 @@ private:
     QString browserFileName() const;
     void setBrowserFileName(const QString& name);
 
+    ProgramContext& m_program;
     Windows& m_windows;
     QLineEdit* m_resultsUrl = nullptr;
     QCheckBox* m_checkAtStart = nullptr;

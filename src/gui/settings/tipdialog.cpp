@@ -3,7 +3,7 @@
 #include "core/settings/settingsstore.h"
 #include "core/settings/tipfile.h"
 #include "gui/platform/twips.h"
-#include "gui/shell/windowregistry.h"
+#include "gui/shell/programcontext.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -15,7 +15,7 @@
 
 namespace kazuna {
 
-TipDialog::TipDialog(Windows& windows) : m_windows(windows) {
+TipDialog::TipDialog(ProgramContext& program) : m_program(program) {
     setObjectName(FormName);
     setWindowTitle(QStringLiteral("ﾜﾝﾎﾟｲﾝﾄ"));
 
@@ -67,13 +67,13 @@ TipDialog::TipDialog(Windows& windows) : m_windows(windows) {
     connect(cmdNextTip, &QPushButton::clicked, this, &TipDialog::nextTip);
     connect(cmdOK, &QPushButton::clicked, this, &QWidget::close);
     connect(chkLoadTipsAtStartup, &QCheckBox::toggled, this,
-            [this](bool on) { m_windows.settings().store(TipsAtStartupOption, on); });
+            [this](bool on) { m_program.settings().store(TipsAtStartupOption, on); });
 }
 
 void TipDialog::load() {
     resize(twipsToPixelsX(6000), twipsToPixelsY(3600));
-    chkLoadTipsAtStartup->setChecked(tipAtStartup(m_windows.settings()));
-    const QString folder = m_windows.config().shareFolder;
+    chkLoadTipsAtStartup->setChecked(tipAtStartup(m_program.settings()));
+    const QString folder = m_program.config().shareFolder;
     const QString path = folder.isEmpty() ? QString() : QDir(folder).filePath(FileName);
     if (!loadTips(path)) {
         lblTipText->setText(QStringLiteral("ﾌｧｲﾙ ") + FileName +
@@ -104,7 +104,7 @@ void TipDialog::nextTip() {
     ++m_currentTip;
     if (m_currentTip > m_tips.size()) {
         m_currentTip = 1;
-        if (m_windows.ask(this, QStringLiteral("はじめに戻りました。続けますか？"),
+        if (m_program.ask(this, QStringLiteral("はじめに戻りました。続けますか？"),
                           MsgIcon::Question, MsgButtons::YesNo) != MsgAnswer::Yes)
             return;
     }

@@ -12,7 +12,7 @@ class QPushButton;
 
 namespace kazuna {
 
-class Windows;
+class ProgramContext;
 
 // Short hints for new players, one at a time, from "tipofday.txt" in the program's own folder.
 class TipDialog : public QWidget {
@@ -20,7 +20,7 @@ class TipDialog : public QWidget {
 public:
     static constexpr QLatin1String FormName = forms::Tip;
 
-    explicit TipDialog(Windows& windows);
+    explicit TipDialog(ProgramContext& program);
     void load();
 
     // Reads the tips of the file at `path` and shows the first; false when there is no file.
@@ -39,7 +39,7 @@ private:
     QPushButton* cmdNextTip;
     QPushButton* cmdOK;
 
-    Windows& m_windows;
+    ProgramContext& m_program;
     QStringList m_tips;
     int m_currentTip = 0; // 1-based; 0 before the first tip is shown
 };

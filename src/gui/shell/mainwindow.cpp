@@ -19,6 +19,7 @@
 #include "gui/platform/twips.h"
 #include "gui/print/printjobs.h"
 #include "gui/results/resultsupdater.h"
+#include "gui/shell/programcontext.h"
 #include "gui/shell/windowregistry.h"
 #include "gui/shell/winspanel.h"
 
@@ -53,7 +54,7 @@ QPushButton* makeButton(QWidget* parent, const QString& name, const QString& cap
 }
 } // namespace
 
-MainWindow::MainWindow(Windows& windows) : m_windows(windows) {
+MainWindow::MainWindow(ProgramContext& program) : m_program(program), m_windows(program.windows()) {
     setObjectName(FormName);
     setWindowTitle(QStringLiteral("【Kazuna】"));
     buildControls();
@@ -80,7 +81,7 @@ void MainWindow::buildStatusLine() {
     auto* row = new QHBoxLayout;
     row->addWidget(m_behind, 1);
     row->addWidget(m_updateNow);
-    m_wins = new WinsPanel(m_windows, centralWidget());
+    m_wins = new WinsPanel(m_program, centralWidget());
     if (auto* column = qobject_cast<QVBoxLayout*>(centralWidget()->layout())) {
         column->insertLayout(1, row);
         column->insertWidget(2, m_wins);
@@ -89,10 +90,10 @@ void MainWindow::buildStatusLine() {
     statusBar()->setSizeGripEnabled(false);
     m_behind->hide();
     m_updateNow->hide();
-    ResultsUpdater& results = m_windows.results();
+    ResultsUpdater& results = m_program.results();
     connect(&results, &ResultsUpdater::status, this,
             [this](const QString& text) { showStatus(text); });
-    connect(&m_windows.draws(), &DrawHistory::changed, this, &MainWindow::showHistoryState);
+    connect(&m_program.draws(), &DrawHistory::changed, this, &MainWindow::showHistoryState);
     connect(m_updateNow, &QPushButton::clicked, this, &MainWindow::downloadResults);
 }
 
@@ -177,7 +178,7 @@ void MainWindow::openPurchaseCard() {
         return;
     if (auto* check = m_windows.as<WinningCheckView>(forms::WinningCheck))
         check->setHistoryMode(true);
-    m_windows.settings().store(HistoryModeOption, true);
+    m_program.settings().store(HistoryModeOption, true);
     m_windows.show(forms::PurchaseCard);
 }
 
@@ -213,7 +214,7 @@ void MainWindow::pointToDrawEntry() {
     if (!m_windows.show(forms::DrawResults))
         return;
     // Only a pointer to the check box of the draw results window; every answer just closes it.
-    m_windows.ask(this, QStringLiteral("登録するには、「データ追加」ボタンを押してください"),
+    m_program.ask(this, QStringLiteral("登録するには、「データ追加」ボタンを押してください"),
                   MsgIcon::Question, MsgButtons::CancelTryContinue);
 }
 
@@ -226,11 +227,11 @@ void MainWindow::openPurchaseLedger() {
 }
 
 void MainWindow::checkAllCards() {
-    checkEveryCard(m_windows, this);
+    checkEveryCard(m_program, this);
 }
 
 void MainWindow::drawQuickPick() {
-    Random& random = *m_windows.services().random;
+    Random& random = *m_program.services().random;
     random.seed(static_cast<quint32>(QDateTime::currentMSecsSinceEpoch()));
     slot->setEnabled(false);
     PrintX->setEnabled(false);
@@ -287,31 +288,31 @@ void MainWindow::collectPattern() {
 namespace {
 // Nothing drawn since the program started (the first number box is empty): says so. Every
 // answer just closes the box.
-bool noQuickPick(const QString& firstNumber, MainWindow* main, Windows& windows) {
+bool noQuickPick(const QString& firstNumber, MainWindow* main, ProgramContext& program) {
     if (!firstNumber.isEmpty())
         return false;
-    windows.ask(main, QStringLiteral("クイックピックデータがありません！"), MsgIcon::None,
+    program.ask(main, QStringLiteral("クイックピックデータがありません！"), MsgIcon::None,
                 MsgButtons::CancelTryContinue);
     return true;
 }
 } // namespace
 
 void MainWindow::printLuckySheet() {
-    if (noQuickPick(Lucky1[0]->text(), this, m_windows))
+    if (noQuickPick(Lucky1[0]->text(), this, m_program))
         return;
     const QString date =
-        QLocale().toString(m_windows.services().clock->today(), QLocale::ShortFormat);
-    const MakerContact contact = makerContact(m_windows.settings());
-    printCopies(m_windows, this, [&] { return luckySheet(m_quickPick, date, contact); });
+        QLocale().toString(m_program.services().clock->today(), QLocale::ShortFormat);
+    const MakerContact contact = makerContact(m_program.settings());
+    printCopies(m_program, this, [&] { return luckySheet(m_quickPick, date, contact); });
 }
 
 void MainWindow::saveLuckyText() {
-    if (noQuickPick(Lucky1[0]->text(), this, m_windows))
+    if (noQuickPick(Lucky1[0]->text(), this, m_program))
         return;
     QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (folder.isEmpty())
-        folder = m_windows.config().installFolder;
-    const QString path = m_windows.services().dialogs->saveFileName(
+        folder = m_program.config().installFolder;
+    const QString path = m_program.services().dialogs->saveFileName(
         this, QStringLiteral("ラッキーナンバーの保存"),
         QDir(folder).filePath(QStringLiteral("LuckyNumber.txt")),
         QStringLiteral("テキスト ファイル (*.txt);;すべてのファイル (*)"));
@@ -319,9 +320,9 @@ void MainWindow::saveLuckyText() {
         return;
     // As every export: never onto a data file, a pipe stays a pipe, a full disk is a failure.
     const ExportWrite w =
-        writeExport(path, luckyText(m_quickPick).toUtf8(), m_windows.config().installFolder);
+        writeExport(path, luckyText(m_quickPick).toUtf8(), m_program.config().installFolder);
     if (!w.ok())
-        m_windows.ask(this, w.error,
+        m_program.ask(this, w.error,
                       w.status == ExportWrite::Refused ? MsgIcon::Warning : MsgIcon::Critical);
 }
 
@@ -334,37 +335,37 @@ void MainWindow::openMakerPage() {
 }
 
 void MainWindow::downloadResults() {
-    m_windows.results().update(this);
+    m_program.results().update(this);
 }
 
 void MainWindow::importResults() {
-    m_windows.results().importFile(this);
+    m_program.results().importFile(this);
 }
 
 void MainWindow::exportHistory() {
-    m_windows.results().exportHistory(this);
+    m_program.results().exportHistory(this);
 }
 
 void MainWindow::exportStatistics() {
-    m_windows.results().exportStatistics(this);
+    m_program.results().exportStatistics(this);
 }
 
 void MainWindow::exportCards() {
-    m_windows.results().exportCards(this);
+    m_program.results().exportCards(this);
 }
 
 void MainWindow::checkDataFolder() {
-    showDataCheck(m_windows, this);
+    showDataCheck(m_program, this);
 }
 
 void MainWindow::restoreBackup() {
-    showBackupRestore(m_windows, this);
+    showBackupRestore(m_program, this);
 }
 
 void MainWindow::showHistoryState() {
-    DrawHistory& history = m_windows.draws();
+    DrawHistory& history = m_program.draws();
     history.refresh();
-    ResultsUpdater::showHistoryNotice(history, m_windows.services().clock->today(), m_behind,
+    ResultsUpdater::showHistoryNotice(history, m_program.services().clock->today(), m_behind,
                                       m_updateNow);
 }
 
@@ -392,32 +393,32 @@ void MainWindow::load() {
 
     // Stored for whoever looks at the settings; the program itself takes the folder from its
     // configuration.
-    m_windows.settings().store(ProgramSettings::InstallFolder,
-                               QDir::toNativeSeparators(m_windows.config().installFolder));
+    m_program.settings().store(ProgramSettings::InstallFolder,
+                               QDir::toNativeSeparators(m_program.config().installFolder));
 
     readOpenCount();
     storeOpenCount();
 
-    Label2->setText(DrawCalendar::calendarText(m_windows.services().clock->today()));
+    Label2->setText(DrawCalendar::calendarText(m_program.services().clock->today()));
 
     importDrawFile();
     importCardFile();
-    if (const int shipped = DrawHistory::installShippedHistory(m_windows.config().installFolder,
-                                                               m_windows.config().shareFolder)) {
-        m_windows.draws().reload();
+    if (const int shipped = DrawHistory::installShippedHistory(m_program.config().installFolder,
+                                                               m_program.config().shareFolder)) {
+        m_program.draws().reload();
         showStatus(QStringLiteral("第1回～第%1回の当選番号を用意しました").arg(shipped));
     }
 
     showHistoryState();
-    if (!m_windows.config().startNotice.isEmpty())
-        showStatus(m_windows.config().startNotice);
+    if (!m_program.config().startNotice.isEmpty())
+        showStatus(m_program.config().startNotice);
     m_wins->load();
     // Only with the player's consent: the option is off until ticked.
-    QTimer::singleShot(0, this, [this] { m_windows.results().checkAtStart(this); });
+    QTimer::singleShot(0, this, [this] { m_program.results().checkAtStart(this); });
 }
 
 void MainWindow::readOpenCount() {
-    m_counterText = m_windows.settings().text(ProgramSettings::OpenCounter);
+    m_counterText = m_program.settings().text(ProgramSettings::OpenCounter);
     // The stored form is "AC" and the count in hexadecimal; anything unreadable counts as 0.
     const QString hex = m_counterText.mid(2).trimmed();
     qsizetype digits = 0;
@@ -432,19 +433,19 @@ void MainWindow::readOpenCount() {
 
 void MainWindow::storeOpenCount() {
     m_counterText = QStringLiteral("AC") + QString::number(m_openCount, 16).toUpper();
-    m_windows.settings().store(ProgramSettings::OpenCounter, m_counterText);
+    m_program.settings().store(ProgramSettings::OpenCounter, m_counterText);
 }
 
 void MainWindow::reportImport(const ImportOutcome& outcome, const QString& importName,
                               const QString& targetName) {
     if (outcome.kind == ImportOutcome::Failed) {
-        m_windows.ask(
+        m_program.ask(
             this,
             QStringLiteral("取込ファイル「%1」を取り込めませんでした。\n%2\n「%3」は元のままです。")
                 .arg(importName, outcome.reason, targetName),
             MsgIcon::Critical);
     } else if (outcome.kind == ImportOutcome::Imported && outcome.zeroFields > 0) {
-        m_windows.ask(this,
+        m_program.ask(this,
                       QStringLiteral("「%1」を取り込みました（%2件）。\n"
                                      "数字のない%3か所は0として読み込みました。")
                           .arg(importName)
@@ -453,7 +454,7 @@ void MainWindow::reportImport(const ImportOutcome& outcome, const QString& impor
                       MsgIcon::Information);
     }
     if (outcome.kind == ImportOutcome::Imported && outcome.importFileKept) {
-        m_windows.ask(
+        m_program.ask(
             this,
             QStringLiteral("「%1」を取り込みましたが、このファイルを削除できませんでした。\n"
                            "次回の起動時にもう一度取り込まれないよう、削除してください。")
@@ -463,17 +464,17 @@ void MainWindow::reportImport(const ImportOutcome& outcome, const QString& impor
 }
 
 void MainWindow::importDrawFile() {
-    reportImport(m_windows.draws().importDrawFile(), DrawImportFileName, DrawFileName);
+    reportImport(m_program.draws().importDrawFile(), DrawImportFileName, DrawFileName);
 }
 
 void MainWindow::importCardFile() {
-    reportImport(m_windows.purchases().importCardFile(), CardImportFileName, CardFileName);
+    reportImport(m_program.purchases().importCardFile(), CardImportFileName, CardFileName);
 }
 
 bool MainWindow::confirmQuit() {
     if (m_windows.ending())
         return true;
-    if (m_windows.ask(this, QStringLiteral("終了しますか？"), MsgIcon::Question,
+    if (m_program.ask(this, QStringLiteral("終了しますか？"), MsgIcon::Question,
                       MsgButtons::YesNo) != MsgAnswer::Yes)
         return false;
     m_windows.endProgram();

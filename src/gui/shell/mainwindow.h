@@ -16,6 +16,7 @@ class QTimer;
 
 namespace kazuna {
 
+class ProgramContext;
 class Windows;
 class WinsPanel;
 
@@ -25,7 +26,7 @@ class MainWindow : public QMainWindow {
 public:
     static constexpr QLatin1String FormName = forms::Main;
 
-    explicit MainWindow(Windows& windows);
+    explicit MainWindow(ProgramContext& program);
     void load();
 
     // How many times the program has started, this start included.
@@ -120,8 +121,9 @@ private:
     void reportImport(const struct ImportOutcome& outcome, const QString& importName,
                       const QString& targetName);
 
+    ProgramContext& m_program;
     Windows& m_windows;
-    WebLinks m_web{m_windows, this};
+    WebLinks m_web{m_program, this};
     QString m_counterText; // stored form of the launch counter
     QuickPick m_quickPick;
     int m_ticks = 0; // Timer1 ticks since the last waitFiveTicks began

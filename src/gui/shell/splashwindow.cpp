@@ -5,6 +5,7 @@
 #include "gui/platform/twips.h"
 #include "gui/shell/logo.h"
 #include "gui/shell/mainwindow.h"
+#include "gui/shell/programcontext.h"
 #include "gui/shell/windowregistry.h"
 
 #include <QFrame>
@@ -24,7 +25,8 @@ SplashMemory& memoryOf(Windows& windows) {
 }
 } // namespace
 
-SplashWindow::SplashWindow(Windows& windows) : m_windows(windows) {
+SplashWindow::SplashWindow(ProgramContext& program)
+    : m_program(program), m_windows(program.windows()) {
     setObjectName(FormName);
     setWindowTitle(QStringLiteral("Kazuna"));
     setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint);
@@ -127,7 +129,7 @@ void SplashWindow::finish() {
     main->show();
     main->raise();
     close();
-    if (starting && tipAtStartup(m_windows.settings()))
+    if (starting && tipAtStartup(m_program.settings()))
         m_windows.show(forms::Tip);
 }
 

@@ -10,6 +10,7 @@ class QTimer;
 
 namespace kazuna {
 
+class ProgramContext;
 class Windows;
 
 // The start-up splash, shown again from the Help menu as the version box (then with the launch
@@ -19,7 +20,7 @@ class SplashWindow : public QWidget {
 public:
     static constexpr QLatin1String FormName = forms::Splash;
 
-    explicit SplashWindow(Windows& windows);
+    explicit SplashWindow(ProgramContext& program);
     void load();
 
     static QString versionText();
@@ -44,6 +45,7 @@ private:
     QLabel* lblOpen2;
     QTimer* Timer1;
 
+    ProgramContext& m_program;
     Windows& m_windows;
 };
 

@@ -3,7 +3,7 @@
 #include "core/settings/settingsstore.h"
 #include "core/settings/webaddress.h"
 #include "core/settings/webdefaults.h"
-#include "gui/shell/windowregistry.h"
+#include "gui/shell/programcontext.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -11,10 +11,11 @@
 
 namespace kazuna {
 
-WebLinks::WebLinks(Windows& windows, QWidget* parent) : m_windows(windows), m_parent(parent) {}
+WebLinks::WebLinks(ProgramContext& program, QWidget* parent)
+    : m_program(program), m_parent(parent) {}
 
 QString WebLinks::addressSetting(const TextOption& option, bool store) {
-    SettingsStore& settings = m_windows.settings();
+    SettingsStore& settings = m_program.settings();
     const QString address = settings.value(option);
     if (store && !settings.isSet(option))
         settings.store(option, address);
@@ -44,14 +45,14 @@ void WebLinks::openHelp() {
 }
 
 void WebLinks::readBrowser() {
-    m_browserPath = m_windows.settings().value(WebSettings::Browser);
+    m_browserPath = m_program.settings().value(WebSettings::Browser);
 }
 
 void WebLinks::openShippedHelp() {
-    const QString path = shippedHelpPath(m_windows.config().shareFolder);
+    const QString path = shippedHelpPath(m_program.config().shareFolder);
     if (path.isEmpty() || !QFileInfo(path).isFile()) {
         m_address.clear();
-        m_windows.ask(
+        m_program.ask(
             m_parent,
             QStringLiteral("ヘルプ「%1」が見つかりません。")
                 .arg(QDir::toNativeSeparators(path.isEmpty() ? WebSettings::HelpPageFile : path)),
@@ -67,7 +68,7 @@ void WebLinks::open(const QString& address, const QString& key) {
     // Only web pages and files are opened: anything else could start some other program through
     // the desktop, or reach a browser as one of its options.
     if (!isOpenableAddress(m_address)) {
-        m_windows.ask(m_parent,
+        m_program.ask(m_parent,
                       QStringLiteral("設定「%1」のアドレス「%2」は開けません。\n"
                                      "http://、https:// または file: で始まるアドレスを"
                                      "「ｵﾌﾟｼｮﾝ」で設定してください。")
@@ -76,8 +77,8 @@ void WebLinks::open(const QString& address, const QString& key) {
         return;
     }
     if (m_browserPath.isEmpty()) {
-        if (!m_windows.services().launcher->openUrl(QUrl(m_address)))
-            m_windows.ask(m_parent,
+        if (!m_program.services().launcher->openUrl(QUrl(m_address)))
+            m_program.ask(m_parent,
                           QStringLiteral("「%1」を開けませんでした。\n"
                                          "このデスクトップには既定のブラウザーがないようです。"
                                          "「標準ﾌﾞﾗｳｻﾞｰの設定」でブラウザーを選んでください。")
@@ -87,8 +88,8 @@ void WebLinks::open(const QString& address, const QString& key) {
     }
     // The address is handed over as one argument, never through a shell, so no address can
     // become a command.
-    if (!m_windows.services().launcher->startDetached(m_browserPath, {m_address}))
-        m_windows.ask(m_parent,
+    if (!m_program.services().launcher->startDetached(m_browserPath, {m_address}))
+        m_program.ask(m_parent,
                       QStringLiteral("ブラウザー「%1」を起動できませんでした。\n"
                                      "「標準ﾌﾞﾗｳｻﾞｰの設定」を確かめてください。")
                           .arg(QDir::toNativeSeparators(m_browserPath)),

@@ -8,7 +8,7 @@ class QWidget;
 
 namespace kazuna {
 
-class Windows;
+class ProgramContext;
 
 // The web commands of the main window. Each opens a page in the browser the user chose in the
 // options window or, while none is chosen, in the desktop's default browser. The program fetches
@@ -17,7 +17,7 @@ class Windows;
 class WebLinks {
 public:
     // `parent` owns the boxes shown here (the main window).
-    WebLinks(Windows& windows, QWidget* parent);
+    WebLinks(ProgramContext& program, QWidget* parent);
 
     // The maker's home page ("URLMyHomePage"); while none is set, the help page about the program.
     void openMakerPage();
@@ -41,7 +41,7 @@ private:
     void open(const QString& address, const QString& key);
     void openShippedHelp();
 
-    Windows& m_windows;
+    ProgramContext& m_program;
     QWidget* m_parent;
 };
 

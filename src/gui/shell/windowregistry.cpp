@@ -1,9 +1,6 @@
 #include "gui/shell/windowregistry.h"
+#include "gui/shell/programcontext.h"
 
-#include "core/check/arrivals.h"
-#include "core/draws/drawhistory.h"
-#include "core/purchases/purchasebook.h"
-#include "gui/results/resultsupdater.h"
 #include "gui/shell/mainwindow.h"
 #include "gui/shell/splashwindow.h"
 
@@ -11,18 +8,7 @@
 
 namespace kazuna {
 
-Windows::Windows(Services services, SettingsStore& settings, Config config)
-    : m_services(std::move(services)), m_settings(settings), m_config(std::move(config)),
-      m_draws(std::make_unique<DrawHistory>(m_config.installFolder)),
-      m_purchases(std::make_unique<PurchaseBook>()) {
-    m_draws->refresh();
-    m_purchases->setFolder(m_config.installFolder);
-    // Whatever brought the draws in, the cards covering them are checked at once; the main
-    // window tells the player.
-    connect(m_draws.get(), &DrawHistory::drawsArrived, this, [this](int first, int last) {
-        Q_EMIT arrivalsChecked(checkArrivals(*m_purchases, *m_draws, first, last, false));
-    });
-}
+Windows::Windows(ProgramContext& program) : m_program(program) {}
 
 Windows::~Windows() {
     for (QWidget* w : loadedWindows())
@@ -36,11 +22,6 @@ MainWindow* Windows::main() {
 }
 SplashWindow* Windows::splash() {
     return get<SplashWindow>();
-}
-ResultsUpdater& Windows::results() {
-    if (!m_results)
-        m_results = new ResultsUpdater(*this);
-    return *m_results;
 }
 
 bool Windows::isLoaded(const QString& name) const {
@@ -103,10 +84,6 @@ bool Windows::eventFilter(QObject* watched, QEvent* event) {
             Q_EMIT windowClosed(name);
     }
     return true;
-}
-
-MsgAnswer Windows::ask(QWidget* parent, const QString& text, MsgIcon icon, MsgButtons buttons) {
-    return m_services.messageBox->ask(parent, QStringLiteral("Kazuna"), text, icon, buttons);
 }
 
 void Windows::endProgram() {

@@ -1,55 +1,30 @@
 #pragma once
 
-#include "gui/platform/services.h"
-
 #include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
 
-#include <memory>
-
 namespace kazuna {
 
-class DrawHistory;
-struct ArrivalOutcome;
 class MainWindow;
-class PurchaseBook;
-class SettingsStore;
+class ProgramContext;
 class SplashWindow;
-class ResultsUpdater;
 
 // The one place that owns the program's windows: one instance per window name, created and
 // loaded on first touch (without being shown), forgotten when the window closes so the next
 // touch loads it afresh.
 //
-// A window class W is constructed as W(Windows&), names itself `W::FormName` (from formnames.h)
-// in the constructor, and has a public `void load()` that runs its load step.
+// A window class W is constructed as W(ProgramContext&), names itself `W::FormName` (from
+// formnames.h) in the constructor, and has a public `void load()` that runs its load step. The
+// registry only makes, finds and forgets windows; what they work with is the context's.
 class Windows : public QObject {
     Q_OBJECT
 public:
-    struct Config {
-        // The folder the program treats as its own: the data files live here.
-        QString installFolder;
-        // The read-only files shipped with the program (tips, help, the draw history it comes
-        // with): "share/kazuna" of the installation, or of the build tree.
-        QString shareFolder = {};
-        // What the start has to tell the player on the status line (a lock taken over, a folder
-        // that can only be read, settings that could not be used); empty when nothing.
-        QString startNotice = {};
-    };
-
-    Windows(Services services, SettingsStore& settings, Config config);
+    // Made by the program's context, which the windows are constructed with.
+    explicit Windows(ProgramContext& program);
     ~Windows() override;
-
-    const Services& services() const { return m_services; }
-    SettingsStore& settings() { return m_settings; }
-    const Config& config() const { return m_config; }
-    // The draw history of the data folder, shared by every window.
-    DrawHistory& draws() { return *m_draws; }
-    // The purchase history, one for every window; read from disk when the purchase window loads.
-    PurchaseBook& purchases() { return *m_purchases; }
 
     // The window of class W, created and loaded if it is not loaded.
     template <class W> W* get();
@@ -58,8 +33,6 @@ public:
 
     MainWindow* main();
     SplashWindow* splash();
-    // Results in and out: file import, download, exports.
-    ResultsUpdater& results();
 
     // A window by its name ("dedi6Main", "OldData", …), loaded if need be; nullptr for an
     // unknown name. The names are listed in windowcatalog.cpp.
@@ -79,10 +52,6 @@ public:
     template <class I> I* as(const QString& name) { return dynamic_cast<I*>(window(name)); }
     template <class I> I* showAs(const QString& name) { return dynamic_cast<I*>(show(name)); }
 
-    // A message box titled "Kazuna".
-    MsgAnswer ask(QWidget* parent, const QString& text, MsgIcon icon,
-                  MsgButtons buttons = MsgButtons::Ok);
-
     // Ends the program at once: every window goes, nothing is saved.
     void endProgram();
     bool ending() const { return m_ending; }
@@ -91,8 +60,6 @@ Q_SIGNALS:
     void programEnded();
     // A window was closed and forgotten; `name` is its form name.
     void windowClosed(const QString& name);
-    // Draws came in and the cards covering them were checked and stored.
-    void arrivalsChecked(const ArrivalOutcome& outcome);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -100,22 +67,17 @@ protected:
 private:
     QList<QWidget*> loadedWindows() const;
 
-    Services m_services;
-    SettingsStore& m_settings;
-    Config m_config;
-    std::unique_ptr<DrawHistory> m_draws;
-    std::unique_ptr<PurchaseBook> m_purchases;
+    ProgramContext& m_program;
     bool m_ending = false;
     QHash<QString, QPointer<QWidget>> m_windows;
     QList<QPointer<QWidget>> m_closing;
-    ResultsUpdater* m_results = nullptr;
 };
 
 template <class W> W* Windows::get() {
     const QString name = W::FormName;
     QPointer<QWidget>& slot = m_windows[name];
     if (!slot) {
-        auto* w = new W(*this);
+        auto* w = new W(m_program);
         w->setAttribute(Qt::WA_DeleteOnClose);
         w->installEventFilter(this);
         slot = w;

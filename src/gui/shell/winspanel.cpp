@@ -6,7 +6,7 @@
 #include "core/draws/claimdeadline.h"
 #include "core/draws/drawhistory.h"
 #include "core/purchases/purchasebook.h"
-#include "gui/shell/windowregistry.h"
+#include "gui/shell/programcontext.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -21,7 +21,8 @@ const QString WarningStyle = QStringLiteral("color: #c00000; font-weight: bold;"
 const QString BoxTitle = QStringLiteral(" 当選のお知らせ ");
 } // namespace
 
-WinsPanel::WinsPanel(Windows& windows, QWidget* parent) : QWidget(parent), m_windows(windows) {
+WinsPanel::WinsPanel(ProgramContext& program, QWidget* parent)
+    : QWidget(parent), m_program(program) {
     setObjectName(QStringLiteral("winsPanel"));
     m_unseen = new QPushButton(QStringLiteral("未確認の当選があります"), this);
     m_unseen->setObjectName(QStringLiteral("unseenWins"));
@@ -45,15 +46,15 @@ WinsPanel::WinsPanel(Windows& windows, QWidget* parent) : QWidget(parent), m_win
         line->hide();
 
     connect(m_unseen, &QPushButton::clicked, this, &WinsPanel::showUnseen);
-    PurchaseBook& book = m_windows.purchases();
+    PurchaseBook& book = m_program.purchases();
     for (auto signal :
          {&PurchaseBook::cardsChanged, &PurchaseBook::resultsChanged, &PurchaseBook::winsChanged})
         connect(&book, signal, this, &WinsPanel::refreshSoon);
-    connect(&m_windows.draws(), &DrawHistory::changed, this, [this] {
+    connect(&m_program.draws(), &DrawHistory::changed, this, [this] {
         m_basis.reset();
         refreshSoon();
     });
-    connect(&m_windows, &Windows::arrivalsChecked, this, &WinsPanel::tell);
+    connect(&m_program, &ProgramContext::arrivalsChecked, this, &WinsPanel::tell);
 }
 
 void WinsPanel::load() {
@@ -84,11 +85,11 @@ void WinsPanel::refreshSoon() {
 }
 
 void WinsPanel::refresh() {
-    if (!m_windows.purchases().isLoaded())
-        m_windows.purchases().load();
-    const PurchaseBook& book = m_windows.purchases();
-    const DrawHistory& history = m_windows.draws();
-    const QDate today = m_windows.services().clock->today();
+    if (!m_program.purchases().isLoaded())
+        m_program.purchases().load();
+    const PurchaseBook& book = m_program.purchases();
+    const DrawHistory& history = m_program.draws();
+    const QDate today = m_program.services().clock->today();
     m_unseen->setVisible(book.isLoaded() && book.wins().unseenCount() > 0);
 
     const ClaimTotals totals =
@@ -113,13 +114,13 @@ void WinsPanel::refresh() {
 
 const MoneyBasis& WinsPanel::basis() {
     if (!m_basis)
-        m_basis.emplace(m_windows.draws());
+        m_basis.emplace(m_program.draws());
     return *m_basis;
 }
 
 void WinsPanel::tell(const ArrivalOutcome& outcome) {
     if (!outcome.error.isEmpty())
-        m_windows.ask(window(), outcome.error, MsgIcon::Critical);
+        m_program.ask(window(), outcome.error, MsgIcon::Critical);
     if (!outcome.check.anyNew()) {
         if (outcome.check.linesChecked > 0)
             Q_EMIT status(nothingNewText(outcome.check));
@@ -129,21 +130,21 @@ void WinsPanel::tell(const ArrivalOutcome& outcome) {
     // After whatever brought the draws in has finished with its own boxes.
     const QString summary = arrivalSummaryText(outcome.check);
     QTimer::singleShot(0, this, [this, summary] {
-        m_windows.services().messageBox->ask(window(), BoxTitle, summary + u'\n' + claimRuleText(),
+        m_program.services().messageBox->ask(window(), BoxTitle, summary + u'\n' + claimRuleText(),
                                              MsgIcon::Information, MsgButtons::Ok);
         markSeen();
     });
 }
 
 void WinsPanel::markSeen() {
-    PurchaseBook& book = m_windows.purchases();
+    PurchaseBook& book = m_program.purchases();
     if (!book.markWinsSeen() && book.wins().unseenCount() > 0)
-        m_windows.ask(window(), saveFailureText(book, book.resultPath()), MsgIcon::Warning);
+        m_program.ask(window(), saveFailureText(book, book.resultPath()), MsgIcon::Warning);
     refresh();
 }
 
 void WinsPanel::showUnseen() {
-    PurchaseBook& book = m_windows.purchases();
+    PurchaseBook& book = m_program.purchases();
     if (book.wins().unseenCount() == 0)
         return;
     const std::vector<CardWin> wins = storedWins(book.store(), cardKeys(book.store()), basis());
@@ -166,7 +167,7 @@ void WinsPanel::showUnseen() {
         }
     }
     text += QStringLiteral("\n\n当選金額の合計：") + yenText(total) + u'\n' + claimRuleText();
-    m_windows.services().messageBox->ask(window(), BoxTitle, text, MsgIcon::Information,
+    m_program.services().messageBox->ask(window(), BoxTitle, text, MsgIcon::Information,
                                          MsgButtons::Ok);
     markSeen();
 }

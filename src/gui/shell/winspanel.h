@@ -11,7 +11,7 @@ class QPushButton;
 
 namespace kazuna {
 
-class Windows;
+class ProgramContext;
 struct ArrivalOutcome;
 
 // The main window's lines about money: wins the player has not seen yet, what is still to be
@@ -20,7 +20,7 @@ struct ArrivalOutcome;
 class WinsPanel : public QWidget {
     Q_OBJECT
 public:
-    WinsPanel(Windows& windows, QWidget* parent);
+    WinsPanel(ProgramContext& program, QWidget* parent);
 
     // Shows the lines once the window has been painted: the first picture needs none of them,
     // and reading every card and pricing every win would only delay it.
@@ -44,7 +44,7 @@ private:
     // The draws and prizes the wins are priced from, prepared once per change of the history.
     const MoneyBasis& basis();
 
-    Windows& m_windows;
+    ProgramContext& m_program;
     std::optional<MoneyBasis> m_basis;
     bool m_refreshPending = false;
     QPushButton* m_unseen;

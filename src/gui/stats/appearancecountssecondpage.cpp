@@ -5,6 +5,7 @@
 #include "core/settings/settingsstore.h"
 #include "core/stats/chartrules.h"
 #include "gui/platform/twips.h"
+#include "gui/shell/programcontext.h"
 #include "gui/shell/windowregistry.h"
 #include "gui/stats/appearancecountswindow.h"
 #include "gui/stats/sumrows.h"
@@ -31,7 +32,8 @@ constexpr double AllDrawsFactor = 9.1;
 
 } // namespace
 
-AppearanceCountsSecondPage::AppearanceCountsSecondPage(Windows& windows) : m_windows(windows) {
+AppearanceCountsSecondPage::AppearanceCountsSecondPage(ProgramContext& program)
+    : m_program(program), m_windows(program.windows()) {
     setObjectName(FormName);
     setWindowTitle(QStringLiteral("出現回数(2/2)"));
 
@@ -73,11 +75,11 @@ AppearanceCountsSecondPage::AppearanceCountsSecondPage(Windows& windows) : m_win
 
 void AppearanceCountsSecondPage::load() {
     resize(twipsToPixelsX(sumrows::WindowWidth), twipsToPixelsY(sumrows::WindowHeight));
-    DrawHistory& history = m_windows.draws();
+    DrawHistory& history = m_program.draws();
     history.refresh();
     // Read before anything below writes them: the first computation stores the boxes' states of
     // that moment.
-    SettingsStore& settings = m_windows.settings();
+    SettingsStore& settings = m_program.settings();
     const bool bonus = settings.value(WithBonusOption);
     const bool recent = settings.value(RecentOnlyOption);
     fillSizes();
@@ -102,38 +104,38 @@ void AppearanceCountsSecondPage::followHistory() {
 }
 
 void AppearanceCountsSecondPage::fillSizes() {
-    const QStringList entries = recentSizeEntries(m_windows.draws().drawCount());
+    const QStringList entries = recentSizeEntries(m_program.draws().drawCount());
     {
         // Filling selects nothing by itself; only the stored position is a choice.
         const QSignalBlocker quiet(Combo1);
         static_cast<QStringListModel*>(Combo1->model())->setStringList(entries);
         Combo1->setCurrentIndex(-1);
     }
-    const qint64 stored = m_windows.settings().value(RecentCountOption);
+    const qint64 stored = m_program.settings().value(RecentCountOption);
     Combo1->setCurrentIndex(selectablePosition(stored, Combo1->count()));
 }
 
 void AppearanceCountsSecondPage::followSize() {
     m_sizeText = Combo1->currentText().trimmed();
-    m_windows.settings().store(RecentCountOption, Combo1->currentIndex());
+    m_program.settings().store(RecentCountOption, Combo1->currentIndex());
     Check2->setText(QStringLiteral("最近") + fullWidthDigits(m_sizeText) + QStringLiteral("回"));
     followRecentBox();
 }
 
 void AppearanceCountsSecondPage::followBonusBox() {
-    m_windows.settings().store(WithBonusOption, Check1->isChecked());
+    m_program.settings().store(WithBonusOption, Check1->isChecked());
     recompute();
 }
 
 void AppearanceCountsSecondPage::followRecentBox() {
-    m_windows.settings().store(RecentOnlyOption, Check2->isChecked());
+    m_program.settings().store(RecentOnlyOption, Check2->isChecked());
     recompute();
 }
 
 void AppearanceCountsSecondPage::recompute() {
     // The window sizes are below the draw count, so they fit the 16-bit field.
     m_recentCount = static_cast<int>(std::clamp<qint64>(leadingInteger(m_sizeText), -32768, 32767));
-    const DrawHistory& history = m_windows.draws();
+    const DrawHistory& history = m_program.draws();
     const int last = history.drawCount();
     m_statistics = computeDrawStatistics(
         history.table(), statisticsFirstDraw(last, Check2->isChecked(), m_recentCount), last,
@@ -151,7 +153,7 @@ void AppearanceCountsSecondPage::chooseScale() {
                   fullWidthDigits(QString::number(m_drawsCovered)) +
                   QStringLiteral("回の当選番号）");
     } else {
-        m_drawsCovered = m_windows.draws().drawCount();
+        m_drawsCovered = m_program.draws().drawCount();
         m_barFactor = AllDrawsFactor;
         m_title = QStringLiteral("　過去データ回数グラフ（過去全ての当選番号）");
     }

@@ -13,6 +13,7 @@ class QLabel;
 
 namespace kazuna {
 
+class ProgramContext;
 class Windows;
 
 // Page 2 of the appearance counts: the bars of the numbers 22..43 and the options that govern
@@ -23,7 +24,7 @@ class AppearanceCountsSecondPage : public QWidget {
 public:
     static constexpr QLatin1String FormName = forms::AppearanceCountsSecondPage;
 
-    explicit AppearanceCountsSecondPage(Windows& windows);
+    explicit AppearanceCountsSecondPage(ProgramContext& program);
     void load();
 
     // The counts both pages show.
@@ -63,6 +64,7 @@ private:
     QCheckBox* Check2;
     QComboBox* Combo1;
 
+    ProgramContext& m_program;
     Windows& m_windows;
     // The selected window size as listed, without blanks ("30"); empty when none is selected.
     QString m_sizeText;

@@ -2,6 +2,7 @@
 
 #include "core/common/textrules.h"
 #include "gui/platform/twips.h"
+#include "gui/shell/programcontext.h"
 #include "gui/shell/windowregistry.h"
 #include "gui/stats/sumrows.h"
 
@@ -10,7 +11,8 @@
 
 namespace kazuna {
 
-AppearanceCountsWindow::AppearanceCountsWindow(Windows& windows) : m_windows(windows) {
+AppearanceCountsWindow::AppearanceCountsWindow(ProgramContext& program)
+    : m_program(program), m_windows(program.windows()) {
     setObjectName(FormName);
     setWindowTitle(QStringLiteral("出現回数(1/2)"));
 

@@ -10,6 +10,7 @@ class QLabel;
 
 namespace kazuna {
 
+class ProgramContext;
 class Windows;
 
 // Page 1 of the appearance counts: the chart title and the bars of the numbers 1..21. Its
@@ -21,7 +22,7 @@ public:
 
     static constexpr int Rows = 21;
 
-    explicit AppearanceCountsWindow(Windows& windows);
+    explicit AppearanceCountsWindow(ProgramContext& program);
     void load();
 
     // Shows the title and the rows of the numbers 1..21 of `counts`, each bar scaled by
@@ -40,6 +41,7 @@ private:
     QFrame* ShapeScale[Rows];
     QLabel* Label2[Rows];
 
+    ProgramContext& m_program;
     Windows& m_windows;
 };
 

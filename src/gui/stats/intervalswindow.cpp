@@ -6,7 +6,7 @@
 #include "core/settings/settingsstore.h"
 #include "core/stats/intervalcells.h"
 #include "gui/platform/twips.h"
-#include "gui/shell/windowregistry.h"
+#include "gui/shell/programcontext.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -73,7 +73,7 @@ void paint(QLineEdit* cell, const IntervalCell& content) {
 
 } // namespace
 
-IntervalsWindow::IntervalsWindow(Windows& windows) : m_windows(windows) {
+IntervalsWindow::IntervalsWindow(ProgramContext& program) : m_program(program) {
     setObjectName(FormName);
     setWindowTitle(QStringLiteral("前回出現／前々回出現"));
 
@@ -134,10 +134,10 @@ IntervalsWindow::IntervalsWindow(Windows& windows) : m_windows(windows) {
 
 void IntervalsWindow::load() {
     resize(twipsToPixelsX(WindowWidth), twipsToPixelsY(WindowHeight));
-    const SettingsStore& settings = m_windows.settings();
+    const SettingsStore& settings = m_program.settings();
     Check1->setChecked(settings.value(SpaceCheck1));
     Check2->setChecked(settings.value(SpaceCheck2));
-    DrawHistory& history = m_windows.draws();
+    DrawHistory& history = m_program.draws();
     history.refresh();
     computeIntervals();
     showIntervals();
@@ -149,14 +149,14 @@ void IntervalsWindow::load() {
 }
 
 void IntervalsWindow::computeIntervals() {
-    const DrawHistory& history = m_windows.draws();
+    const DrawHistory& history = m_program.draws();
     // Intervals are always taken over all draws.
     m_statistics =
         computeDrawStatistics(history.table(), 1, history.drawCount(), Check1->isChecked());
 }
 
 void IntervalsWindow::showIntervals() {
-    const int latest = m_windows.draws().drawCount();
+    const int latest = m_program.draws().drawCount();
     const bool weeks = Check2->isChecked();
     const DrawStatistics& s = m_statistics;
     for (int n = 1; n <= HighestNumber; ++n) {
@@ -166,13 +166,13 @@ void IntervalsWindow::showIntervals() {
 }
 
 void IntervalsWindow::followBonusBox() {
-    m_windows.settings().store(SpaceCheck1, Check1->isChecked());
+    m_program.settings().store(SpaceCheck1, Check1->isChecked());
     computeIntervals();
     showIntervals();
 }
 
 void IntervalsWindow::followWeeksBox() {
-    m_windows.settings().store(SpaceCheck2, Check2->isChecked());
+    m_program.settings().store(SpaceCheck2, Check2->isChecked());
     computeIntervals();
     showIntervals();
 }

@@ -11,7 +11,7 @@ class QLineEdit;
 
 namespace kazuna {
 
-class Windows;
+class ProgramContext;
 
 // The appearance intervals: for every number its last appearance and the one before, as draw
 // numbers or as weeks ago, coloured to mark numbers of the latest draw and numbers never drawn.
@@ -20,7 +20,7 @@ class IntervalsWindow : public QWidget {
 public:
     static constexpr QLatin1String FormName = forms::Intervals;
 
-    explicit IntervalsWindow(Windows& windows);
+    explicit IntervalsWindow(ProgramContext& program);
     void load();
 
     // Computes the appearances over all draws, with the bonus when Check1 is ticked, and shows
@@ -43,7 +43,7 @@ private:
     QCheckBox* Check1;
     QCheckBox* Check2;
 
-    Windows& m_windows;
+    ProgramContext& m_program;
     DrawStatistics m_statistics;
 };
 

@@ -5,6 +5,7 @@
 #include "core/draws/drawhistory.h"
 #include "core/settings/settingsstore.h"
 #include "gui/platform/twips.h"
+#include "gui/shell/programcontext.h"
 #include "gui/shell/windowregistry.h"
 
 #include <QCheckBox>
@@ -41,8 +42,9 @@ int pixelsToTwipsY(int pixels) {
 }
 } // namespace
 
-PastDataWindow::PastDataWindow(Windows& windows)
-    : m_windows(windows), m_model(new PastDataModel(windows.draws(), this)) {
+PastDataWindow::PastDataWindow(ProgramContext& program)
+    : m_program(program), m_windows(program.windows()),
+      m_model(new PastDataModel(program.draws(), this)) {
     setObjectName(FormName);
     setWindowTitle(QStringLiteral("過去データ一覧"));
     setMinimumSize(twipsToPixelsX(MinWidth), twipsToPixelsY(MinHeight));
@@ -101,7 +103,7 @@ PastDataWindow::PastDataWindow(Windows& windows)
 }
 
 void PastDataWindow::load() {
-    const SettingsStore& settings = m_windows.settings();
+    const SettingsStore& settings = m_program.settings();
     const bool list = settings.value(ListViewOption);
     (list ? Option1[0] : Option1[1])->setChecked(true);
     Check10->setChecked(settings.value(NewestFirstOption));
@@ -119,14 +121,14 @@ void PastDataWindow::reloadHistory() {
     // The list shows every draw of the history, also those registered while it is open. A
     // damaged file shows its complete draws, and says so: a list that silently stops short
     // would pass for the whole history.
-    DrawHistory& history = m_windows.draws();
+    DrawHistory& history = m_program.draws();
     history.refresh();
     if (!history.drawFileDamaged())
         return;
     QString text = history.drawProblem();
     if (history.drawCount() > 0)
         text += QStringLiteral("\n第%1回までの当選番号を表示します。").arg(history.drawCount());
-    m_windows.ask(this, text, MsgIcon::Critical);
+    m_program.ask(this, text, MsgIcon::Critical);
 }
 
 void PastDataWindow::followOrder() {
@@ -170,12 +172,12 @@ void PastDataWindow::resizeEvent(QResizeEvent* event) {
 }
 
 void PastDataWindow::followView() {
-    m_windows.settings().store(ListViewOption, Option1[0]->isChecked());
+    m_program.settings().store(ListViewOption, Option1[0]->isChecked());
     arrangeGrid();
 }
 
 void PastDataWindow::followNewestFirst() {
-    m_windows.settings().store(NewestFirstOption, Check10->isChecked());
+    m_program.settings().store(NewestFirstOption, Check10->isChecked());
     followOrder();
     arrangeGrid();
 }

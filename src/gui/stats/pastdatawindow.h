@@ -12,6 +12,7 @@ class QTableView;
 
 namespace kazuna {
 
+class ProgramContext;
 class Windows;
 
 // The past data list: every draw of the draw file in one grid, as a list of winning numbers or
@@ -22,7 +23,7 @@ class PastDataWindow : public QWidget {
 public:
     static constexpr QLatin1String FormName = forms::PastData;
 
-    explicit PastDataWindow(Windows& windows);
+    explicit PastDataWindow(ProgramContext& program);
     void load();
 
     void reloadHistory();
@@ -50,6 +51,7 @@ private:
     // Column widths follow the header texts.
     void sizeColumns();
 
+    ProgramContext& m_program;
     Windows& m_windows;
     // The draws read at load, as the grid shows them.
     PastDataModel* m_model;
