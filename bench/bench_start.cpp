@@ -5,6 +5,7 @@
 // Run: QT_QPA_PLATFORM=offscreen build-bench/bench/bench_start
 #include "benchenv.h"
 
+#include "app/programstart.h"
 #include "app/startup.h"
 #include "gui/platform/twips.h"
 #include "gui/shell/mainwindow.h"
@@ -71,6 +72,7 @@ int runChild(int argc, char* argv[]) {
         ProgramContext program(
             Services::real(QDate(2026, 8, 22), Services::Boxes::Console), settings,
             ProgramContext::Config{folder, QStringLiteral(KAZUNA_RESOURCES_DIR)});
+        ProgramStart start(program);
         showAndPaint(program.windows().main());
     }
     std::fflush(nullptr);

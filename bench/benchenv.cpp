@@ -180,17 +180,18 @@ BenchEnv::BenchEnv() : m_boxes(std::make_shared<AnsweringBoxes>()) {
 }
 
 BenchEnv::~BenchEnv() {
-    m_program.reset();
+    stop();
 }
 
 void BenchEnv::restart() {
-    m_program.reset();
+    stop();
     Services services = Services::real(QDate(2026, 8, 22));
     services.messageBox = m_boxes;
     services.launcher = std::make_shared<NoLauncher>();
     m_program = std::make_unique<ProgramContext>(
         services, *m_settings,
         ProgramContext::Config{m_dir.path(), QStringLiteral(KAZUNA_RESOURCES_DIR)});
+    m_start = std::make_unique<ProgramStart>(*m_program);
 }
 
 QString BenchEnv::path(const QString& name) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/programstart.h"
 #include "core/settings/settingsstore.h"
 #include "gui/platform/services.h"
 #include "gui/shell/programcontext.h"
@@ -57,13 +58,17 @@ public:
     AnsweringBoxes& boxes() { return *m_boxes; }
     // A fresh registry on the same folder and settings, as when the program starts again.
     void restart();
-    void stop() { m_program.reset(); }
+    void stop() {
+        m_start.reset();
+        m_program.reset();
+    }
 
 private:
     QTemporaryDir m_dir;
     std::unique_ptr<SettingsStore> m_settings;
     std::shared_ptr<AnsweringBoxes> m_boxes;
     std::unique_ptr<ProgramContext> m_program;
+    std::unique_ptr<ProgramStart> m_start;
 };
 
 // Shows a loaded window and lets it lay itself out and paint once, as when the user opens it.

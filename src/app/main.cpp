@@ -1,6 +1,7 @@
 #include "app/handoff.h"
 #include "app/handoffserver.h"
 #include "app/jobs.h"
+#include "app/programstart.h"
 #include "app/startup.h"
 #include "core/common/folderlock.h"
 #include "core/common/safesave.h"
@@ -133,6 +134,8 @@ int main(int argc, char* argv[]) {
 
     ProgramContext program(services, *settings, ProgramContext::Config{folder, share, notice});
     Windows& windows = program.windows();
+    // The start runs as the main window is first made: after the splash, or for the picture.
+    ProgramStart start(program);
     QObject::connect(&windows, &Windows::programEnded, &app, &QCoreApplication::quit,
                      Qt::QueuedConnection);
     HandOffServer handOff(program);

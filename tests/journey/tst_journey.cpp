@@ -450,7 +450,7 @@ void TstJourney::launchOnAFreshFolder() {
     QVERIFY(QDir(env->dir()).isEmpty());
     STEP(launch());
     QCOMPARE(text(main(), "Label2"), QStringLiteral(" 次回（第7回）抽選日は、11月16日(木)です"));
-    QCOMPARE(main()->openCount(), 1);
+    QCOMPARE(env->program().openCount(), 1);
     // The main window reads no data; a fresh folder stays empty until something is registered.
     QVERIFY(QDir(env->dir()).isEmpty());
 }
@@ -707,7 +707,7 @@ void TstJourney::restartFindsEverythingAsItWas() {
 
     env->restart();
     STEP(launch());
-    QCOMPARE(main()->openCount(), 2);
+    QCOMPARE(env->program().openCount(), 2);
     QMap<QString, QString> settingsAfter = storedSettings();
     QCOMPARE(settingsBefore.take(QStringLiteral("Settings/TnuocNepo")), QStringLiteral("AC1"));
     QCOMPARE(settingsAfter.take(QStringLiteral("Settings/TnuocNepo")), QStringLiteral("AC2"));

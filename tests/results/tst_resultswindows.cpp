@@ -443,6 +443,7 @@ void TstResultsWindows::shippedHistoryOnlyIntoAnEmptyFolder() {
     env = std::make_unique<TestEnv>();
     ProgramContext program(env->fakes.services(), env->settings(),
                            ProgramContext::Config{env->dir(), share.path()});
+    ProgramStart start(program);
     MainWindow* main = program.windows().main();
     QCOMPARE(main->statusBar()->currentMessage(),
              QStringLiteral("第1回～第2回の当選番号を用意しました"));

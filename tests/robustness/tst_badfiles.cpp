@@ -858,15 +858,18 @@ void TstBadFiles::settingsFile() {
 
     std::optional<SettingsStore> settings;
     std::optional<ProgramContext> program;
+    std::optional<ProgramStart> start;
     MainWindow* main = nullptr;
     withFault(fault, settingsDir.path(), [&] {
         settings.emplace(path);
         program.emplace(env->fakes.services(), *settings, ProgramContext::Config{env->dir()});
+        start.emplace(*program);
         main = program->windows().main();
     });
     // The data stay where they are, whether or not the settings could be stored.
     QCOMPARE(program->config().installFolder, env->dir());
-    QCOMPARE(main->openCount(), openCount);
+    QVERIFY(main);
+    QCOMPARE(program->openCount(), openCount);
     // Windows that remember their options run on.
     auto* list = program->windows().get<PastDataWindow>();
     withFault(fault, settingsDir.path(),
@@ -874,6 +877,7 @@ void TstBadFiles::settingsFile() {
     QCOMPARE(part<QTableView>(list, "MSFlexGrid1")->model()->columnCount(), 43);
     verifyTitles();
     user.reset();
+    start.reset();
     program.reset();
     settings.reset();
 

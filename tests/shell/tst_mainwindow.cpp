@@ -101,7 +101,8 @@ void TstMainWindow::launchCounter() {
     QFETCH(QString, storedAfter);
     if (!stored.isEmpty())
         env->settings().save(QStringLiteral("Settings"), QStringLiteral("TnuocNepo"), stored);
-    QCOMPARE(int(env->windows().main()->openCount()), count);
+    env->windows().main();
+    QCOMPARE(env->program().openCount(), count);
     QCOMPARE(env->settings().read(QStringLiteral("Settings"), QStringLiteral("TnuocNepo")),
              storedAfter);
 }

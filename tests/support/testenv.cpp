@@ -15,13 +15,16 @@ TestEnv::TestEnv() {
 }
 
 TestEnv::~TestEnv() {
+    m_start.reset();
     m_program.reset();
 }
 
 void TestEnv::restart() {
+    m_start.reset();
     m_program.reset();
     m_program = std::make_unique<ProgramContext>(fakes.services(), *m_settings,
                                                  ProgramContext::Config{m_dir.path()});
+    m_start = std::make_unique<ProgramStart>(*m_program);
 }
 
 QString TestEnv::path(const QString& name) const {

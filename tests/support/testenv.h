@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/programstart.h"
 #include "core/settings/settingsstore.h"
 #include "fakes.h"
 #include "gui/shell/programcontext.h"
@@ -14,7 +15,8 @@
 namespace kazuna::test {
 
 // One test's world: a temporary installation folder, a temporary settings file, fake services
-// and the program's context (owners and window registry) over them. Nothing touches the user's real
+// and the program's context (owners and window registry) over them, started as the program
+// starts: the first touch of the main window runs the start. Nothing touches the user's real
 // files or settings.
 class TestEnv {
 public:
@@ -43,6 +45,7 @@ private:
     QTemporaryDir m_settingsDir;
     std::unique_ptr<SettingsStore> m_settings;
     std::unique_ptr<ProgramContext> m_program;
+    std::unique_ptr<ProgramStart> m_start;
 };
 
 // The folder of the real draw history, or empty when it is not beside the project.

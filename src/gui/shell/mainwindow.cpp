@@ -1,18 +1,13 @@
 #include "gui/shell/mainwindow.h"
 
 #include "core/check/checkviews.h"
-#include "core/common/recordfile.h"
 #include "core/common/textrules.h"
 #include "core/draws/drawcalendar.h"
 #include "core/draws/drawhistory.h"
-#include "core/draws/drawtable.h"
 #include "core/print/luckysheet.h"
 #include "core/purchases/cardview.h"
-#include "core/purchases/purchasebook.h"
-#include "core/purchases/purchasefiles.h"
 #include "core/results/exportfile.h"
 #include "core/settings/makercontact.h"
-#include "core/settings/programoptions.h"
 #include "core/settings/settingsstore.h"
 #include "gui/check/checkeverycard.h"
 #include "gui/datafolder/datadialogs.h"
@@ -38,9 +33,6 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QVBoxLayout>
-
-#include <algorithm>
-#include <cctype>
 
 namespace kazuna {
 
@@ -390,85 +382,8 @@ void MainWindow::load() {
     PrintX->setEnabled(false);
     ToCard->setEnabled(false);
     m_quickPick.resetCounter();
-
-    // Stored for whoever looks at the settings; the program itself takes the folder from its
-    // configuration.
-    m_program.settings().store(ProgramSettings::InstallFolder,
-                               QDir::toNativeSeparators(m_program.config().installFolder));
-
-    readOpenCount();
-    storeOpenCount();
-
     Label2->setText(DrawCalendar::calendarText(m_program.services().clock->today()));
-
-    importDrawFile();
-    importCardFile();
-    if (const int shipped = DrawHistory::installShippedHistory(m_program.config().installFolder,
-                                                               m_program.config().shareFolder)) {
-        m_program.draws().reload();
-        showStatus(QStringLiteral("第1回～第%1回の当選番号を用意しました").arg(shipped));
-    }
-
-    showHistoryState();
-    if (!m_program.config().startNotice.isEmpty())
-        showStatus(m_program.config().startNotice);
     m_wins->load();
-    // Only with the player's consent: the option is off until ticked.
-    QTimer::singleShot(0, this, [this] { m_program.results().checkAtStart(this); });
-}
-
-void MainWindow::readOpenCount() {
-    m_counterText = m_program.settings().text(ProgramSettings::OpenCounter);
-    // The stored form is "AC" and the count in hexadecimal; anything unreadable counts as 0.
-    const QString hex = m_counterText.mid(2).trimmed();
-    qsizetype digits = 0;
-    while (digits < hex.size() && digits < 8 && std::isxdigit(hex[digits].toLatin1()))
-        ++digits;
-    bool ok = false;
-    const qint64 count = hex.left(digits).toLongLong(&ok, 16);
-    // A 16-bit counter: it stops at its largest value instead of turning negative.
-    const qint64 next = (ok ? count : 0) + 1;
-    m_openCount = static_cast<qint16>(std::clamp<qint64>(next, 1, 32767));
-}
-
-void MainWindow::storeOpenCount() {
-    m_counterText = QStringLiteral("AC") + QString::number(m_openCount, 16).toUpper();
-    m_program.settings().store(ProgramSettings::OpenCounter, m_counterText);
-}
-
-void MainWindow::reportImport(const ImportOutcome& outcome, const QString& importName,
-                              const QString& targetName) {
-    if (outcome.kind == ImportOutcome::Failed) {
-        m_program.ask(
-            this,
-            QStringLiteral("取込ファイル「%1」を取り込めませんでした。\n%2\n「%3」は元のままです。")
-                .arg(importName, outcome.reason, targetName),
-            MsgIcon::Critical);
-    } else if (outcome.kind == ImportOutcome::Imported && outcome.zeroFields > 0) {
-        m_program.ask(this,
-                      QStringLiteral("「%1」を取り込みました（%2件）。\n"
-                                     "数字のない%3か所は0として読み込みました。")
-                          .arg(importName)
-                          .arg(outcome.count)
-                          .arg(outcome.zeroFields),
-                      MsgIcon::Information);
-    }
-    if (outcome.kind == ImportOutcome::Imported && outcome.importFileKept) {
-        m_program.ask(
-            this,
-            QStringLiteral("「%1」を取り込みましたが、このファイルを削除できませんでした。\n"
-                           "次回の起動時にもう一度取り込まれないよう、削除してください。")
-                .arg(importName),
-            MsgIcon::Warning);
-    }
-}
-
-void MainWindow::importDrawFile() {
-    reportImport(m_program.draws().importDrawFile(), DrawImportFileName, DrawFileName);
-}
-
-void MainWindow::importCardFile() {
-    reportImport(m_program.purchases().importCardFile(), CardImportFileName, CardFileName);
 }
 
 bool MainWindow::confirmQuit() {

@@ -27,15 +27,8 @@ public:
     static constexpr QLatin1String FormName = forms::Main;
 
     explicit MainWindow(ProgramContext& program);
+    // Lays the window out; what the start has to say comes from the program's start.
     void load();
-
-    // How many times the program has started, this start included.
-    int openCount() const { return m_openCount; }
-
-    void readOpenCount();
-    void storeOpenCount();
-    void importDrawFile();
-    void importCardFile();
 
     // Asks "終了しますか？" and ends the program on Yes. Returns true when ending.
     bool confirmQuit();
@@ -118,19 +111,15 @@ private:
     QAction* addItem(QMenu* menu, const QString& name, const QString& caption);
     QMenu* addSubmenu(QMenu* menu, const QString& name, const QString& caption);
     void addSeparator(QMenu* menu, const QString& name);
-    void reportImport(const struct ImportOutcome& outcome, const QString& importName,
-                      const QString& targetName);
 
     ProgramContext& m_program;
     Windows& m_windows;
     WebLinks m_web{m_program, this};
-    QString m_counterText; // stored form of the launch counter
     QuickPick m_quickPick;
     int m_ticks = 0; // Timer1 ticks since the last waitFiveTicks began
     QLabel* m_behind = nullptr;
     QPushButton* m_updateNow = nullptr;
     WinsPanel* m_wins = nullptr;
-    qint16 m_openCount = 0;
 };
 
 } // namespace kazuna

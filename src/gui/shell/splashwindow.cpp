@@ -3,8 +3,8 @@
 #include "core/settings/settingsstore.h"
 #include "core/settings/tipfile.h"
 #include "gui/platform/twips.h"
+#include "gui/shell/formnames.h"
 #include "gui/shell/logo.h"
-#include "gui/shell/mainwindow.h"
 #include "gui/shell/programcontext.h"
 #include "gui/shell/windowregistry.h"
 
@@ -101,7 +101,7 @@ void SplashWindow::load() {
     if (memory.shownBefore) {
         lblOpen1->setVisible(true);
         lblOpen2->setVisible(true);
-        lblOpen2->setText(QString::number(m_windows.main()->openCount()));
+        lblOpen2->setText(QString::number(m_program.openCount()));
     } else {
         lblOpen1->setVisible(false);
         lblOpen2->setVisible(false);
@@ -123,7 +123,7 @@ void SplashWindow::tick() {
 
 void SplashWindow::finish() {
     Timer1->stop();
-    MainWindow* main = m_windows.main();
+    QWidget* main = m_windows.window(forms::Main);
     // Only the start-up splash leads on to the tip of the day; the version box does not.
     const bool starting = !main->isVisible();
     main->show();

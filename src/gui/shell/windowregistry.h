@@ -58,6 +58,8 @@ public:
 
 Q_SIGNALS:
     void programEnded();
+    // A window was made and loaded, before anyone shows it; `name` is its form name.
+    void windowLoaded(const QString& name, QWidget* window);
     // A window was closed and forgotten; `name` is its form name.
     void windowClosed(const QString& name);
 
@@ -82,6 +84,7 @@ template <class W> W* Windows::get() {
         w->installEventFilter(this);
         slot = w;
         w->load();
+        Q_EMIT windowLoaded(name, w);
     }
     return static_cast<W*>(slot.data());
 }
