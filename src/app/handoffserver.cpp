@@ -73,8 +73,8 @@ void HandOffServer::update(QLocalSocket* socket, const QString& address) {
     auto* fetcher = new Fetcher({}, this);
     connect(fetcher, &Fetcher::finished, this, [this, fetcher, client, url](const FetchResult& r) {
         fetcher->deleteLater();
-        // The cards are checked as the merge's draws arrive (the registry listens); the main
-        // window tells the player, and the job gets the same lines to print.
+        // The cards are checked as the merge's draws arrive (the program's context listens); the
+        // main window tells the player, and the job gets the same lines to print.
         std::optional<ArrivalOutcome> arrival;
         const QMetaObject::Connection heard =
             connect(&m_program, &ProgramContext::arrivalsChecked, this,

@@ -106,7 +106,7 @@ public:
 
 class Notifier;
 
-// Everything the windows need from the outside world, handed to the window registry.
+// Everything the windows need from the outside world, held by the program's context.
 struct Services {
     std::shared_ptr<MessageBox> messageBox;
     std::shared_ptr<Printing> printing;
