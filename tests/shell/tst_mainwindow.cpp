@@ -43,6 +43,7 @@ private Q_SLOTS:
     void launchCounter_data();
     void launchCounter();
     void importsRunAtLoad();
+    void startRunsOncePerRun();
     void failedImportIsReportedAndChangesNothing();
     void quitQuestion_data();
     void quitQuestion();
@@ -124,6 +125,22 @@ void TstMainWindow::importsRunAtLoad() {
     QCOMPARE(env->readFile(QStringLiteral("MyData.txt")), card + "\r\n");
     QVERIFY(!env->exists(QStringLiteral("kazuna_Data.txt")));
     QVERIFY(!env->exists(QStringLiteral("kazuna_MyData.txt")));
+}
+
+// A main window made again within one run (after the first was closed) is no new start: the
+// launch is not counted twice and an import file is left for the next start.
+void TstMainWindow::startRunsOncePerRun() {
+    MainWindow* main = env->windows().main();
+    QCOMPARE(env->program().openCount(), 1);
+    env->writeFile(QStringLiteral("kazuna_Data.txt"), Draw);
+    main->show();
+    env->fakes.messageBox->expect(QStringLiteral("終了しますか？"), MsgAnswer::Yes);
+    QVERIFY(main->close());
+    QVERIFY(env->windows().main() != main);
+    QCOMPARE(env->program().openCount(), 1);
+    QCOMPARE(env->settings().read(QStringLiteral("Settings"), QStringLiteral("TnuocNepo")),
+             QStringLiteral("AC1"));
+    QVERIFY(env->exists(QStringLiteral("kazuna_Data.txt")));
 }
 
 void TstMainWindow::failedImportIsReportedAndChangesNothing() {
