@@ -122,11 +122,15 @@ PurchaseLedgerWindow::PurchaseLedgerWindow(Windows& windows) : m_windows(windows
 void PurchaseLedgerWindow::load() {
     m_windows.draws().refresh();
     // What the cards won follows the prize table as well as the cards.
-    connect(&m_windows.draws(), &DrawHistory::changed, this, &PurchaseLedgerWindow::refresh);
+    connect(&m_windows.draws(), &DrawHistory::changed, this, [this] {
+        m_basis.reset();
+        refresh();
+    });
     const PurchaseBook* book = &bookOf(m_windows);
-    connect(book, &PurchaseBook::cardsChanged, this, &PurchaseLedgerWindow::refresh);
-    connect(book, &PurchaseBook::resultsChanged, this, &PurchaseLedgerWindow::refresh);
-    connect(book, &PurchaseBook::winsChanged, this, &PurchaseLedgerWindow::refresh);
+    connect(book, &PurchaseBook::cardRemoved, this, &PurchaseLedgerWindow::dropCard);
+    connect(book, &PurchaseBook::cardsChanged, this, &PurchaseLedgerWindow::refreshIfChanged);
+    connect(book, &PurchaseBook::resultsChanged, this, &PurchaseLedgerWindow::refreshIfChanged);
+    connect(book, &PurchaseBook::winsChanged, this, &PurchaseLedgerWindow::refreshIfChanged);
     refresh();
 
     // Widths from the longest texts a column holds, not from measuring every row.
@@ -146,18 +150,48 @@ void PurchaseLedgerWindow::load() {
     resize(twipsToPixelsX(12600), twipsToPixelsY(8400));
 }
 
-void PurchaseLedgerWindow::refresh() {
-    PurchaseLedger ledger;
+void PurchaseLedgerWindow::dropCard(int card, quint64 versionBefore) {
     const QDate today = m_windows.services().clock->today();
-    m_model.setToday(today);
-    ledger.build(m_windows.purchases().store(), MoneyBasis(m_windows.draws()), today);
-    m_years.setLedger(ledger);
-    m_model.setLedger(std::move(ledger));
-    // A new ledger keeps the order the player chose.
+    if (m_builtFrom != std::pair(versionBefore, today))
+        return; // the cards and results signals that follow build it anew
+    const CardStore& store = m_windows.purchases().store();
+    if (m_model.removeCard(card, store, basis()))
+        sortAsShown();
+    m_years.setLedger(m_model.ledger());
+    m_totals->setText(totalsText());
+    m_builtFrom = std::pair(store.version(), today);
+}
+
+void PurchaseLedgerWindow::sortAsShown() {
     const int column = m_grid->horizontalHeader()->sortIndicatorSection();
     if (column >= 0 && column < LedgerModel::ColumnCount)
         m_model.sort(column, m_grid->horizontalHeader()->sortIndicatorOrder());
+}
+
+void PurchaseLedgerWindow::refreshIfChanged() {
+    if (m_builtFrom !=
+        std::pair(m_windows.purchases().store().version(), m_windows.services().clock->today()))
+        refresh();
+}
+
+void PurchaseLedgerWindow::refresh() {
+    PurchaseLedger ledger;
+    const QDate today = m_windows.services().clock->today();
+    const CardStore& store = m_windows.purchases().store();
+    m_model.setToday(today);
+    ledger.build(store, basis(), today);
+    m_builtFrom = std::pair(store.version(), today);
+    m_years.setLedger(ledger);
+    m_model.setLedger(std::move(ledger));
+    // A new ledger keeps the order the player chose.
+    sortAsShown();
     m_totals->setText(totalsText());
+}
+
+const MoneyBasis& PurchaseLedgerWindow::basis() {
+    if (!m_basis)
+        m_basis.emplace(m_windows.draws());
+    return *m_basis;
 }
 
 QString PurchaseLedgerWindow::totalsText() const {
@@ -187,7 +221,7 @@ void PurchaseLedgerWindow::setClaimed(bool claimed) {
     const std::vector<QString> keys = cardKeys(book.store());
     const QDate today = m_windows.services().clock->today();
     int changed = 0;
-    for (const CardWin& win : storedWins(book.store(), keys, MoneyBasis(m_windows.draws()))) {
+    for (const CardWin& win : storedWins(book.store(), keys, basis())) {
         if (win.card != card || win.claimed.isValid() == claimed)
             continue;
         if (!book.setClaimed(win.draw, win.cardKey, claimed ? today : QDate())) {
