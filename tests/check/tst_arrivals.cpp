@@ -1,4 +1,6 @@
 #include "core/check/arrivals.h"
+#include "core/check/claims.h"
+#include "core/check/purchaseledger.h"
 #include "core/draws/drawhistory.h"
 #include "core/purchases/purchasebook.h"
 #include "core/purchases/purchasefiles.h"
@@ -51,6 +53,10 @@ private Q_SLOTS:
     void newWinsAreToldOnce();
     void marksFollowTheCardNotItsPosition();
     void damagedWinsFileIsKept();
+    void keysAfterAChangeAreTheKeysFromScratch_data();
+    void removingACardFollowsAsARebuildWould_data();
+    void removingACardFollowsAsARebuildWould();
+    void keysAfterAChangeAreTheKeysFromScratch();
 };
 
 void TstArrivals::newWinsAreToldOnce() {
@@ -148,6 +154,124 @@ void TstArrivals::damagedWinsFileIsKept() {
              resultLine(1, 1, {2, 5, 6}));
     QVERIFY(!book.setClaimed(3, cardKeys(book.store())[1], QDate(2026, 10, 1)));
     QCOMPARE(readAll(f.path(WinFileName)), damaged);
+}
+
+namespace {
+// Card `n` of a store in memory; cards with the same `n` are identical.
+PurchaseCard cardOf(int n) {
+    PurchaseCard c;
+    c.field(PurchaseCard::Number + 1) = n;
+    return c;
+}
+} // namespace
+
+// The keys are kept between calls and renumbered only around a small change: whatever the change,
+// they must be the keys the cards would get from scratch.
+void TstArrivals::keysAfterAChangeAreTheKeysFromScratch_data() {
+    QTest::addColumn<QString>("change");
+    for (const char* change :
+         {"delete first", "delete first twin", "delete second twin", "delete last", "append twin",
+          "append new", "make a twin", "break a twin", "delete many"})
+        QTest::newRow(change) << QString::fromLatin1(change);
+}
+
+void TstArrivals::keysAfterAChangeAreTheKeysFromScratch() {
+    QFETCH(QString, change);
+    // Cards 1..12 with 5 three times (places 3, 6, 9) and 7 twice (places 7, 11).
+    CardStore store;
+    for (int n : {1, 2, 5, 3, 4, 5, 7, 8, 5, 10, 7, 12})
+        store.append(cardOf(n));
+    const std::vector<QString> before = cardKeys(store);
+    QCOMPARE(before[6], before[3] + QStringLiteral("-2"));
+    QCOMPARE(before[9], before[3] + QStringLiteral("-3"));
+
+    const auto remove = [&store](int index) {
+        store.setCurrentIndex(index);
+        QVERIFY(store.removeCurrent());
+    };
+    if (change == u"delete first")
+        remove(1);
+    else if (change == u"delete first twin")
+        remove(3);
+    else if (change == u"delete second twin")
+        remove(6);
+    else if (change == u"delete last")
+        remove(12);
+    else if (change == u"append twin")
+        store.append(cardOf(7));
+    else if (change == u"append new")
+        store.append(cardOf(99));
+    else if (change == u"make a twin")
+        store.card(2) = cardOf(7);
+    else if (change == u"break a twin")
+        store.card(3) = cardOf(98);
+    else
+        for (int i = 0; i < 10; ++i)
+            remove(1);
+    const std::vector<QString> kept = cardKeys(store);
+
+    // From scratch: the cache last saw no cards at all.
+    const CardStore none;
+    cardKeys(none);
+    const CardStore copy = store;
+    QCOMPARE(cardKeys(copy), kept);
+    if (change == u"delete first twin") {
+        // The second and third copies move up one place and become the first and second.
+        QCOMPARE(kept[5], before[3]);
+        QCOMPARE(kept[8], before[6]);
+    }
+}
+
+// The main window's wins and an open ledger follow a deleted card by dropping it rather than
+// pricing every card again; identical cards are numbered anew, so their marks move with the keys.
+void TstArrivals::removingACardFollowsAsARebuildWould_data() {
+    QTest::addColumn<int>("card");
+    QTest::newRow("the first of three identical cards") << 1;
+    QTest::newRow("a card without wins") << 2;
+    QTest::newRow("the collected copy") << 3;
+    QTest::newRow("a continuous card") << 4;
+    QTest::newRow("the last copy") << 5;
+}
+
+void TstArrivals::removingACardFollowsAsARebuildWould() {
+    QFETCH(int, card);
+    Folder f;
+    f.drawThreeArrives();
+    const QList<QList<int>> twin{SecondPrize, FifthPrize};
+    const QList<QList<int>> miss{{1, 2, 3, 5, 6, 7}};
+    writeAll(f.path(CardFileName),
+             cardLine(1, 3, twin) + cardLine(2, 3, miss) + cardLine(3, 3, twin) +
+                 cardLine(4, 2, {FirstPrize}, 1, 1, 1) + cardLine(5, 3, twin));
+    writeAll(f.path(ResultFileName),
+             ZeroResult + ZeroResult + ZeroResult + ZeroResult + ZeroResult);
+    DrawHistory history(f.dir.path());
+    history.reload();
+    PurchaseBook book;
+    book.setFolder(f.dir.path());
+    QVERIFY(checkArrivals(book, history, 2, 3, true).check.anyNew());
+    // The second copy's win was collected.
+    QVERIFY(book.setClaimed(3, cardKeys(book.store())[3], QDate(2026, 10, 1)));
+
+    const CardStore& store = book.store();
+    const MoneyBasis basis(history);
+    const QDate today(2026, 10, 2);
+    std::vector<CardWin> wins = storedWins(store, cardKeys(store), basis);
+    PurchaseLedger ledger;
+    ledger.build(store, basis, today);
+    book.setCurrentIndex(card);
+    QVERIFY(book.removeCurrentCard(nullptr));
+    dropCardWins(wins, card, store, cardKeys(store), basis);
+    const bool othersChanged = ledger.removeCard(card, store, basis, today);
+
+    const std::vector<CardWin> fresh = storedWins(store, cardKeys(store), basis);
+    QVERIFY(wins == fresh);
+    PurchaseLedger rebuilt;
+    rebuilt.build(store, basis, today);
+    QVERIFY(ledger.rows() == rebuilt.rows());
+    QVERIFY(ledger.totals() == rebuilt.totals());
+    QVERIFY(ledger.years() == rebuilt.years());
+    // Removing the first copy hands its key, and so the collected mark, to the next copies.
+    QCOMPARE(othersChanged, card == 1 || card == 3);
 }
 
 QTEST_GUILESS_MAIN(TstArrivals)

@@ -125,6 +125,19 @@ void TstLedger::ledgerListsEveryCardWithTotals() {
     grid(w)->sortByColumn(LedgerModel::WonColumn, Qt::DescendingOrder);
     QCOMPARE(cell(m, 0, 0), QStringLiteral("1"));
     QCOMPARE(cell(m, 2, 0), QStringLiteral("3"));
+
+    // Card 1 deleted: the later cards move up, keep the order shown, and the totals follow.
+    PurchaseBook& book = env->program().purchases();
+    book.setCurrentIndex(1);
+    QVERIFY(book.removeCurrentCard(nullptr));
+    QCOMPARE(m->rowCount(), 2);
+    QCOMPARE(cell(m, 0, 0), QStringLiteral("1"));
+    QCOMPARE(cell(m, 0, LedgerModel::WonColumn), QStringLiteral("2,000円"));
+    QCOMPARE(cell(m, 1, 0), QStringLiteral("2"));
+    QCOMPARE(w->totalsText(), QStringLiteral("購入金額合計：1,400円　当選金額合計：2,000円　"
+                                             "収支：+600円　未換金：0円"));
+    QCOMPARE(cell(years, 0, 4), QStringLiteral("-200円"));
+    QCOMPARE(cell(years, 1, 4), QStringLiteral("+800円"));
 }
 
 void TstLedger::ledgerExportsCsv() {

@@ -9,52 +9,80 @@
 
 namespace kazuna {
 
+void appendCardWins(std::vector<CardWin>& wins, const CardStore& cards, int c, const QString& key,
+                    const MoneyBasis& basis) {
+    const CardResult& result = cards.result(c);
+    if (!result.checked())
+        return;
+    // Most cards won nothing: their slots say so without pricing them.
+    bool won = false;
+    for (int slot = 1; slot <= ResultSlotCount && !won; ++slot)
+        won = result.code(slot) >= 1 && result.code(slot) <= 5;
+    if (!won)
+        return;
+    const WinRecords& marks = cards.wins();
+    const PurchaseCard& card = cards.card(c);
+    const CardMoney money = cardMoney(card, result, basis);
+    const std::size_t firstOfCard = wins.size();
+    for (int s = 1; s <= money.slotsUsed; ++s) {
+        const qint64 code = result.code(s);
+        const SlotMoney& slot = money.slots[std::size_t(s - 1)];
+        if (code < 1 || code > 5 || slot.wins == 0 || slot.draw < 1 || slot.draw > MaxDraws)
+            continue;
+        CardWin* win = nullptr;
+        for (std::size_t i = firstOfCard; i < wins.size(); ++i)
+            if (wins[i].draw == slot.draw)
+                win = &wins[i];
+        if (!win) {
+            CardWin w;
+            w.card = c;
+            w.cardKey = key;
+            w.draw = int(slot.draw);
+            w.bestRank = int(code);
+            w.yen = 0;
+            w.deadline = claimDeadlineOfDraw(w.draw);
+            if (const WinMark* mark = marks.find(w.draw, w.cardKey))
+                w.claimed = mark->claimed;
+            wins.push_back(w);
+            win = &wins.back();
+        }
+        win->bestRank = std::min(win->bestRank, int(code));
+        win->yen = win->yen && slot.unknown == 0 ? std::optional(plusClamped(*win->yen, slot.yen))
+                                                 : std::nullopt;
+    }
+}
+
 std::vector<CardWin> storedWins(const CardStore& cards, const std::vector<QString>& keys,
                                 const MoneyBasis& basis) {
     std::vector<CardWin> wins;
-    const WinRecords& marks = cards.wins();
-    for (int c = 1; c <= cards.cardCount(); ++c) {
-        const CardResult& result = cards.result(c);
-        if (!result.checked())
-            continue;
-        // Most cards won nothing: their slots say so without pricing them.
-        bool won = false;
-        for (int slot = 1; slot <= ResultSlotCount && !won; ++slot)
-            won = result.code(slot) >= 1 && result.code(slot) <= 5;
-        if (!won)
-            continue;
-        const PurchaseCard& card = cards.card(c);
-        const CardMoney money = cardMoney(card, result, basis);
-        const std::size_t firstOfCard = wins.size();
-        for (int s = 1; s <= money.slotsUsed; ++s) {
-            const qint64 code = result.code(s);
-            const SlotMoney& slot = money.slots[std::size_t(s - 1)];
-            if (code < 1 || code > 5 || slot.wins == 0 || slot.draw < 1 || slot.draw > MaxDraws)
-                continue;
-            CardWin* win = nullptr;
-            for (std::size_t i = firstOfCard; i < wins.size(); ++i)
-                if (wins[i].draw == slot.draw)
-                    win = &wins[i];
-            if (!win) {
-                CardWin w;
-                w.card = c;
-                w.cardKey = keys[std::size_t(c)];
-                w.draw = int(slot.draw);
-                w.bestRank = int(code);
-                w.yen = 0;
-                w.deadline = claimDeadlineOfDraw(w.draw);
-                if (const WinMark* mark = marks.find(w.draw, w.cardKey))
-                    w.claimed = mark->claimed;
-                wins.push_back(w);
-                win = &wins.back();
-            }
-            win->bestRank = std::min(win->bestRank, int(code));
-            win->yen = win->yen && slot.unknown == 0
-                           ? std::optional(plusClamped(*win->yen, slot.yen))
-                           : std::nullopt;
-        }
-    }
+    for (int c = 1; c <= cards.cardCount(); ++c)
+        appendCardWins(wins, cards, c, keys[std::size_t(c)], basis);
     return wins;
+}
+
+void dropCardWins(std::vector<CardWin>& wins, int card, const CardStore& store,
+                  const std::vector<QString>& keys, const MoneyBasis& basis) {
+    std::vector<CardWin> kept;
+    kept.reserve(wins.size());
+    for (std::size_t i = 0; i < wins.size();) {
+        const int was = wins[i].card;
+        std::size_t end = i;
+        while (end < wins.size() && wins[end].card == was)
+            ++end;
+        const int now = was > card ? was - 1 : was;
+        if (was == card || now < 1 || std::size_t(now) >= keys.size()) {
+            // The card removed (or one the store no longer has).
+        } else if (keys[std::size_t(now)] == wins[i].cardKey) {
+            for (std::size_t w = i; w < end; ++w) {
+                kept.push_back(std::move(wins[w]));
+                kept.back().card = now;
+            }
+        } else {
+            appendCardWins(kept, store, now, keys[std::size_t(now)], basis);
+        }
+        i = end;
+    }
+    wins = std::move(kept);
 }
 
 ClaimTotals claimTotals(const std::vector<CardWin>& wins, QDate today) {

@@ -21,11 +21,21 @@ struct CardWin {
     std::optional<qint64> yen; // over its winning lines; nothing while any prize is unknown
     QDate deadline;
     QDate claimed; // invalid while not collected
+
+    bool operator==(const CardWin&) const = default;
 };
 
 // Every win of every checked card, by card then draw.
 std::vector<CardWin> storedWins(const CardStore& cards, const std::vector<QString>& keys,
                                 const MoneyBasis& basis);
+// Follows the removal of card `card` from the store `wins` were worked out from (`store` and
+// `keys` as they are after it): its wins go, the later cards move up one place, and a card whose
+// key changed with it (identical cards are numbered anew) has its wins worked out again.
+void dropCardWins(std::vector<CardWin>& wins, int card, const CardStore& store,
+                  const std::vector<QString>& keys, const MoneyBasis& basis);
+// The wins of stored card c (key: its key), by draw, added to `wins`.
+void appendCardWins(std::vector<CardWin>& wins, const CardStore& cards, int c, const QString& key,
+                    const MoneyBasis& basis);
 
 // What is still to be collected on `today`.
 struct ClaimTotals {

@@ -85,32 +85,83 @@ LedgerRow PurchaseLedger::rowOf(int cardIndex, const PurchaseCard& card, const C
     return row;
 }
 
+namespace {
+// What the row's wins (all of one card, by draw) leave to collect by `today`.
+void applyWins(LedgerRow& row, const CardWin* first, const CardWin* last, QDate today) {
+    row.wins = 0;
+    row.claimedWins = 0;
+    row.unclaimedYen = 0;
+    row.deadline = {};
+    row.claimed = {};
+    for (const CardWin* win = first; win != last; ++win) {
+        ++row.wins;
+        if (win->claimed.isValid()) {
+            ++row.claimedWins;
+            row.claimed = std::max(row.claimed, win->claimed);
+            continue;
+        }
+        if (deadlineState(win->deadline, today) != DeadlineState::Expired)
+            row.unclaimedYen = plusClamped(row.unclaimedYen, win->yen.value_or(0));
+    }
+    // The deadline that matters: the earliest one still open, else the last one.
+    for (const CardWin* w = first; w != last; ++w)
+        if (!w->claimed.isValid() && (!row.deadline.isValid() || w->deadline < row.deadline))
+            row.deadline = w->deadline;
+    if (row.wins > 0 && row.claimedWins == row.wins)
+        row.deadline = (last - 1)->deadline;
+}
+} // namespace
+
 void PurchaseLedger::build(const CardStore& store, const MoneyBasis& basis, QDate today) {
     m_rows.clear();
-    m_years.clear();
-    m_totals = {};
     m_rows.reserve(std::max(0, int(store.cardCount())));
-    std::map<int, LedgerTotals> years;
     const std::vector<CardWin> wins = storedWins(store, cardKeys(store), basis);
     auto win = wins.begin();
     for (int c = 1; c <= store.cardCount(); ++c) {
         LedgerRow& row = m_rows.emplace_back(rowOf(c, store.card(c), store.result(c), basis));
-        for (; win != wins.end() && win->card == c; ++win) {
-            ++row.wins;
-            if (win->claimed.isValid()) {
-                ++row.claimedWins;
-                row.claimed = std::max(row.claimed, win->claimed);
-                continue;
-            }
-            if (deadlineState(win->deadline, today) != DeadlineState::Expired)
-                row.unclaimedYen = plusClamped(row.unclaimedYen, win->yen.value_or(0));
-        }
-        // The deadline that matters: the earliest one still open, else the last one.
-        for (auto w = win - row.wins; w != win; ++w)
-            if (!w->claimed.isValid() && (!row.deadline.isValid() || w->deadline < row.deadline))
-                row.deadline = w->deadline;
-        if (row.wins > 0 && row.claimedWins == row.wins)
-            row.deadline = (win - 1)->deadline;
+        row.cardHash = store.cardHash(c);
+        const auto first = win;
+        while (win != wins.end() && win->card == c)
+            ++win;
+        applyWins(row, wins.data() + (first - wins.begin()), wins.data() + (win - wins.begin()),
+                  today);
+    }
+    sumUp();
+}
+
+bool PurchaseLedger::removeCard(int card, const CardStore& store, const MoneyBasis& basis,
+                                QDate today) {
+    if (card < 1 || std::size_t(card) > m_rows.size())
+        return false;
+    const quint64 hash = m_rows[std::size_t(card - 1)].cardHash;
+    m_rows.erase(m_rows.begin() + (card - 1));
+    bool others = false;
+    std::vector<QString> keys;
+    for (std::size_t i = 0; i < m_rows.size(); ++i) {
+        LedgerRow& row = m_rows[i];
+        row.card = int(i) + 1;
+        if (row.cardHash != hash)
+            continue;
+        // A card identical to the one removed: its key may now be the removed card's.
+        if (keys.empty())
+            keys = cardKeys(store);
+        std::vector<CardWin> wins;
+        appendCardWins(wins, store, row.card, keys[i + 1], basis);
+        const LedgerRow before = row;
+        applyWins(row, wins.data(), wins.data() + wins.size(), today);
+        others = others || row.wins != before.wins || row.claimedWins != before.claimedWins ||
+                 row.unclaimedYen != before.unclaimedYen || row.deadline != before.deadline ||
+                 row.claimed != before.claimed;
+    }
+    sumUp();
+    return others;
+}
+
+void PurchaseLedger::sumUp() {
+    m_totals = {};
+    m_years.clear();
+    std::map<int, LedgerTotals> years;
+    for (const LedgerRow& row : m_rows) {
         m_totals.unclaimed = plusClamped(m_totals.unclaimed, row.unclaimedYen);
         add(m_totals, row);
         add(years[row.year], row);
@@ -174,6 +225,25 @@ void LedgerModel::setLedger(PurchaseLedger ledger) {
     for (std::size_t i = 0; i < m_order.size(); ++i)
         m_order[i] = static_cast<int>(i);
     endResetModel();
+}
+
+bool LedgerModel::removeCard(int card, const CardStore& store, const MoneyBasis& basis) {
+    const int index = card - 1;
+    const auto shown = std::find(m_order.begin(), m_order.end(), index);
+    if (shown == m_order.end())
+        return false;
+    const int row = int(shown - m_order.begin());
+    beginRemoveRows({}, row, row);
+    const bool others = m_ledger.removeCard(card, store, basis, m_today);
+    m_order.erase(m_order.begin() + row);
+    // The rows keep their order: every later card is one place up.
+    for (int& i : m_order)
+        if (i > index)
+            --i;
+    endRemoveRows();
+    if (others && !m_order.empty())
+        Q_EMIT dataChanged(this->index(0, 0), this->index(rowCount() - 1, ColumnCount - 1));
+    return others;
 }
 
 int LedgerModel::rowCount(const QModelIndex& parent) const {

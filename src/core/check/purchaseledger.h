@@ -34,8 +34,10 @@ struct LedgerRow {
     qint64 unclaimedYen = 0; // of the wins still to collect, whose prize is known
     QDate deadline;          // the earliest deadline of a win not collected; else the last one
     QDate claimed;           // the latest day a win was collected
+    quint64 cardHash = 0;    // what the card's key is made from (CardStore::cardHash)
 
     int bestRank() const; // 1..5, or 6 with no prize, or 7 when nothing was checked
+    bool operator==(const LedgerRow&) const = default;
 };
 
 struct LedgerTotals {
@@ -45,12 +47,14 @@ struct LedgerTotals {
     int unknown = 0;
     qint64 unclaimed = 0;   // yen of wins not collected
     qint64 balance() const; // won − spent
+    bool operator==(const LedgerTotals&) const = default;
 };
 
 // The totals of one purchase year.
 struct YearTotals {
     int year = 0;
     LedgerTotals totals;
+    bool operator==(const YearTotals&) const = default;
 };
 
 // Every stored card with its cost and winnings, the grand totals and one subtotal per year.
@@ -59,6 +63,11 @@ public:
     // Wins whose deadline passed by `today` count as lost, not as still to collect (none without
     // a date).
     void build(const CardStore& store, const MoneyBasis& basis, QDate today = {});
+    // Follows the removal of card `card` from the store the ledger was built from (`store` is
+    // the store after it): its row goes, the later cards move up, and the cards that shared its
+    // key lose or gain their marks (their keys are numbered anew). True when a row other than
+    // the removed one changed in more than its card number.
+    bool removeCard(int card, const CardStore& store, const MoneyBasis& basis, QDate today = {});
 
     const std::vector<LedgerRow>& rows() const { return m_rows; }
     const LedgerTotals& totals() const { return m_totals; }
@@ -69,6 +78,9 @@ public:
                            const MoneyBasis& basis);
 
 private:
+    // The totals and the years over the rows.
+    void sumUp();
+
     std::vector<LedgerRow> m_rows;
     LedgerTotals m_totals;
     std::vector<YearTotals> m_years;
@@ -108,6 +120,9 @@ public:
     void setToday(QDate today) { m_today = today; }
 
     void setLedger(PurchaseLedger ledger);
+    // Drops the row of card `card` as PurchaseLedger::removeCard does, keeping the order shown.
+    // True when other rows changed too (sort again then).
+    bool removeCard(int card, const CardStore& store, const MoneyBasis& basis);
     const PurchaseLedger& ledger() const { return m_ledger; }
     // The card shown in a row, in the order sorted last.
     const LedgerRow& rowAt(int row) const { return m_ledger.rows()[m_order[row]]; }

@@ -8,6 +8,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <atomic>
 #include <limits>
 
 namespace kazuna {
@@ -62,6 +63,55 @@ ReadStatus readTable(const QString& path, std::vector<R>& table, int& line, File
 }
 } // namespace
 
+namespace {
+// splitmix64's finaliser: every bit of a field reaches every bit of the result.
+constexpr quint64 mixed(quint64 x) {
+    x ^= x >> 30;
+    x *= 0xbf58476d1ce4e5b9ULL;
+    x ^= x >> 27;
+    x *= 0x94d049bb133111ebULL;
+    return x ^ (x >> 31);
+}
+
+// The fields mixed one by one and chained by position: stable across runs and builds, unlike
+// qHash (the keys made from it are stored in the wins file).
+quint64 fieldHash(const PurchaseCard& card) {
+    quint64 h = 0x9e3779b97f4a7c15ULL;
+    for (int f = PurchaseCard::Number + 1; f <= PurchaseCard::FieldCount; ++f)
+        h = (h ^ mixed(static_cast<quint64>(card.field(f)) + quint64(f))) * 0x100000001b3ULL;
+    return mixed(h);
+}
+} // namespace
+
+quint64 CardStore::cardHash(int i) const {
+    if (i < 1 || i > slotCount())
+        return fieldHash(PurchaseCard{});
+    m_hashes.resize(m_cards.size(), 0);
+    quint64& h = m_hashes[std::size_t(i - 1)];
+    if (h == 0)
+        h = fieldHash(m_cards[std::size_t(i - 1)]);
+    return h;
+}
+
+void CardStore::forgetHash(int i) {
+    if (i >= 1 && std::size_t(i) <= m_hashes.size())
+        m_hashes[std::size_t(i - 1)] = 0;
+}
+
+namespace {
+std::atomic<quint64> versions{0};
+} // namespace
+
+void CardStore::markCardsChanged() {
+    m_cardsChanged = true;
+    m_cardsVersion = ++versions;
+    m_version = m_cardsVersion;
+}
+
+void CardStore::markChanged() {
+    m_version = ++versions;
+}
+
 void CardStore::setFolder(const QString& folder) {
     const QDir dir(folder);
     m_cardPath = dir.filePath(CardFileName);
@@ -73,9 +123,10 @@ CardStore::LoadReport CardStore::load() {
     LoadReport report;
     report.wins = m_wins.load();
     // The lines are sorted as they are read: the first save writes the cards as shown.
-    m_cardsChanged = true;
+    markCardsChanged();
     m_cards.clear();
     m_results.clear();
+    m_hashes.clear();
 
     m_emptied = false;
     const ReadStatus results =
@@ -115,9 +166,10 @@ CardStore::LoadReport CardStore::load() {
 }
 
 void CardStore::append(const PurchaseCard& card, const CardResult& result) {
-    m_cardsChanged = true;
+    markCardsChanged();
     ensureSlots(m_cardCount + 1);
     m_cards[m_cardCount] = card;
+    forgetHash(m_cardCount + 1);
     m_results[m_cardCount] = result;
     ++m_cardCount;
     ensureSlots(m_cardCount + 1);
@@ -132,9 +184,10 @@ void CardStore::ensureSlots(int slots) {
 
 PurchaseCard& CardStore::card(int i) {
     // Whoever takes a card to change it may change it.
-    m_cardsChanged = true;
+    markCardsChanged();
     i = std::max(i, 1);
     ensureSlots(i);
+    forgetHash(i);
     return m_cards[i - 1];
 }
 
@@ -144,6 +197,8 @@ const PurchaseCard& CardStore::card(int i) const {
 }
 
 CardResult& CardStore::result(int i) {
+    // Whoever takes a result to change it may change it.
+    markChanged();
     i = std::max(i, 1);
     ensureSlots(i);
     return m_results[i - 1];
@@ -238,6 +293,7 @@ bool CardStore::saveCards() {
     // change of the cards).
     ensureSlots(m_cardCount + 1);
     m_cards[std::size_t(m_cardCount)] = PurchaseCard{};
+    forgetHash(m_cardCount + 1);
     return ok;
 }
 
@@ -246,6 +302,7 @@ bool CardStore::saveResults() {
 }
 
 void CardStore::clearResults() {
+    markChanged();
     std::fill(m_results.begin(), m_results.end(), CardResult{});
 }
 
@@ -274,35 +331,43 @@ void CardStore::resetResult() {
 bool CardStore::removeCurrent() {
     if (!currentIsStored())
         return false;
-    m_cardsChanged = true;
+    markCardsChanged();
     // The cards after it move up one place, in one move of each table.
     ensureSlots(m_cardCount);
     std::move(m_cards.begin() + m_index, m_cards.begin() + m_cardCount,
               m_cards.begin() + (m_index - 1));
     std::move(m_results.begin() + m_index, m_results.begin() + m_cardCount,
               m_results.begin() + (m_index - 1));
+    if (std::size_t(m_index - 1) < m_hashes.size())
+        m_hashes.erase(m_hashes.begin() + (m_index - 1));
     --m_cardCount;
     m_cards.resize(m_cardCount);
     m_results.resize(m_cardCount);
+    if (m_hashes.size() > std::size_t(m_cardCount))
+        m_hashes.resize(std::size_t(m_cardCount));
     ensureSlots(m_cardCount + 1);
     m_emptied = m_cardCount == 0;
     return true;
 }
 
 CardStore::Tally CardStore::tally() const {
+    // One pass over the results, card by card: the window showing it asks after every change.
     Tally t;
-    for (int slot = 1; slot <= ResultSlotCount; ++slot) {
-        for (int i = 1; i <= m_cardCount; ++i) {
-            const CardResult& r = result(i);
-            if (!r.checked())
-                continue;
+    qint64 noPrize = 0;
+    const std::size_t count = std::min(std::size_t(m_cardCount), m_results.size());
+    for (std::size_t i = 0; i < count; ++i) {
+        const CardResult& r = m_results[i];
+        if (!r.checked())
+            continue;
+        for (int slot = 1; slot <= ResultSlotCount; ++slot) {
             const qint64 code = r.code(slot);
             if (code >= 1 && code <= 5)
-                ++t.prizes[code - 1];
-            else if (code == 6 && t.noPrize < std::numeric_limits<qint16>::max())
-                ++t.noPrize;
+                ++t.prizes[std::size_t(code - 1)];
+            else if (code == 6)
+                ++noPrize;
         }
     }
+    t.noPrize = qint16(std::min<qint64>(noPrize, std::numeric_limits<qint16>::max()));
     return t;
 }
 

@@ -86,7 +86,7 @@ public:
     };
     Undo undoPoint() const { return {current(), currentResult(), m_cardCount}; }
     void undo(const Undo& u) {
-        m_cardsChanged = true;
+        markCardsChanged();
         current() = u.card;
         currentResult() = u.result;
         m_cardCount = u.count;
@@ -109,7 +109,10 @@ public:
     // The program's own marks on the wins (told, seen, collected), saved with the cards and
     // results as one unit. A wins file that could not be read is kept in place by every save.
     const WinRecords& wins() const { return m_wins; }
-    WinRecords& wins() { return m_wins; }
+    WinRecords& wins() {
+        markChanged();
+        return m_wins;
+    }
 
     // Every results record becomes "not checked".
     void clearResults();
@@ -135,8 +138,21 @@ public:
     // The date of the current card's draw; invalid when the card names no draw.
     QDate drawDate() const;
 
+    // Changes whenever the stored cards (or their number) may have changed, and is never the
+    // same for two different states of any two stores of the run: whatever is worked out from
+    // the cards alone can be kept until it changes.
+    quint64 cardsVersion() const { return m_cardsVersion; }
+    // The same for anything the store holds: cards, results and the marks on the wins.
+    quint64 version() const { return m_version; }
+    // A hash of what the player entered on stored card i (every field but its position), stable
+    // across runs and builds: the cards' keys are made from it. Kept until the card changes.
+    quint64 cardHash(int i) const;
+
 private:
     void ensureSlots(int slots);
+    void markCardsChanged();
+    void markChanged();
+    void forgetHash(int i);
     QByteArray fileText(bool cards) const;
 
     QString m_cardPath;
@@ -148,12 +164,16 @@ private:
     // of the results leaves the cards file in place (checked and backed up, not rewritten):
     // checking every card would otherwise rewrite a file of 32,766 unchanged cards.
     bool m_cardsChanged = true;
+    quint64 m_cardsVersion = 0;
+    quint64 m_version = 0;
     FileStamp m_cardStamp;
     FileStamp m_resultStamp;
     QString m_changedFile;
     QString m_failureReason;
     WinRecords m_wins;
     std::vector<PurchaseCard> m_cards;
+    // cardHash() of each record, 0 until asked for; follows m_cards through every change.
+    mutable std::vector<quint64> m_hashes;
     std::vector<CardResult> m_results;
     qint16 m_cardCount = 0;
     qint16 m_index = 1;

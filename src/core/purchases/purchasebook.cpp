@@ -73,12 +73,15 @@ PurchaseBook::Written PurchaseBook::saveCurrentCard() {
 }
 
 bool PurchaseBook::removeCurrentCard(Written* written) {
+    const int index = m_store.currentIndex();
+    const quint64 before = m_store.version();
     if (!m_store.removeCurrent())
         return false;
     // With the last card gone both files go.
     const Written w = saved(m_store.save());
     if (written)
         *written = w;
+    Q_EMIT cardRemoved(index, before);
     Q_EMIT cardsChanged();
     Q_EMIT resultsChanged();
     return true;

@@ -98,6 +98,10 @@ public:
     bool setClaimed(int draw, const QString& cardKey, QDate date);
 
 Q_SIGNALS:
+    // Card `index` was removed from the book as it was at version `versionBefore` (of its
+    // store); cardsChanged() and resultsChanged() follow. A view built from that version can
+    // drop one row instead of building itself anew.
+    void cardRemoved(int index, quint64 versionBefore);
     void cardsChanged();
     void resultsChanged();
     // The purchase window moved to another card.

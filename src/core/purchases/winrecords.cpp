@@ -4,29 +4,13 @@
 
 #include <QHash>
 
+#include <algorithm>
+#include <optional>
+
 namespace kazuna {
 
 namespace {
 const QString DateFormat = QStringLiteral("yyyy/MM/dd");
-
-// splitmix64's finaliser: every bit of a field reaches every bit of the result.
-constexpr quint64 mixed(quint64 x) {
-    x ^= x >> 30;
-    x *= 0xbf58476d1ce4e5b9ULL;
-    x ^= x >> 27;
-    x *= 0x94d049bb133111ebULL;
-    return x ^ (x >> 31);
-}
-
-// The fields mixed one by one and chained by position: stable across runs and builds, unlike
-// qHash. Each field is mixed on its own, so the work per card is a few cycles a field (the
-// check of every card asks for the keys of 32,766 cards).
-quint64 fieldHash(const PurchaseCard& card) {
-    quint64 h = 0x9e3779b97f4a7c15ULL;
-    for (int f = PurchaseCard::Number + 1; f <= PurchaseCard::FieldCount; ++f)
-        h = (h ^ mixed(static_cast<quint64>(card.field(f)) + quint64(f))) * 0x100000001b3ULL;
-    return mixed(h);
-}
 
 // Sixteen lower-case hexadecimal digits.
 QString hexKey(quint64 h) {
@@ -53,33 +37,99 @@ bool validKey(QStringView key) {
 }
 } // namespace
 
+namespace {
+QString numberedKey(quint64 hash, int occurrence) {
+    QString key = hexKey(hash);
+    if (occurrence > 1)
+        key += u'-' + QString::number(occurrence);
+    return key;
+}
+
+// Every key from scratch.
+std::vector<QString> allKeys(const std::vector<quint64>& hashes) {
+    std::vector<QString> keys(hashes.size() + 1);
+    QHash<quint64, int> seen;
+    seen.reserve(qsizetype(hashes.size()));
+    for (std::size_t i = 0; i < hashes.size(); ++i)
+        keys[i + 1] = numberedKey(hashes[i], ++seen[hashes[i]]);
+    return keys;
+}
+
+// The keys of `hashes` from the keys of `before` when a few cards in one place were removed,
+// added or changed (a deletion, a registration, a correction): only the cards that share a
+// hash with those can be numbered differently, every other key stays. Nothing when the change
+// is larger.
+std::optional<std::vector<QString>> keysAfterSmallChange(const std::vector<quint64>& before,
+                                                         const std::vector<QString>& beforeKeys,
+                                                         const std::vector<quint64>& hashes) {
+    constexpr std::size_t MostChanged = 8;
+    const std::size_t n = before.size();
+    const std::size_t m = hashes.size();
+    if (beforeKeys.size() != n + 1)
+        return std::nullopt;
+    std::size_t prefix = 0;
+    while (prefix < n && prefix < m && before[prefix] == hashes[prefix])
+        ++prefix;
+    std::size_t suffix = 0;
+    while (suffix < n - prefix && suffix < m - prefix &&
+           before[n - 1 - suffix] == hashes[m - 1 - suffix])
+        ++suffix;
+    const std::size_t removed = n - prefix - suffix;
+    const std::size_t added = m - prefix - suffix;
+    if (removed > MostChanged || added > MostChanged)
+        return std::nullopt;
+
+    std::vector<quint64> touched; // the hashes whose cards may be numbered anew
+    for (std::size_t i = prefix; i < prefix + removed; ++i)
+        touched.push_back(before[i]);
+    for (std::size_t i = prefix; i < prefix + added; ++i)
+        touched.push_back(hashes[i]);
+    std::sort(touched.begin(), touched.end());
+    touched.erase(std::unique(touched.begin(), touched.end()), touched.end());
+    std::vector<QString> keys(m + 1);
+    std::copy(beforeKeys.begin() + 1, beforeKeys.begin() + 1 + qsizetype(prefix), keys.begin() + 1);
+    std::copy(beforeKeys.end() - qsizetype(suffix), beforeKeys.end(),
+              keys.end() - qsizetype(suffix));
+    std::vector<int> seen(touched.size(), 0);
+    for (std::size_t i = 0; i < m; ++i) {
+        const auto at = std::find(touched.begin(), touched.end(), hashes[i]);
+        if (at == touched.end())
+            continue;
+        // Every card of a touched hash is numbered by its place among them.
+        keys[i + 1] = numberedKey(hashes[i], ++seen[std::size_t(at - touched.begin())]);
+    }
+    return keys;
+}
+} // namespace
+
 std::vector<QString> cardKeys(const CardStore& cards) {
     // The keys are asked for after every change of results (the main window's wins, the ledger,
     // the check of new draws), while the cards themselves seldom change: the last keys are kept
-    // and given again for the same cards, which the hashes tell.
+    // for as long as the cards stay as they were, and a deletion, a registration or a
+    // correction renumbers only the cards that share a hash with the one it touched.
     struct Cache {
+        const CardStore* store = nullptr;
+        quint64 version = 0;
         std::vector<quint64> hashes;
         std::vector<QString> keys;
     };
     static thread_local Cache cache;
-    std::vector<quint64> hashes(std::size_t(cards.cardCount()));
-    for (int i = 1; i <= cards.cardCount(); ++i)
-        hashes[std::size_t(i - 1)] = fieldHash(cards.card(i));
-    if (hashes == cache.hashes && cache.keys.size() == hashes.size() + 1)
+    if (cache.store == &cards && cache.version == cards.cardsVersion() &&
+        cache.keys.size() == std::size_t(cards.cardCount()) + 1)
         return cache.keys;
 
-    std::vector<QString> keys(hashes.size() + 1);
-    QHash<quint64, int> seen;
-    seen.reserve(cards.cardCount());
-    for (std::size_t i = 0; i < hashes.size(); ++i) {
-        const int n = ++seen[hashes[i]];
-        QString key = hexKey(hashes[i]);
-        if (n > 1)
-            key += u'-' + QString::number(n);
-        keys[i + 1] = key;
+    std::vector<quint64> hashes(std::size_t(cards.cardCount()));
+    for (int i = 1; i <= cards.cardCount(); ++i)
+        hashes[std::size_t(i - 1)] = cards.cardHash(i);
+    if (hashes != cache.hashes || cache.keys.size() != hashes.size() + 1) {
+        std::optional<std::vector<QString>> keys =
+            keysAfterSmallChange(cache.hashes, cache.keys, hashes);
+        cache.keys = keys ? std::move(*keys) : allKeys(hashes);
+        cache.hashes = std::move(hashes);
     }
-    cache = {std::move(hashes), keys};
-    return keys;
+    cache.store = &cards;
+    cache.version = cards.cardsVersion();
+    return cache.keys;
 }
 
 WinRecords::Load WinRecords::parse(QStringView text, std::vector<WinMark>* marks) {

@@ -157,7 +157,10 @@ AmountDetailsWindow::AmountDetailsWindow(ProgramContext& program) : m_program(pr
 void AmountDetailsWindow::load() {
     // The money column follows the prize table as the draw history holds it.
     m_program.draws().refresh();
-    connect(&m_program.draws(), &DrawHistory::changed, this, &AmountDetailsWindow::showCurrentCard);
+    connect(&m_program.draws(), &DrawHistory::changed, this, [this] {
+        m_basis.reset();
+        showCurrentCard();
+    });
     PurchaseBook* book = &m_program.purchases();
     // Opened before the purchase window, the sheet reads the files itself and shows the newest
     // card, as the purchase window would.
@@ -240,8 +243,7 @@ void AmountDetailsWindow::showMoney() {
     // Only a stored card has results; a card being entered has won nothing yet.
     if (book.currentIsStored()) {
         const CardResult& result = book.currentResult();
-        const CardMoney money =
-            cardMoney(book.currentCard(), result, MoneyBasis(m_program.draws()));
+        const CardMoney money = cardMoney(book.currentCard(), result, basis());
         for (int k = 0; k < money.slotsUsed; ++k) {
             if (!result.checked() || result.code(k + 1) == 0)
                 continue; // not checked: nothing won yet, nothing to say
@@ -255,6 +257,12 @@ void AmountDetailsWindow::showMoney() {
     }
     for (int k = 0; k < 5; ++k)
         Won[k]->setVisible(Label3[3 + k]->isVisibleTo(this));
+}
+
+const MoneyBasis& AmountDetailsWindow::basis() {
+    if (!m_basis)
+        m_basis.emplace(m_program.draws());
+    return *m_basis;
 }
 
 void AmountDetailsWindow::setRowsBy(qint64 variant) {

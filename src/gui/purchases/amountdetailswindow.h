@@ -1,9 +1,12 @@
 #pragma once
 
+#include "core/check/cardmoney.h"
 #include "core/purchases/purchasecard.h"
 #include "gui/shell/formnames.h"
 
 #include <QWidget>
+
+#include <optional>
 
 class QFrame;
 class QLabel;
@@ -50,8 +53,12 @@ private:
     // Result row k (1..5): the text and colour of a result code.
     void showResult(int k, const ResultLook& look);
     void showMoney();
+    // The draws prepared for pricing, kept until the history changes: the sheet is shown again
+    // after every change of the cards.
+    const MoneyBasis& basis();
 
     ProgramContext& m_program;
+    std::optional<MoneyBasis> m_basis;
 };
 
 } // namespace kazuna

@@ -124,11 +124,15 @@ PurchaseLedgerWindow::PurchaseLedgerWindow(ProgramContext& program)
 void PurchaseLedgerWindow::load() {
     m_program.draws().refresh();
     // What the cards won follows the prize table as well as the cards.
-    connect(&m_program.draws(), &DrawHistory::changed, this, &PurchaseLedgerWindow::refresh);
+    connect(&m_program.draws(), &DrawHistory::changed, this, [this] {
+        m_basis.reset();
+        refresh();
+    });
     const PurchaseBook* book = &bookOf(m_program);
-    connect(book, &PurchaseBook::cardsChanged, this, &PurchaseLedgerWindow::refresh);
-    connect(book, &PurchaseBook::resultsChanged, this, &PurchaseLedgerWindow::refresh);
-    connect(book, &PurchaseBook::winsChanged, this, &PurchaseLedgerWindow::refresh);
+    connect(book, &PurchaseBook::cardRemoved, this, &PurchaseLedgerWindow::dropCard);
+    connect(book, &PurchaseBook::cardsChanged, this, &PurchaseLedgerWindow::refreshIfChanged);
+    connect(book, &PurchaseBook::resultsChanged, this, &PurchaseLedgerWindow::refreshIfChanged);
+    connect(book, &PurchaseBook::winsChanged, this, &PurchaseLedgerWindow::refreshIfChanged);
     refresh();
 
     // Widths from the longest texts a column holds, not from measuring every row.
@@ -148,18 +152,48 @@ void PurchaseLedgerWindow::load() {
     resize(twipsToPixelsX(12600), twipsToPixelsY(8400));
 }
 
-void PurchaseLedgerWindow::refresh() {
-    PurchaseLedger ledger;
+void PurchaseLedgerWindow::dropCard(int card, quint64 versionBefore) {
     const QDate today = m_program.services().clock->today();
-    m_model.setToday(today);
-    ledger.build(m_program.purchases().store(), MoneyBasis(m_program.draws()), today);
-    m_years.setLedger(ledger);
-    m_model.setLedger(std::move(ledger));
-    // A new ledger keeps the order the player chose.
+    if (m_builtFrom != std::pair(versionBefore, today))
+        return; // the cards and results signals that follow build it anew
+    const CardStore& store = m_program.purchases().store();
+    if (m_model.removeCard(card, store, basis()))
+        sortAsShown();
+    m_years.setLedger(m_model.ledger());
+    m_totals->setText(totalsText());
+    m_builtFrom = std::pair(store.version(), today);
+}
+
+void PurchaseLedgerWindow::sortAsShown() {
     const int column = m_grid->horizontalHeader()->sortIndicatorSection();
     if (column >= 0 && column < LedgerModel::ColumnCount)
         m_model.sort(column, m_grid->horizontalHeader()->sortIndicatorOrder());
+}
+
+void PurchaseLedgerWindow::refreshIfChanged() {
+    if (m_builtFrom !=
+        std::pair(m_program.purchases().store().version(), m_program.services().clock->today()))
+        refresh();
+}
+
+void PurchaseLedgerWindow::refresh() {
+    PurchaseLedger ledger;
+    const QDate today = m_program.services().clock->today();
+    const CardStore& store = m_program.purchases().store();
+    m_model.setToday(today);
+    ledger.build(store, basis(), today);
+    m_builtFrom = std::pair(store.version(), today);
+    m_years.setLedger(ledger);
+    m_model.setLedger(std::move(ledger));
+    // A new ledger keeps the order the player chose.
+    sortAsShown();
     m_totals->setText(totalsText());
+}
+
+const MoneyBasis& PurchaseLedgerWindow::basis() {
+    if (!m_basis)
+        m_basis.emplace(m_program.draws());
+    return *m_basis;
 }
 
 QString PurchaseLedgerWindow::totalsText() const {
@@ -189,7 +223,7 @@ void PurchaseLedgerWindow::setClaimed(bool claimed) {
     const std::vector<QString> keys = cardKeys(book.store());
     const QDate today = m_program.services().clock->today();
     int changed = 0;
-    for (const CardWin& win : storedWins(book.store(), keys, MoneyBasis(m_program.draws()))) {
+    for (const CardWin& win : storedWins(book.store(), keys, basis())) {
         if (win.card != card || win.claimed.isValid() == claimed)
             continue;
         if (!book.setClaimed(win.draw, win.cardKey, claimed ? today : QDate())) {

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "core/check/cardmoney.h"
 #include "core/check/purchaseledger.h"
 #include "gui/shell/formnames.h"
 
 #include <QWidget>
+
+#include <optional>
 
 class QLabel;
 class QPushButton;
@@ -27,6 +30,9 @@ public:
 
     // Rebuilds the ledger from the purchase book's cards and results as they are now.
     void refresh();
+    // The same, unless the book and the day are as the ledger was last built from: one change
+    // of the book is told by several signals.
+    void refreshIfChanged();
     const LedgerModel& model() const { return m_model; }
     QString totalsText() const;
 
@@ -38,9 +44,17 @@ public:
 
 private:
     void setClaimed(bool claimed);
+    // Follows a card's removal by dropping its row (see PurchaseBook::cardRemoved).
+    void dropCard(int card, quint64 versionBefore);
+    // Sorts by the column and order the header shows.
+    void sortAsShown();
+    // The draws prepared for pricing, kept until the history changes.
+    const MoneyBasis& basis();
 
     ProgramContext& m_program;
     Windows& m_windows;
+    std::optional<MoneyBasis> m_basis;
+    std::optional<std::pair<quint64, QDate>> m_builtFrom; // the book's version, the day
     LedgerModel m_model;
     YearTotalsModel m_years;
     QLabel* m_title;

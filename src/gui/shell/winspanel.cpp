@@ -52,9 +52,11 @@ WinsPanel::WinsPanel(ProgramContext& program, QWidget* parent)
         connect(&book, signal, this, &WinsPanel::refreshSoon);
     connect(&m_program.draws(), &DrawHistory::changed, this, [this] {
         m_basis.reset();
+        m_winsFrom.reset();
         refreshSoon();
     });
     connect(&m_program, &ProgramContext::arrivalsChecked, this, &WinsPanel::tell);
+    connect(&book, &PurchaseBook::cardRemoved, this, &WinsPanel::dropCard);
 }
 
 void WinsPanel::load() {
@@ -92,8 +94,7 @@ void WinsPanel::refresh() {
     const QDate today = m_program.services().clock->today();
     m_unseen->setVisible(book.isLoaded() && book.wins().unseenCount() > 0);
 
-    const ClaimTotals totals =
-        claimTotals(storedWins(book.store(), cardKeys(book.store()), basis()), today);
+    const ClaimTotals totals = claimTotals(wins(), today);
     const QString text = book.isLoaded() ? claimTotalsText(totals) : QString();
     m_unclaimed->setText(text);
     m_unclaimed->setVisible(!text.isEmpty());
@@ -110,6 +111,25 @@ void WinsPanel::refresh() {
             ? QStringLiteral("第%1回へのキャリーオーバー：%2").arg(latest + 1).arg(yenText(carry))
             : QString());
     m_carryOver->setVisible(carry > 0);
+}
+
+const std::vector<CardWin>& WinsPanel::wins() {
+    // Several changes of the book can come to one refresh, and one change to several: the wins
+    // are priced again only when the cards, results or marks changed since.
+    const CardStore& store = m_program.purchases().store();
+    if (m_winsFrom != store.version()) {
+        m_wins = storedWins(store, cardKeys(store), basis());
+        m_winsFrom = store.version();
+    }
+    return m_wins;
+}
+
+void WinsPanel::dropCard(int card, quint64 versionBefore) {
+    if (m_winsFrom != versionBefore)
+        return;
+    const CardStore& store = m_program.purchases().store();
+    dropCardWins(m_wins, card, store, cardKeys(store), basis());
+    m_winsFrom = store.version();
 }
 
 const MoneyBasis& WinsPanel::basis() {
@@ -147,7 +167,7 @@ void WinsPanel::showUnseen() {
     PurchaseBook& book = m_program.purchases();
     if (book.wins().unseenCount() == 0)
         return;
-    const std::vector<CardWin> wins = storedWins(book.store(), cardKeys(book.store()), basis());
+    const std::vector<CardWin>& wins = this->wins();
     QString text = QStringLiteral("【当選のお知らせ】\n");
     qint64 total = 0;
     for (const WinMark& mark : book.wins().marks()) {

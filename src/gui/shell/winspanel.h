@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/check/cardmoney.h"
+#include "core/check/claims.h"
 
 #include <QWidget>
 
@@ -46,6 +47,12 @@ private:
 
     ProgramContext& m_program;
     std::optional<MoneyBasis> m_basis;
+    // Every win of every card, as last worked out, and the version of the book's store it was
+    // worked out from (the history's changes clear it with the basis).
+    const std::vector<CardWin>& wins();
+    void dropCard(int card, quint64 versionBefore);
+    std::optional<quint64> m_winsFrom;
+    std::vector<CardWin> m_wins;
     bool m_refreshPending = false;
     QPushButton* m_unseen;
     QLabel* m_unclaimed;
