@@ -33,6 +33,8 @@ private Q_SLOTS:
     void failedRenameIsReportedAndFinishedLater();
     void changedFileIsNotOverwritten();
     void unchangedSaveWritesNothing();
+    void largeFilesAreComparedPieceByPiece_data();
+    void largeFilesAreComparedPieceByPiece();
     void backupsKeepTheLastGenerations();
     void backupsAreOrderedBySaveNotByClock();
     void backupHoldsTheWholePair();
@@ -263,6 +265,51 @@ void TstSafeSave::unchangedSaveWritesNothing() {
     writeAll(path, "same");
     QCOMPARE(saveFile(path, "same"), SaveResult::Unchanged);
     QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("backup"))));
+}
+
+// A full cards file is read back in pieces, never whole: a difference anywhere in it, or in its
+// length, must still tell a changed file and an unchanged save.
+void TstSafeSave::largeFilesAreComparedPieceByPiece_data() {
+    QTest::addColumn<qsizetype>("at"); // the byte changed; -1 none, the size: one byte added
+    const qsizetype size = 3 * 65536 + 100;
+    QTest::newRow("the same") << qsizetype(-1);
+    QTest::newRow("first byte") << qsizetype(0);
+    QTest::newRow("last byte of a piece") << qsizetype(65535);
+    QTest::newRow("first byte of the next") << qsizetype(65536);
+    QTest::newRow("last byte") << size - 1;
+    QTest::newRow("one byte more") << size;
+}
+
+void TstSafeSave::largeFilesAreComparedPieceByPiece() {
+    QFETCH(qsizetype, at);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("MyData.txt"));
+    QByteArray bytes(3 * 65536 + 100, Qt::Uninitialized);
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        bytes[i] = char('0' + i % 10);
+    writeAll(path, bytes);
+    const FileStamp stamp = stampFile(path);
+    QByteArray other = bytes;
+    if (at == bytes.size())
+        other.append('x');
+    else if (at >= 0)
+        other[at] = 'x';
+
+    // Saving what the file holds writes nothing; anything else is saved.
+    QCOMPARE(saveTogether({{path, other, stamp}}).result,
+             at < 0 ? SaveResult::Unchanged : SaveResult::Saved);
+    QCOMPARE(readAll(path), other);
+    if (at < 0)
+        return;
+    // Changed on disk since it was read, with the size and the time put back: only the content
+    // tells, whatever piece the change is in.
+    const FileStamp now = stampFile(path);
+    writeAll(path, at == bytes.size() ? other.chopped(1) + 'y' : bytes);
+    const timespec times[2] = {{now.modified / 1'000'000'000, now.modified % 1'000'000'000},
+                               {now.modified / 1'000'000'000, now.modified % 1'000'000'000}};
+    QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+    QVERIFY(fileMetadata(path).sameMetadata(now));
+    QCOMPARE(saveTogether({{path, QByteArray("new"), now}}).result, SaveResult::ChangedOnDisk);
 }
 
 void TstSafeSave::backupsKeepTheLastGenerations() {

@@ -149,14 +149,15 @@ inline quint64 digitsValue(const char* p, qsizetype length, bool wide) {
 
 // Reads bytes in which every line is exactly `fieldsPerRecord` whole numbers of 1 to 18 plain
 // digits with no leading zero ("0" itself aside), between single commas, each line ended by LF
-// or CR LF: the lines our own saves write. Each line's numbers go to `take(const qint64*)`,
-// which returns false to stop. Returns false as soon as the
+// or CR LF: the lines our own saves write. Each line's numbers are written where `place()`
+// says (asked once a line, before its first number), then `take()` is called, which returns
+// false to stop. Returns false as soon as the
 // bytes are anything else or `take` stops, having handed over the lines before: the caller then
 // starts again with the general reader, which knows every other rule. A field of such a line is
 // exactly the decimal text of its number, so nothing the general reader would keep is lost.
-template <class Take>
-bool readPlainRecords(const QByteArray& bytes, int fieldsPerRecord, Take&& take) {
-    qint64 values[64];
+template <class Place, class Take>
+bool readPlainRecordsInPlace(const QByteArray& bytes, int fieldsPerRecord, Place&& place,
+                             Take&& take) {
     if (fieldsPerRecord < 1 || fieldsPerRecord > 64)
         return false;
     // Our saves end every line, the last one too.
@@ -170,6 +171,7 @@ bool readPlainRecords(const QByteArray& bytes, int fieldsPerRecord, Take&& take)
     // after the other without waiting for each other: no field's length holds up the next.
     const char* fieldStart = data;
     int f = 0;
+    qint64* values = place();
     for (qsizetype base = 0; base < size; base += 64) {
         const qsizetype n = std::min<qsizetype>(64, size - base);
         const char next = base + n < size ? data[base + n] : '\0';
@@ -197,11 +199,22 @@ bool readPlainRecords(const QByteArray& bytes, int fieldsPerRecord, Take&& take)
             if (f + 1 != fieldsPerRecord)
                 return false;
             f = 0;
-            if (!take(static_cast<const qint64*>(values)))
+            if (!take())
                 return false;
+            if (fieldStart != data + size)
+                values = place();
         }
     }
     return true;
+}
+
+// The same, each line's numbers handed to `take(const qint64*)`.
+template <class Take>
+bool readPlainRecords(const QByteArray& bytes, int fieldsPerRecord, Take&& take) {
+    qint64 values[64];
+    return readPlainRecordsInPlace(
+        bytes, fieldsPerRecord, [&values]() -> qint64* { return values; },
+        [&] { return take(static_cast<const qint64*>(values)); });
 }
 
 // Writes every record as one line: each field as its plain decimal value, single commas, CR LF

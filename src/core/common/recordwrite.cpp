@@ -94,7 +94,16 @@ QByteArray recordsText(qsizetype count, int fieldsPerRecord, Fields fields) {
         for (qsizetype i = 0; i < n; ++i) {
             if (i > 0)
                 *p++ = ',';
-            p = std::to_chars(p, p + MostDigits, values[i]).ptr;
+            // Nearly every field of the card and result files is a number below 100.
+            const qint64 v = values[i];
+            if (v >= 0 && v < 10) {
+                *p++ = char('0' + v);
+            } else if (v >= 10 && v < 100) {
+                *p++ = char('0' + v / 10);
+                *p++ = char('0' + v % 10);
+            } else {
+                p = std::to_chars(p, p + MostDigits, v).ptr;
+            }
         }
         *p++ = '\r';
         *p++ = '\n';

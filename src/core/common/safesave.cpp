@@ -21,9 +21,6 @@ using namespace saving;
 
 namespace {
 
-// Fixed, so that a stamp taken earlier in the run compares with one taken now.
-constexpr std::size_t StampSeed = 0x4b617a756e61;
-
 std::function<void(SaveStep, int)>& stepHook() {
     static std::function<void(SaveStep, int)> hook;
     return hook;
@@ -91,12 +88,40 @@ FileStamp fileMetadata(const QString& path) {
     return stamp;
 }
 
+void ContentDigest::add(const char* data, qint64 size) {
+    // A cryptographic hash of a full cards file cost more than the rest of a save together:
+    // qHashBits over each piece, chained through its seed.
+    while (size > 0) {
+        if (m_pending.isEmpty() && size >= Piece) {
+            m_value = quint64(qHashBits(data, std::size_t(Piece), std::size_t(m_value)));
+            data += Piece;
+            size -= Piece;
+            continue;
+        }
+        const qint64 take = std::min(size, Piece - m_pending.size());
+        m_pending.append(data, qsizetype(take));
+        data += take;
+        size -= take;
+        if (m_pending.size() == Piece) {
+            m_value =
+                quint64(qHashBits(m_pending.constData(), std::size_t(Piece), std::size_t(m_value)));
+            m_pending.clear();
+        }
+    }
+}
+
+quint64 ContentDigest::value() const {
+    return quint64(
+        qHashBits(m_pending.constData(), std::size_t(m_pending.size()), std::size_t(m_value)));
+}
+
 FileStamp stampOf(const QString& path, const QByteArray& bytes) {
     FileStamp stamp = fileMetadata(path);
     if (!stamp.exists)
         return stamp;
-    // A cryptographic hash of a full cards file cost more than the rest of a save together.
-    stamp.digest = quint64(qHashBits(bytes.constData(), std::size_t(bytes.size()), StampSeed));
+    ContentDigest digest;
+    digest.add(bytes.constData(), bytes.size());
+    stamp.digest = digest.value();
     return stamp;
 }
 
@@ -140,17 +165,36 @@ SaveOutcome saveTogether(const std::vector<FileChange>& changes) {
         // Only a plain file is ever replaced: a folder or a device in its place stays.
         if (info.exists() && !exists)
             refusal = QStringLiteral("「%1」は通常のファイルではありません。").arg(name);
-        QByteArray current;
+        // Read in pieces, never whole: the file and its new content need not be held twice.
         bool readable = false;
+        bool same = false; // the file holds the new content already
+        ContentDigest digest;
         if (exists) {
+            same = c.content.has_value();
             QFile file(*real);
-            readable = file.open(QIODevice::ReadOnly);
-            if (readable)
-                current = file.readAll();
+            readable = file.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+            qint64 at = 0;
+            QByteArray piece(qsizetype(ContentDigest::Piece), Qt::Uninitialized);
+            while (readable) {
+                const qint64 got = file.read(piece.data(), piece.size());
+                if (got < 0)
+                    readable = false;
+                if (got <= 0)
+                    break;
+                digest.add(piece.constData(), got);
+                same = same && at + got <= c.content->size() &&
+                       std::memcmp(piece.constData(), c.content->constData() + at,
+                                   std::size_t(got)) == 0;
+                at += got;
+            }
+            same = same && readable && at == c.content->size();
         }
-        const FileStamp now = !QFileInfo::exists(c.path) ? FileStamp{}
-                              : readable                 ? stampOf(c.path, current)
-                                                         : stampOf(c.path, {});
+        FileStamp now;
+        if (QFileInfo::exists(c.path)) {
+            now = fileMetadata(c.path);
+            if (now.exists)
+                now.digest = (readable ? digest : ContentDigest{}).value();
+        }
         if (c.expected && now != *c.expected) {
             outcome.result = SaveResult::ChangedOnDisk;
             outcome.changedFile = name;
@@ -159,7 +203,7 @@ SaveOutcome saveTogether(const std::vector<FileChange>& changes) {
         keptStamps.push_back(now);
         if (c.kind == FileChange::Keep)
             continue;
-        const bool changes = !c.content ? exists : (!readable || current != *c.content);
+        const bool changes = !c.content ? exists : !same;
         if (!changes)
             continue;
         anyChange = true;

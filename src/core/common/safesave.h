@@ -30,6 +30,18 @@ struct FileStamp {
         return exists == other.exists && size == other.size && modified == other.modified;
     }
 };
+// The digest of a stamp, taken in pieces of any size: the same bytes give the same value however
+// they are cut, so a file can be compared while it is read a piece at a time.
+class ContentDigest {
+public:
+    static constexpr qint64 Piece = 1 << 16;
+    void add(const char* data, qint64 size);
+    quint64 value() const;
+
+private:
+    QByteArray m_pending; // the start of a piece cut short
+    quint64 m_value = 0x4b617a756e61;
+};
 // The stamp of `bytes` as read from `path` (size and time from the file system).
 FileStamp stampOf(const QString& path, const QByteArray& bytes);
 // Reads the file to stamp it; a missing file has the empty stamp.

@@ -28,24 +28,16 @@ ReadStatus readTable(const QString& path, std::vector<R>& table, int& line, File
     line = file.line;
     if (file.status != ReadStatus::Ok)
         return file.status;
-    // With one more for the spare record. Every line is a record: the table is sized once and
-    // each record written in its place.
-    const std::size_t lines = std::size_t(lineEnds(file.bytes));
-    table.reserve(lines + 2);
-    table.resize(lines);
-    std::size_t taken = 0;
-    const bool plain = readPlainRecords(file.bytes, R::FieldCount, [&](const qint64* v) {
-        if (taken == table.size())
-            table.emplace_back();
-        qint64* const out = table[taken++].fields.data();
-        for (int i = 0; i < R::FieldCount; ++i)
-            out[i] = v[i];
-        return true;
-    });
-    if (plain) {
-        table.resize(taken);
+    // Room for as many records as the bytes can hold (a record takes at least a digit and a
+    // separator a field), and one more for the spare record: room never touched costs no memory,
+    // and each record is read straight into its place.
+    table.clear();
+    table.reserve(std::size_t(file.bytes.size()) / std::size_t(2 * R::FieldCount) + 2);
+    const bool plain = readPlainRecordsInPlace(
+        file.bytes, R::FieldCount, [&table] { return table.emplace_back().fields.data(); },
+        [] { return true; });
+    if (plain)
         return ReadStatus::Ok;
-    }
     // Not as our saves write it: the general reader, with every rule.
     table.clear();
     checkDataContent(file);
