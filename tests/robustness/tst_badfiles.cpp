@@ -27,6 +27,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -858,11 +859,18 @@ void TstBadFiles::settingsFile() {
     std::optional<SettingsStore> settings;
     std::optional<Windows> windows;
     MainWindow* main = nullptr;
+    bool written = false;
     withFault(fault, settingsDir.path(), [&] {
         settings.emplace(path);
         windows.emplace(env->fakes.services(), *settings, Windows::Config{env->dir()});
         main = windows->main();
+        // The start writes the settings just after its first picture.
+        QSignalSpy spy(main, &MainWindow::startWritten);
+        main->show();
+        written = spy.wait();
+        main->hide();
     });
+    QVERIFY(written);
     // The data stay where they are, whether or not the settings could be stored.
     QCOMPARE(windows->config().installFolder, env->dir());
     QCOMPARE(main->openCount(), openCount);

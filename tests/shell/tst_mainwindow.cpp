@@ -73,8 +73,15 @@ void TstMainWindow::loadShowsCalendarAndPublishesFields() {
              QStringLiteral(" 今日、8月22日(木)は第98回抽選日です"));
     QCOMPARE(DrawCalendar::latestHeld(env->fakes.clock->date).number, 97);
     QCOMPARE(DrawCalendar::latestHeld(env->fakes.clock->date).date, QDate(2002, 8, 15));
+    // The start writes the settings only once its first picture is on the screen.
+    QCOMPARE(env->settings().read(QStringLiteral("Settings"), QStringLiteral("InstallDir")),
+             QString());
+    QSignalSpy written(main, &MainWindow::startWritten);
+    main->show();
+    QVERIFY(written.wait());
     QCOMPARE(env->settings().read(QStringLiteral("Settings"), QStringLiteral("InstallDir")),
              QDir::toNativeSeparators(env->dir()));
+    main->hide();
     QCOMPARE(env->windows().draws().drawPath(), env->path(QStringLiteral("OldData.dat")));
     QVERIFY(!main->findChild<QPushButton*>(QStringLiteral("PrintX"))->isEnabled());
     QCOMPARE(main->findChild<QPushButton*>(QStringLiteral("SysEnd"))->text(),
@@ -101,7 +108,11 @@ void TstMainWindow::launchCounter() {
     QFETCH(QString, storedAfter);
     if (!stored.isEmpty())
         env->settings().save(QStringLiteral("Settings"), QStringLiteral("TnuocNepo"), stored);
-    QCOMPARE(int(env->windows().main()->openCount()), count);
+    MainWindow* main = env->windows().main();
+    QCOMPARE(int(main->openCount()), count);
+    QSignalSpy written(main, &MainWindow::startWritten);
+    main->show();
+    QVERIFY(written.wait());
     QCOMPARE(env->settings().read(QStringLiteral("Settings"), QStringLiteral("TnuocNepo")),
              storedAfter);
 }

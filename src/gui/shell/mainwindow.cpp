@@ -390,13 +390,7 @@ void MainWindow::load() {
     ToCard->setEnabled(false);
     m_quickPick.resetCounter();
 
-    // Stored for whoever looks at the settings; the program itself takes the folder from its
-    // configuration.
-    m_windows.settings().store(ProgramSettings::InstallFolder,
-                               QDir::toNativeSeparators(m_windows.config().installFolder));
-
     readOpenCount();
-    storeOpenCount();
 
     Label2->setText(DrawCalendar::calendarText(m_windows.services().clock->today()));
 
@@ -414,6 +408,25 @@ void MainWindow::load() {
     m_wins->load();
     // Only with the player's consent: the option is off until ticked.
     QTimer::singleShot(0, this, [this] { m_windows.results().checkAtStart(this); });
+}
+
+bool MainWindow::event(QEvent* event) {
+    const bool firstPicture = !m_pictured && event->type() == QEvent::UpdateRequest;
+    const bool handled = QMainWindow::event(event);
+    if (firstPicture) {
+        m_pictured = true;
+        // A write of the settings waits for the disk (the settings file is locked, and the lock
+        // is synced): the start's own writes come after its first picture.
+        QTimer::singleShot(0, this, [this] {
+            // Stored for whoever looks at the settings; the program itself takes the folder
+            // from its configuration.
+            m_windows.settings().store(ProgramSettings::InstallFolder,
+                                       QDir::toNativeSeparators(m_windows.config().installFolder));
+            storeOpenCount();
+            Q_EMIT startWritten();
+        });
+    }
+    return handled;
 }
 
 void MainWindow::readOpenCount() {

@@ -92,8 +92,14 @@ public:
 
     QAction* action(const QString& name) const;
 
+Q_SIGNALS:
+    // The start's own settings (the launch counter, the data folder) were written, just after
+    // the first picture.
+    void startWritten();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     QLabel* Label2;
@@ -122,7 +128,8 @@ private:
 
     Windows& m_windows;
     WebLinks m_web{m_windows, this};
-    QString m_counterText; // stored form of the launch counter
+    QString m_counterText;   // stored form of the launch counter
+    bool m_pictured = false; // the first picture was painted
     QuickPick m_quickPick;
     int m_ticks = 0; // Timer1 ticks since the last waitFiveTicks began
     QLabel* m_behind = nullptr;
