@@ -14,6 +14,7 @@
 #include "gui/shell/windowregistry.h"
 
 #include <QDir>
+#include <QEvent>
 #include <QTimer>
 
 #include <algorithm>
@@ -50,15 +51,8 @@ QString ProgramStart::openCounterText(int count) {
 }
 
 void ProgramStart::run(MainWindow& main) {
-    SettingsStore& settings = m_program.settings();
     const ProgramContext::Config& config = m_program.config();
-    // Stored for whoever looks at the settings; the program itself takes the folder from its
-    // configuration.
-    settings.store(ProgramSettings::InstallFolder, QDir::toNativeSeparators(config.installFolder));
-
-    const int count = nextOpenCount(settings.text(ProgramSettings::OpenCounter));
-    m_program.setOpenCount(count);
-    settings.store(ProgramSettings::OpenCounter, openCounterText(count));
+    m_program.setOpenCount(nextOpenCount(m_program.settings().text(ProgramSettings::OpenCounter)));
 
     reportImport(&main, m_program.draws().importDrawFile(), DrawImportFileName, DrawFileName);
     reportImport(&main, m_program.purchases().importCardFile(), CardImportFileName, CardFileName);
@@ -74,6 +68,30 @@ void ProgramStart::run(MainWindow& main) {
     // Only with the player's consent: the option is off until ticked.
     QTimer::singleShot(0, &main,
                        [&program = m_program, &main] { program.results().checkAtStart(&main); });
+    // A write of the settings waits for the disk (the settings file is locked, and the lock is
+    // synced): the start's own writes come after the main window's first picture, which is
+    // painted when it handles its first update request.
+    m_main = &main;
+    main.installEventFilter(this);
+}
+
+bool ProgramStart::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_main && event->type() == QEvent::UpdateRequest) {
+        m_main->removeEventFilter(this);
+        m_main = nullptr;
+        QTimer::singleShot(0, this, &ProgramStart::writeSettings);
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void ProgramStart::writeSettings() {
+    SettingsStore& settings = m_program.settings();
+    // Stored for whoever looks at the settings; the program itself takes the folder from its
+    // configuration.
+    settings.store(ProgramSettings::InstallFolder,
+                   QDir::toNativeSeparators(m_program.config().installFolder));
+    settings.store(ProgramSettings::OpenCounter, openCounterText(m_program.openCount()));
+    Q_EMIT startWritten();
 }
 
 void ProgramStart::reportImport(QWidget* parent, const ImportOutcome& outcome,

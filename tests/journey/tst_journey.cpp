@@ -36,6 +36,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
 
@@ -364,8 +365,10 @@ void TstJourney::cleanup() {
 void TstJourney::launch() {
     SplashWindow* splash = env->windows().splash();
     splash->show();
+    QSignalSpy written(&env->start(), &ProgramStart::startWritten);
     QTest::keyClick(splash, Qt::Key_Space);
     QVERIFY(main()->isVisible());
+    QVERIFY(written.count() > 0 || written.wait());
     QVERIFY(!env->windows().isLoaded(QStringLiteral("frmSplash")));
 }
 

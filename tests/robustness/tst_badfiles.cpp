@@ -27,6 +27,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -860,12 +861,19 @@ void TstBadFiles::settingsFile() {
     std::optional<ProgramContext> program;
     std::optional<ProgramStart> start;
     MainWindow* main = nullptr;
+    bool written = false;
     withFault(fault, settingsDir.path(), [&] {
         settings.emplace(path);
         program.emplace(env->fakes.services(), *settings, ProgramContext::Config{env->dir()});
         start.emplace(*program);
         main = program->windows().main();
+        // The start writes the settings just after its first picture.
+        QSignalSpy spy(&*start, &ProgramStart::startWritten);
+        main->show();
+        written = spy.wait();
+        main->hide();
     });
+    QVERIFY(written);
     // The data stay where they are, whether or not the settings could be stored.
     QCOMPARE(program->config().installFolder, env->dir());
     QVERIFY(main);

@@ -74,8 +74,15 @@ void TstMainWindow::loadShowsCalendarAndPublishesFields() {
              QStringLiteral(" 今日、8月22日(木)は第98回抽選日です"));
     QCOMPARE(DrawCalendar::latestHeld(env->fakes.clock->date).number, 97);
     QCOMPARE(DrawCalendar::latestHeld(env->fakes.clock->date).date, QDate(2002, 8, 15));
+    // The start writes the settings only once its first picture is on the screen.
+    QCOMPARE(env->settings().read(QStringLiteral("Settings"), QStringLiteral("InstallDir")),
+             QString());
+    QSignalSpy written(&env->start(), &ProgramStart::startWritten);
+    main->show();
+    QVERIFY(written.wait());
     QCOMPARE(env->settings().read(QStringLiteral("Settings"), QStringLiteral("InstallDir")),
              QDir::toNativeSeparators(env->dir()));
+    main->hide();
     QCOMPARE(env->program().draws().drawPath(), env->path(QStringLiteral("OldData.dat")));
     QVERIFY(!main->findChild<QPushButton*>(QStringLiteral("PrintX"))->isEnabled());
     QCOMPARE(main->findChild<QPushButton*>(QStringLiteral("SysEnd"))->text(),
@@ -102,8 +109,11 @@ void TstMainWindow::launchCounter() {
     QFETCH(QString, storedAfter);
     if (!stored.isEmpty())
         env->settings().save(QStringLiteral("Settings"), QStringLiteral("TnuocNepo"), stored);
-    env->windows().main();
+    MainWindow* main = env->windows().main();
     QCOMPARE(env->program().openCount(), count);
+    QSignalSpy written(&env->start(), &ProgramStart::startWritten);
+    main->show();
+    QVERIFY(written.wait());
     QCOMPARE(env->settings().read(QStringLiteral("Settings"), QStringLiteral("TnuocNepo")),
              storedAfter);
 }
@@ -133,7 +143,9 @@ void TstMainWindow::startRunsOncePerRun() {
     MainWindow* main = env->windows().main();
     QCOMPARE(env->program().openCount(), 1);
     env->writeFile(QStringLiteral("kazuna_Data.txt"), Draw);
+    QSignalSpy written(&env->start(), &ProgramStart::startWritten);
     main->show();
+    QVERIFY(written.wait());
     env->fakes.messageBox->expect(QStringLiteral("終了しますか？"), MsgAnswer::Yes);
     QVERIFY(main->close());
     QVERIFY(env->windows().main() != main);

@@ -35,6 +35,7 @@ public:
     Fakes fakes;
     SettingsStore& settings() { return *m_settings; }
     ProgramContext& program() { return *m_program; }
+    ProgramStart& start() { return *m_start; }
     Windows& windows() { return m_program->windows(); }
 
     // Empty when every box was expected and every expectation used; else what went wrong.
