@@ -261,7 +261,7 @@ void AmountDetailsWindow::showMoney() {
 
 const MoneyBasis& AmountDetailsWindow::basis() {
     if (!m_basis)
-        m_basis.emplace(m_windows.draws());
+        m_basis = sharedMoneyBasis(m_windows.draws());
     return *m_basis;
 }
 

@@ -190,7 +190,7 @@ void PurchaseLedgerWindow::refresh() {
 
 const MoneyBasis& PurchaseLedgerWindow::basis() {
     if (!m_basis)
-        m_basis.emplace(m_windows.draws());
+        m_basis = sharedMoneyBasis(m_windows.draws());
     return *m_basis;
 }
 

@@ -133,7 +133,7 @@ void WinsPanel::dropCard(int card, quint64 versionBefore) {
 
 const MoneyBasis& WinsPanel::basis() {
     if (!m_basis)
-        m_basis.emplace(m_windows.draws());
+        m_basis = sharedMoneyBasis(m_windows.draws());
     return *m_basis;
 }
 
