@@ -35,6 +35,8 @@ private Q_SLOTS:
     void amount();
     void deletionMovesLaterCardsUp();
     void deletingTheOnlyCardRemovesBothFiles();
+    void largeFilesAreWrittenAsTheyAreMade_data();
+    void largeFilesAreWrittenAsTheyAreMade();
     void resultsAloneLeaveTheCardsFileInPlace();
     void resultsAndTally();
     void drawDate_data();
@@ -178,6 +180,48 @@ void TstCardStore::deletingTheOnlyCardRemovesBothFiles() {
     QCOMPARE(s.save(), CardStore::Save::Saved);
     QVERIFY(!exists(CardFileName));
     QVERIFY(!exists(ResultFileName));
+}
+
+// A save writes the files in pieces as it makes them, and compares them with the files on the
+// way: a change anywhere (or none) in files of many pieces must come out as a whole-file save
+// would.
+void TstCardStore::largeFilesAreWrittenAsTheyAreMade_data() {
+    QTest::addColumn<int>("changed"); // the card whose result changes; 0: none
+    QTest::newRow("nothing changed") << 0;
+    QTest::newRow("the first card") << 1;
+    QTest::newRow("a card in the middle") << 1234;
+    QTest::newRow("the last card") << 3000;
+}
+
+void TstCardStore::largeFilesAreWrittenAsTheyAreMade() {
+    QFETCH(int, changed);
+    QByteArray cards;
+    QByteArray before;
+    QByteArray after;
+    for (int i = 1; i <= 3000; ++i) {
+        cards += cardLine(i, 97 + i % 50, {LineA, LineB});
+        const QByteArray line = resultLine(i, 1, {6, i % 7 == 0 ? 5 : 6});
+        before += line;
+        after += i == changed ? resultLine(i, 1, {3}) : line;
+    }
+    write(CardFileName, cards);
+    write(ResultFileName, before);
+    CardStore s = loaded();
+    QVERIFY(s.saveResults());
+    QVERIFY(!exists(QStringLiteral("backup")));
+    if (changed > 0)
+        s.setResultOf(changed, 1, {3, 0, 0, 0, 0});
+    QVERIFY(s.saveResults());
+    QCOMPARE(read(ResultFileName), after);
+    QCOMPARE(read(CardFileName), cards);
+    QCOMPARE(exists(QStringLiteral("backup")), changed > 0);
+    // The stamps taken on the way are the files': the next save is not refused.
+    s.setResultOf(1, 1, {4, 0, 0, 0, 0});
+    QCOMPARE(s.save(), CardStore::Save::Saved);
+    // Nor would a change made by another program pass unseen.
+    write(ResultFileName, read(ResultFileName).replace("1,1,1,4,", "1,1,1,5,"));
+    s.setResultOf(2, 1, {4, 0, 0, 0, 0});
+    QCOMPARE(s.save(), CardStore::Save::ChangedOnDisk);
 }
 
 // Checking cards changes results only: the cards file is not rewritten, yet it is still checked

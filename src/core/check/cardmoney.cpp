@@ -64,6 +64,23 @@ MoneyBasis::MoneyBasis(const DrawTable& draws, int drawCount, const PrizeTable& 
 MoneyBasis::MoneyBasis(const DrawHistory& history)
     : MoneyBasis(history.table(), history.drawCount(), history.prizes()) {}
 
+std::shared_ptr<const MoneyBasis> sharedMoneyBasis(const DrawHistory& history) {
+    struct Kept {
+        const DrawHistory* history = nullptr;
+        quint64 version = 0;
+        std::shared_ptr<const MoneyBasis> basis;
+    };
+    static thread_local Kept kept;
+    if (kept.history != &history || kept.version != history.version() || !kept.basis) {
+        // The old one goes first: two copies at once are what sharing is meant to spare.
+        kept.basis.reset();
+        kept.basis = std::make_shared<const MoneyBasis>(history);
+        kept.history = &history;
+        kept.version = history.version();
+    }
+    return kept.basis;
+}
+
 CardMoney cardMoney(const PurchaseCard& card, const CardResult& result, const MoneyBasis& basis) {
     CardMoney money;
     const qint64 first = card.field(PurchaseCard::Draw);

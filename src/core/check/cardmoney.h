@@ -7,6 +7,7 @@
 #include "core/purchases/purchasecard.h"
 
 #include <array>
+#include <memory>
 
 namespace kazuna {
 
@@ -26,6 +27,10 @@ private:
     PreparedDraws m_draws;
     const PrizeTable* m_prizes;
 };
+
+// The basis for the history as it is now, one for every window that prices cards: the draws are
+// prepared once per change of the history (a copy of every draw's numbers at the formats' limits).
+std::shared_ptr<const MoneyBasis> sharedMoneyBasis(const DrawHistory& history);
 
 // What one result slot of a card won.
 struct SlotMoney {

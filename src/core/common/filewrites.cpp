@@ -37,13 +37,8 @@ QString systemError() {
 
 // Writes and syncs a whole file; false with the reason on any shortfall. With `like`, the new
 // file takes that file's permissions and, where permitted, its owner and group.
-bool writeSynced(const QString& path, const QByteArray& content, const QString& like,
-                 QString* error) {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        *error = file.errorString();
-        return false;
-    }
+// The owner, group and permissions of `like` for a new file (when there is a `like`).
+void takeOwnership(QFile& file, const QString& like) {
     struct stat old {};
     if (!like.isEmpty() && ::stat(native(like).constData(), &old) == 0) {
         // Only the administrator may give a file away; a member of the group may still keep the
@@ -54,6 +49,16 @@ bool writeSynced(const QString& path, const QByteArray& content, const QString& 
         if (::fchmod(file.handle(), old.st_mode & 07777) != 0 || owned != 0)
             file.setPermissions(QFileInfo(like).permissions());
     }
+}
+
+bool writeSynced(const QString& path, const QByteArray& content, const QString& like,
+                 QString* error) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        *error = file.errorString();
+        return false;
+    }
+    takeOwnership(file, like);
     // A short write (full disk, size limit) only shows when the buffer is flushed.
     if (file.write(content) != content.size() || !file.flush() || ::fsync(file.handle()) != 0) {
         *error = file.errorString();
@@ -62,6 +67,33 @@ bool writeSynced(const QString& path, const QByteArray& content, const QString& 
         return false;
     }
     file.close();
+    return true;
+}
+
+// Writes content made in pieces as writeSynced writes a whole one; `digest` is its stamp's.
+bool writePiecesSynced(const QString& path, const ContentPieces& pieces, const QString& like,
+                       quint64* digest, QString* error) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        *error = file.errorString();
+        return false;
+    }
+    takeOwnership(file, like);
+    ContentDigest made;
+    QByteArray piece;
+    for (; pieces(piece); piece.clear()) {
+        made.add(piece.constData(), piece.size());
+        if (file.write(piece) != piece.size())
+            break;
+    }
+    if (!piece.isEmpty() || !file.flush() || ::fsync(file.handle()) != 0) {
+        *error = file.errorString();
+        file.close();
+        QFile::remove(path);
+        return false;
+    }
+    file.close();
+    *digest = made.value();
     return true;
 }
 

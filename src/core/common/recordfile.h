@@ -227,6 +227,11 @@ QByteArray numberRecordsText(const std::vector<qint64>& values, int fieldsPerRec
 // of all the values is made first.
 QByteArray numberRecordsText(qsizetype count, int fieldsPerRecord,
                              const std::function<const qint64*(qsizetype)>& record);
+// The same text in pieces of about 64 KB, one a call (see ContentPieces): a save can write a
+// file of megabytes without holding its text. `record` must stay valid while the pieces are made.
+std::function<bool(QByteArray& out)>
+numberRecordsPieces(qsizetype count, int fieldsPerRecord,
+                    std::function<const qint64*(qsizetype)> record);
 // The same for records of whole numbers, given record after record in one list.
 bool writeNumberRecords(const QString& path, const std::vector<qint64>& values, int fieldsPerRecord,
                         QString* error = nullptr);

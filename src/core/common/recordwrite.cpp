@@ -81,10 +81,14 @@ namespace {
 // Digits are written straight into the buffer, with room made for a whole record at a time.
 // `fields(i)` is record i's values and their number.
 template <class Fields>
-QByteArray recordsText(qsizetype count, int fieldsPerRecord, Fields fields) {
+QByteArray recordsText(qsizetype count, int fieldsPerRecord, Fields fields,
+                       qsizetype sizeHint = 0) {
     constexpr int MostDigits = 20; // a sign and nineteen digits
     const qsizetype recordRoom = qsizetype(std::max(fieldsPerRecord, 1)) * (MostDigits + 1) + 2;
     QByteArray out;
+    // Room for the text as large as it is expected to be: made once, not step by step.
+    if (sizeHint > 0)
+        out.resize(sizeHint + recordRoom);
     qsizetype used = 0;
     for (qsizetype r = 0; r < count; ++r) {
         if (out.size() - used < recordRoom)
@@ -128,6 +132,27 @@ QByteArray numberRecordsText(qsizetype count, int fieldsPerRecord,
     return recordsText(count, fieldsPerRecord, [&](qsizetype r) {
         return std::pair(record(r), qsizetype(fieldsPerRecord));
     });
+}
+
+std::function<bool(QByteArray& out)>
+numberRecordsPieces(qsizetype count, int fieldsPerRecord,
+                    std::function<const qint64*(qsizetype)> record) {
+    constexpr qsizetype PieceBytes = 64 * 1024;
+    const qsizetype perPiece =
+        std::max<qsizetype>(1, PieceBytes / (4 * std::max(fieldsPerRecord, 1)));
+    return [next = qsizetype(0), count, fieldsPerRecord, record = std::move(record),
+            perPiece](QByteArray& out) mutable {
+        if (next >= count)
+            return false;
+        const qsizetype first = next;
+        const qsizetype records = std::min(perPiece, count - first);
+        out.append(recordsText(
+            records, fieldsPerRecord,
+            [&](qsizetype r) { return std::pair(record(first + r), qsizetype(fieldsPerRecord)); },
+            PieceBytes));
+        next = first + records;
+        return true;
+    };
 }
 
 bool writeNumberRecords(const QString& path, const std::vector<qint64>& values, int fieldsPerRecord,

@@ -21,6 +21,50 @@ using namespace saving;
 
 namespace {
 
+// New content compared with a file's bytes as they are read, a piece at a time: content made in
+// pieces is made only as far as it agrees with the file.
+class ContentComparer {
+public:
+    explicit ContentComparer(const FileChange& change) {
+        if (change.makePieces)
+            m_pieces = change.makePieces();
+        else if (change.content)
+            m_piece = *change.content;
+        else
+            m_same = false;
+    }
+    void feed(const char* data, qint64 size) {
+        while (m_same && size > 0) {
+            if (m_at == m_piece.size() && !refill()) {
+                m_same = false; // the file is longer
+                return;
+            }
+            const qint64 n = std::min(size, qint64(m_piece.size() - m_at));
+            m_same = std::memcmp(data, m_piece.constData() + m_at, std::size_t(n)) == 0;
+            m_at += qsizetype(n);
+            data += n;
+            size -= n;
+        }
+    }
+    // At the end of the file: whether it holds the new content, no more and no less.
+    bool same() { return m_same && m_at == m_piece.size() && !refill(); }
+
+private:
+    bool refill() {
+        m_piece.clear();
+        m_at = 0;
+        while (m_pieces && m_piece.isEmpty())
+            if (!m_pieces(m_piece))
+                return false;
+        return !m_piece.isEmpty();
+    }
+
+    ContentPieces m_pieces;
+    QByteArray m_piece;
+    qsizetype m_at = 0;
+    bool m_same = true;
+};
+
 std::function<void(SaveStep, int)>& stepHook() {
     static std::function<void(SaveStep, int)> hook;
     return hook;
@@ -33,14 +77,23 @@ std::function<bool(const QString&)>& backupFailureHandler() {
 
 // Each file's stamp once the save holds: a kept file as it was found, a written one with its
 // new content, a removed one absent.
+// `streamed`: the digest of content made in pieces and written; nothing for such content that was
+// already in place.
 std::vector<FileStamp> stampsAfter(const std::vector<FileChange>& changes,
-                                   const std::vector<FileStamp>& kept) {
+                                   const std::vector<FileStamp>& kept,
+                                   const std::vector<std::optional<quint64>>& streamed = {}) {
     std::vector<FileStamp> stamps;
     for (std::size_t i = 0; i < changes.size(); ++i) {
         const FileChange& c = changes[i];
-        stamps.push_back(c.kind == FileChange::Keep ? kept[i]
-                         : c.content                ? stampOf(c.path, *c.content)
-                                                    : FileStamp{});
+        if (c.makePieces && i < streamed.size() && streamed[i]) {
+            FileStamp stamp = fileMetadata(c.path);
+            stamp.digest = *streamed[i];
+            stamps.push_back(stamp);
+            continue;
+        }
+        stamps.push_back(c.kind == FileChange::Keep || c.makePieces ? kept[i]
+                         : c.content                                ? stampOf(c.path, *c.content)
+                                                                    : FileStamp{});
     }
     return stamps;
 }
@@ -166,14 +219,16 @@ SaveOutcome saveTogether(const std::vector<FileChange>& changes) {
         if (info.exists() && !exists)
             refusal = QStringLiteral("「%1」は通常のファイルではありません。").arg(name);
         // Read in pieces, never whole: the file and its new content need not be held twice.
+        const bool hasContent = c.content || c.makePieces;
         bool readable = false;
         bool same = false; // the file holds the new content already
         ContentDigest digest;
         if (exists) {
-            same = c.content.has_value();
+            std::optional<ContentComparer> compare;
+            if (hasContent && c.kind == FileChange::Write)
+                compare.emplace(c);
             QFile file(*real);
             readable = file.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
-            qint64 at = 0;
             QByteArray piece(qsizetype(ContentDigest::Piece), Qt::Uninitialized);
             while (readable) {
                 const qint64 got = file.read(piece.data(), piece.size());
@@ -182,12 +237,10 @@ SaveOutcome saveTogether(const std::vector<FileChange>& changes) {
                 if (got <= 0)
                     break;
                 digest.add(piece.constData(), got);
-                same = same && at + got <= c.content->size() &&
-                       std::memcmp(piece.constData(), c.content->constData() + at,
-                                   std::size_t(got)) == 0;
-                at += got;
+                if (compare)
+                    compare->feed(piece.constData(), got);
             }
-            same = same && readable && at == c.content->size();
+            same = readable && compare && compare->same();
         }
         FileStamp now;
         if (QFileInfo::exists(c.path)) {
@@ -203,7 +256,7 @@ SaveOutcome saveTogether(const std::vector<FileChange>& changes) {
         keptStamps.push_back(now);
         if (c.kind == FileChange::Keep)
             continue;
-        const bool changes = !c.content ? exists : !same;
+        const bool changes = !hasContent ? exists : !same;
         if (!changes)
             continue;
         anyChange = true;
@@ -214,7 +267,7 @@ SaveOutcome saveTogether(const std::vector<FileChange>& changes) {
         e.name = name;
         e.path = *real;
         e.temporary = *real + TemporarySuffix;
-        e.kind = !c.content                       ? Entry::Remove
+        e.kind = !hasContent                      ? Entry::Remove
                  : exists && linkCount(*real) > 1 ? Entry::InPlace
                                                   : Entry::Put;
         writes.push_back(e);
@@ -264,14 +317,21 @@ SaveOutcome saveTogether(const std::vector<FileChange>& changes) {
         return outcome;
     };
     QStringList otherFolders; // temporaries beside files reached through a link
+    std::vector<std::optional<quint64>> streamed(changes.size());
     for (std::size_t w = 0; w < writes.size(); ++w) {
         const Entry& e = writes[w];
         if (e.kind == Entry::Remove)
             continue;
         const FileChange& c = changes[std::size_t(writeIndex[w])];
         const QString like = QFileInfo::exists(e.path) ? e.path : QString();
-        if (!writeSynced(e.temporary, *c.content, like, &outcome.error))
+        if (c.makePieces) {
+            quint64 digest = 0;
+            if (!writePiecesSynced(e.temporary, c.makePieces(), like, &digest, &outcome.error))
+                return abandon();
+            streamed[std::size_t(writeIndex[w])] = digest;
+        } else if (!writeSynced(e.temporary, *c.content, like, &outcome.error)) {
             return abandon();
+        }
         const QString where = QFileInfo(e.path).absolutePath();
         if (where != QFileInfo(folder).absoluteFilePath() && !otherFolders.contains(where))
             otherFolders << where;
@@ -327,7 +387,7 @@ SaveOutcome saveTogether(const std::vector<FileChange>& changes) {
     pruneBackups(QDir(folderDir.filePath(BackupFolderName)));
 
     outcome.result = SaveResult::Saved;
-    outcome.written = stampsAfter(changes, keptStamps);
+    outcome.written = stampsAfter(changes, keptStamps, streamed);
     return outcome;
 }
 

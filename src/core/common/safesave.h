@@ -52,6 +52,10 @@ FileStamp fileMetadata(const QString& path);
 
 // One file of a save: its new content, or nothing to remove it. With `expected`, the file must
 // still be as it was read; otherwise the whole save is refused.
+// New content made a piece at a time, for a file too large to be held whole beside the data it
+// is made from: each call appends the next piece to `out`, false once there is none left.
+using ContentPieces = std::function<bool(QByteArray& out)>;
+
 struct FileChange {
     // Keep: the file stays as it is, but belongs to the unit: it must still be as read, and it
     // goes to the backup generation with the others.
@@ -60,6 +64,9 @@ struct FileChange {
     std::optional<QByteArray> content;
     std::optional<FileStamp> expected;
     Kind kind = Write;
+    // Instead of `content`: the new content in pieces, made afresh by each call (the save may
+    // compare it with the file first, then write it).
+    std::function<ContentPieces()> makePieces = {};
 };
 
 enum class SaveResult {

@@ -35,6 +35,9 @@ bool syncFolder(const QString& folder);
 QString systemError();
 bool writeSynced(const QString& path, const QByteArray& content, const QString& like,
                  QString* error);
+// Writes content made in pieces as writeSynced writes a whole one; `digest` is its stamp's.
+bool writePiecesSynced(const QString& path, const ContentPieces& pieces, const QString& like,
+                       quint64* digest, QString* error);
 bool writeUnsynced(const QString& path, const QByteArray& content, QString* error);
 bool overwriteInPlace(const QString& path, const QByteArray& content);
 bool replace(const QString& from, const QString& to);

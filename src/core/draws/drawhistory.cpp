@@ -6,12 +6,22 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <atomic>
 #include <system_error>
 
 namespace kazuna {
 
+namespace {
+std::atomic<quint64> versions{0};
+} // namespace
+
 DrawHistory::DrawHistory(QString folder, QObject* parent)
-    : QObject(parent), m_folder(std::move(folder)) {}
+    : QObject(parent), m_folder(std::move(folder)), m_version(++versions) {}
+
+void DrawHistory::announceChange() {
+    m_version = ++versions;
+    Q_EMIT changed();
+}
 
 QString DrawHistory::drawPath() const {
     return QDir(m_folder).filePath(DrawFileName);
@@ -63,7 +73,7 @@ void DrawHistory::reload() {
     m_prizeStamp.reset();
     m_prizes = PrizeTable();
     m_prizeSeen = fileMetadata(prizePath());
-    Q_EMIT changed();
+    announceChange();
     announceArrivals(before);
 }
 
@@ -85,7 +95,7 @@ bool DrawHistory::refresh() {
     }
     m_prizeSeen = prizeNow;
     if (read) {
-        Q_EMIT changed();
+        announceChange();
         announceArrivals(before);
     }
     return read;
@@ -127,7 +137,7 @@ bool DrawHistory::registerDraw(int number, const DrawRecord& record, QString* er
     // Something else wrote the file since it was read: its draws are not written over blindly.
     if (m_drawStamp && *m_drawStamp != fileMetadata(drawPath())) {
         readDraws();
-        Q_EMIT changed();
+        announceChange();
         if (error)
             *error = QStringLiteral("「%1」がほかで書き換えられていたため、登録しませんでした。\n"
                                     "ファイルを読み込み直しました。")
@@ -146,7 +156,7 @@ bool DrawHistory::registerDraw(int number, const DrawRecord& record, QString* er
     m_drawStatus = ReadStatus::Ok;
     // Our own write is what the file now holds: it need not be read again.
     m_drawStamp = fileMetadata(drawPath());
-    Q_EMIT changed();
+    announceChange();
     announceArrivals(before);
     return true;
 }
@@ -254,7 +264,7 @@ ResultsMerge DrawHistory::merge(const QList<ResultDraw>& incoming, bool replaceD
     // What is on disk now is read back: the tables hold exactly what the files say.
     readDraws();
     readPrizes();
-    Q_EMIT changed();
+    announceChange();
     if (saved.result == SaveResult::Saved && m.addedCount > 0 && m.storedDraws > 0)
         Q_EMIT drawsArrived(m.firstAdded, m.firstAdded + m.addedCount - 1);
     return m;

@@ -21,6 +21,9 @@ public:
     explicit DrawHistory(QString folder, QObject* parent = nullptr);
 
     QString folder() const { return m_folder; }
+    // Changes with every changed(), and is never the same for two different states of any two
+    // histories of the run: whatever is worked out from the history can be kept until it changes.
+    quint64 version() const { return m_version; }
     QString drawPath() const;
     QString prizePath() const;
 
@@ -82,6 +85,8 @@ Q_SIGNALS:
     void drawsArrived(int first, int last);
 
 private:
+    // A new version, then changed().
+    void announceChange();
     static bool isDamage(ReadStatus s) { return s != ReadStatus::Ok && s != ReadStatus::Missing; }
     static QString problemText(const QString& file, ReadStatus status, const QString& detail,
                                int line);
@@ -93,6 +98,7 @@ private:
     void readPrizes() const;
 
     QString m_folder;
+    quint64 m_version = 0;
     DrawTable m_table;
     int m_drawCount = 0;
     ReadStatus m_drawStatus = ReadStatus::Missing;

@@ -223,9 +223,11 @@ void CardStore::sortLines() {
     }
 }
 
-QByteArray CardStore::fileText(bool cards) const {
+ContentPieces CardStore::filePieces(bool cards) const {
+    // Written as it is made: the texts of both files held at once beside the cards would be the
+    // largest use of memory a save makes.
     const int fields = cards ? PurchaseCard::FieldCount : CardResult::FieldCount;
-    return numberRecordsText(m_cardCount, fields, [this, cards](qsizetype i) {
+    return numberRecordsPieces(m_cardCount, fields, [this, cards](qsizetype i) {
         return cards ? card(int(i) + 1).fields.data() : result(int(i) + 1).fields.data();
     });
 }
@@ -244,8 +246,10 @@ CardStore::Save CardStore::save() {
         if (!m_cardsChanged && m_cardStamp.exists)
             changes.push_back({m_cardPath, std::nullopt, m_cardStamp, FileChange::Keep});
         else if (m_cardCount > 0 || m_cardStamp.exists)
-            changes.push_back({m_cardPath, fileText(true), m_cardStamp});
-        changes.push_back({m_resultPath, fileText(false), m_resultStamp});
+            changes.push_back({m_cardPath, std::nullopt, m_cardStamp, FileChange::Write,
+                               [this] { return filePieces(true); }});
+        changes.push_back({m_resultPath, std::nullopt, m_resultStamp, FileChange::Write,
+                           [this] { return filePieces(false); }});
     }
     // The marks go with the cards they name. A damaged wins file takes no part: it is neither
     // written nor allowed to stop the cards from being saved.

@@ -153,7 +153,7 @@ private:
     void markCardsChanged();
     void markChanged();
     void forgetHash(int i);
-    QByteArray fileText(bool cards) const;
+    ContentPieces filePieces(bool cards) const;
 
     QString m_cardPath;
     QString m_resultPath;

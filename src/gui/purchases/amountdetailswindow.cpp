@@ -261,7 +261,7 @@ void AmountDetailsWindow::showMoney() {
 
 const MoneyBasis& AmountDetailsWindow::basis() {
     if (!m_basis)
-        m_basis.emplace(m_program.draws());
+        m_basis = sharedMoneyBasis(m_program.draws());
     return *m_basis;
 }
 

@@ -58,7 +58,7 @@ private:
     const MoneyBasis& basis();
 
     ProgramContext& m_program;
-    std::optional<MoneyBasis> m_basis;
+    std::shared_ptr<const MoneyBasis> m_basis;
 };
 
 } // namespace kazuna

@@ -192,7 +192,7 @@ void PurchaseLedgerWindow::refresh() {
 
 const MoneyBasis& PurchaseLedgerWindow::basis() {
     if (!m_basis)
-        m_basis.emplace(m_program.draws());
+        m_basis = sharedMoneyBasis(m_program.draws());
     return *m_basis;
 }
 

@@ -53,7 +53,7 @@ private:
 
     ProgramContext& m_program;
     Windows& m_windows;
-    std::optional<MoneyBasis> m_basis;
+    std::shared_ptr<const MoneyBasis> m_basis;
     std::optional<std::pair<quint64, QDate>> m_builtFrom; // the book's version, the day
     LedgerModel m_model;
     YearTotalsModel m_years;

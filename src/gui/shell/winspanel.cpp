@@ -134,7 +134,7 @@ void WinsPanel::dropCard(int card, quint64 versionBefore) {
 
 const MoneyBasis& WinsPanel::basis() {
     if (!m_basis)
-        m_basis.emplace(m_program.draws());
+        m_basis = sharedMoneyBasis(m_program.draws());
     return *m_basis;
 }
 

@@ -46,7 +46,7 @@ private:
     const MoneyBasis& basis();
 
     ProgramContext& m_program;
-    std::optional<MoneyBasis> m_basis;
+    std::shared_ptr<const MoneyBasis> m_basis;
     // Every win of every card, as last worked out, and the version of the book's store it was
     // worked out from (the history's changes clear it with the basis).
     const std::vector<CardWin>& wins();
