@@ -35,6 +35,8 @@ private Q_SLOTS:
     void amount();
     void deletionMovesLaterCardsUp();
     void deletingTheOnlyCardRemovesBothFiles();
+    void largeFilesAreReadWhole_data();
+    void largeFilesAreReadWhole();
     void largeFilesAreWrittenAsTheyAreMade_data();
     void largeFilesAreWrittenAsTheyAreMade();
     void resultsAloneLeaveTheCardsFileInPlace();
@@ -180,6 +182,38 @@ void TstCardStore::deletingTheOnlyCardRemovesBothFiles() {
     QCOMPARE(s.save(), CardStore::Save::Saved);
     QVERIFY(!exists(CardFileName));
     QVERIFY(!exists(ResultFileName));
+}
+
+// A large file is read in two halves at once: the records must come out whole and in order, and
+// damage in either half must be found, at its line.
+void TstCardStore::largeFilesAreReadWhole_data() {
+    QTest::addColumn<int>("damagedLine"); // 0: none
+    QTest::newRow("clean") << 0;
+    QTest::newRow("damage in the first half") << 100;
+    QTest::newRow("damage in the second half") << 15000;
+}
+
+void TstCardStore::largeFilesAreReadWhole() {
+    QFETCH(int, damagedLine);
+    constexpr int Cards = 16000; // over a megabyte
+    QByteArray cards;
+    for (int i = 1; i <= Cards; ++i)
+        cards += i == damagedLine ? QByteArray("1,2,x\r\n") : cardLine(i, i % 43 + 1, {LineA});
+    QVERIFY(cards.size() > 1 << 20);
+    write(CardFileName, cards);
+    CardStore s;
+    s.setFolder(dir->path());
+    const CardStore::LoadReport report = s.load();
+    if (damagedLine > 0) {
+        QCOMPARE(report.cards.status, ReadStatus::Damaged);
+        QCOMPARE(report.cards.line, damagedLine);
+        QCOMPARE(s.cardCount(), damagedLine - 1);
+        return;
+    }
+    QCOMPARE(report.cards.status, ReadStatus::Ok);
+    QCOMPARE(s.cardCount(), Cards);
+    for (int i : {1, Cards / 2, Cards / 2 + 1, Cards})
+        QCOMPARE(s.card(i).field(PurchaseCard::Draw), i % 43 + 1);
 }
 
 // A save writes the files in pieces as it makes them, and compares them with the files on the
