@@ -13,10 +13,41 @@
 #include <QStringList>
 
 #include <array>
+#include <charconv>
 
 namespace kazuna {
 
 namespace {
+
+// A number or a date appended as its digits, without a string of its own: an export of every
+// card appends more than a million of them.
+void appendNumber(QString& text, qint64 n) {
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+    text += QLatin1String(digits, qsizetype(end - digits));
+}
+
+// "yyyy/MM/dd"; nothing for an invalid date.
+void appendDate(QString& text, QDate date) {
+    if (!date.isValid())
+        return;
+    if (date.year() < 1000 || date.year() > 9999) {
+        text += date.toString(QStringLiteral("yyyy/MM/dd"));
+        return;
+    }
+    char digits[10];
+    const auto two = [](char* at, int n) {
+        at[0] = char('0' + n / 10);
+        at[1] = char('0' + n % 10);
+    };
+    two(digits, date.year() / 100);
+    two(digits + 2, date.year() % 100);
+    digits[4] = '/';
+    two(digits + 5, date.month());
+    digits[7] = '/';
+    two(digits + 8, date.day());
+    text += QLatin1String(digits, 10);
+}
 
 QString rankText(qint64 code) {
     if (code >= 1 && code <= 5)
@@ -57,7 +88,7 @@ void appendLineYen(QString& text, const PrizeTable& prizes, qint64 draw, qint64 
         return;
     const PrizeAmount prize = prizeAmount(prizes, draw, int(rank));
     if (prize.published())
-        text += QString::number(timesClamped(prize.yen, units));
+        appendNumber(text, timesClamped(prize.yen, units));
     else
         text += prizeAmountText(prize);
 }
@@ -111,24 +142,23 @@ CardExport exportCards(PurchaseBook& book, const DrawHistory& history) {
                 first = false;
                 if (n >= 0 && n <= 9)
                     numbers += u'0';
-                numbers += QString::number(n);
+                appendNumber(numbers, n);
             }
         }
-        const QString bought = ledger.bought.isValid()
-                                   ? ledger.bought.toString(QStringLiteral("yyyy/MM/dd"))
-                                   : QString();
+        QString bought;
+        appendDate(bought, ledger.bought);
         const int rows = range.valid() ? range.count : 1;
         for (int i = 0; i < rows; ++i) {
-            text += QString::number(c);
+            appendNumber(text, c);
             text += u',';
             text += bought;
             text += u',';
             if (range.valid())
-                text += QString::number(range.first + i);
+                appendNumber(text, range.first + i);
             text += u',';
-            text += QString::number(card.draws());
+            appendNumber(text, card.draws());
             text += u',';
-            text += QString::number(card.units());
+            appendNumber(text, card.units());
             text += u',';
             text += numbers;
             std::array<qint64, CardLineCount> codes{};
@@ -143,11 +173,11 @@ CardExport exportCards(PurchaseBook& book, const DrawHistory& history) {
             }
             if (i == 0) {
                 text += u',';
-                text += QString::number(ledger.cost);
+                appendNumber(text, ledger.cost);
                 text += u',';
-                text += QString::number(ledger.won);
+                appendNumber(text, ledger.won);
                 text += u',';
-                text += QString::number(ledger.unknown);
+                appendNumber(text, ledger.unknown);
             } else {
                 text += QStringLiteral(",,,");
             }
@@ -161,12 +191,12 @@ CardExport exportCards(PurchaseBook& book, const DrawHistory& history) {
             }
             if (won && draw >= 1 && draw <= MaxDraws) {
                 text += u',';
-                text += claimDeadlineOfDraw(int(draw)).toString(QStringLiteral("yyyy/MM/dd"));
+                appendDate(text, claimDeadlineOfDraw(int(draw)));
                 const WinMark* mark = marks.find(int(draw), keys[std::size_t(c)]);
                 const bool claimed = mark && mark->claimed.isValid();
                 text += claimed ? QStringLiteral(",はい,") : QStringLiteral(",いいえ,");
                 if (claimed)
-                    text += mark->claimed.toString(QStringLiteral("yyyy/MM/dd"));
+                    appendDate(text, mark->claimed);
             } else {
                 text += QStringLiteral(",,,");
             }
