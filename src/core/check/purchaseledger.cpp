@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <limits>
-#include <map>
 
 namespace kazuna {
 
@@ -160,14 +159,24 @@ bool PurchaseLedger::removeCard(int card, const CardStore& store, const MoneyBas
 void PurchaseLedger::sumUp() {
     m_totals = {};
     m_years.clear();
-    std::map<int, LedgerTotals> years;
+    // A few dozen years at most, and cards mostly follow each other by year: the year of the
+    // row before is the first one looked at.
+    std::size_t last = 0;
     for (const LedgerRow& row : m_rows) {
         m_totals.unclaimed = plusClamped(m_totals.unclaimed, row.unclaimedYen);
         add(m_totals, row);
-        add(years[row.year], row);
+        if (last >= m_years.size() || m_years[last].year != row.year) {
+            const auto at =
+                std::find_if(m_years.begin(), m_years.end(),
+                             [&row](const YearTotals& y) { return y.year == row.year; });
+            last = std::size_t(at - m_years.begin());
+            if (at == m_years.end())
+                m_years.push_back({row.year, {}});
+        }
+        add(m_years[last].totals, row);
     }
-    for (const auto& [year, totals] : years)
-        m_years.push_back({year, totals});
+    std::sort(m_years.begin(), m_years.end(),
+              [](const YearTotals& a, const YearTotals& b) { return a.year < b.year; });
 }
 
 QString ledgerDrawText(const LedgerRow& row) {

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace kazuna {
@@ -318,18 +319,43 @@ SaveOutcome saveTogether(const std::vector<FileChange>& changes) {
     };
     QStringList otherFolders; // temporaries beside files reached through a link
     std::vector<std::optional<quint64>> streamed(changes.size());
-    for (std::size_t w = 0; w < writes.size(); ++w) {
+    // The new contents are written side by side, each file on a thread of its own: making the
+    // text of one and waiting for the disk to take the other overlap.
+    std::vector<QString> errors(writes.size());
+    std::vector<char> done(writes.size(), 0);
+    const auto writeOne = [&](std::size_t w) {
         const Entry& e = writes[w];
-        if (e.kind == Entry::Remove)
-            continue;
         const FileChange& c = changes[std::size_t(writeIndex[w])];
         const QString like = QFileInfo::exists(e.path) ? e.path : QString();
         if (c.makePieces) {
             quint64 digest = 0;
-            if (!writePiecesSynced(e.temporary, c.makePieces(), like, &digest, &outcome.error))
-                return abandon();
-            streamed[std::size_t(writeIndex[w])] = digest;
-        } else if (!writeSynced(e.temporary, *c.content, like, &outcome.error)) {
+            done[w] = writePiecesSynced(e.temporary, c.makePieces(), like, &digest, &errors[w]);
+            if (done[w])
+                streamed[std::size_t(writeIndex[w])] = digest;
+        } else {
+            done[w] = writeSynced(e.temporary, *c.content, like, &errors[w]);
+        }
+    };
+    std::vector<std::thread> writers;
+    std::optional<std::size_t> mine;
+    for (std::size_t w = 0; w < writes.size(); ++w) {
+        if (writes[w].kind == Entry::Remove)
+            continue;
+        if (!mine)
+            mine = w;
+        else
+            writers.emplace_back(writeOne, w);
+    }
+    if (mine)
+        writeOne(*mine);
+    for (std::thread& writer : writers)
+        writer.join();
+    for (std::size_t w = 0; w < writes.size(); ++w) {
+        const Entry& e = writes[w];
+        if (e.kind == Entry::Remove)
+            continue;
+        if (!done[w]) {
+            outcome.error = errors[w];
             return abandon();
         }
         const QString where = QFileInfo(e.path).absolutePath();

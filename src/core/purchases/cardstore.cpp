@@ -247,12 +247,16 @@ void CardStore::storeCard(const PurchaseCard& entries) {
 }
 
 void CardStore::sortLines() {
+    // Only a card with a line out of order is changed: the others keep their hashes and do not
+    // count as changed cards (a registration sorts every stored card).
     for (int i = 1; i <= m_cardCount; ++i) {
-        PurchaseCard& c = card(i);
+        const PurchaseCard& stored = m_cards[std::size_t(i - 1)];
         for (int k = 1; k <= CardLineCount; ++k) {
-            CardLine line = c.line(k);
+            CardLine line = stored.line(k);
+            const CardLine before = line;
             line.sort();
-            c.setLine(k, line);
+            if (line.numbers != before.numbers)
+                card(i).setLine(k, line);
         }
     }
 }
