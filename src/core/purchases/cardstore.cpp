@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <atomic>
 #include <limits>
-#include <thread>
 
 namespace kazuna {
 
@@ -23,41 +22,12 @@ bool mustKeep(ReadStatus status) {
 // The records of `bytes` as our saves write them (see readPlainRecords) into `table`; false when
 // the bytes are anything else. Room is made for as many records as the bytes can hold (a record
 // takes at least a digit and a separator a field), and one more for the spare record: room never
-// touched costs no memory, and each record is read straight into its place. A large file is read
-// in two halves at once, the second into a table of its own that is then put after the first.
+// touched costs no memory, and each record is read straight into its place.
 template <class R> bool readPlainTable(const QByteArray& bytes, std::vector<R>& table) {
-    const auto roomFor = [](qsizetype size) {
-        return std::size_t(size) / std::size_t(2 * R::FieldCount) + 2;
-    };
-    const auto readInto = [](const QByteArray& part, std::vector<R>& into) {
-        return readPlainRecordsInPlace(
-            part, R::FieldCount, [&into] { return into.emplace_back().fields.data(); },
-            [] { return true; });
-    };
-    constexpr qsizetype TwoHalvesFrom = 1 << 20;
-    const qsizetype lineEnd =
-        bytes.size() >= TwoHalvesFrom ? bytes.indexOf('\n', bytes.size() / 2) : -1;
-    if (lineEnd < 0 || lineEnd + 1 >= bytes.size()) {
-        table.reserve(roomFor(bytes.size()));
-        return readInto(bytes, table);
-    }
-    const qsizetype split = lineEnd + 1;
-    const QByteArray first = QByteArray::fromRawData(bytes.constData(), split);
-    const QByteArray second =
-        QByteArray::fromRawData(bytes.constData() + split, bytes.size() - split);
-    std::vector<R> later;
-    bool laterRead = false;
-    std::thread reader([&] {
-        later.reserve(roomFor(second.size()));
-        laterRead = readInto(second, later);
-    });
-    table.reserve(roomFor(bytes.size()));
-    const bool firstRead = readInto(first, table);
-    reader.join();
-    if (!firstRead || !laterRead)
-        return false;
-    table.insert(table.end(), later.begin(), later.end());
-    return true;
+    table.reserve(std::size_t(bytes.size()) / std::size_t(2 * R::FieldCount) + 2);
+    return readPlainRecordsInPlace(
+        bytes, R::FieldCount, [&table] { return table.emplace_back().fields.data(); },
+        [] { return true; });
 }
 
 // Every record of the file up to the first damaged line, one per line. The fields go straight

@@ -19,20 +19,20 @@ namespace kazuna {
 
 namespace {
 
-// A number or a date appended as its digits, without a string of its own: an export of every
-// card appends more than a million of them.
-void appendNumber(QString& text, qint64 n) {
+// The export is made as UTF-8 bytes straight away, numbers and dates appended as their digits
+// without a string of their own: an export of every card appends more than a million of them.
+void appendNumber(QByteArray& text, qint64 n) {
     char digits[24];
     const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
-    text += QLatin1String(digits, qsizetype(end - digits));
+    text.append(digits, qsizetype(end - digits));
 }
 
 // "yyyy/MM/dd"; nothing for an invalid date.
-void appendDate(QString& text, QDate date) {
+void appendDate(QByteArray& text, QDate date) {
     if (!date.isValid())
         return;
     if (date.year() < 1000 || date.year() > 9999) {
-        text += date.toString(QStringLiteral("yyyy/MM/dd"));
+        text += date.toString(QStringLiteral("yyyy/MM/dd")).toUtf8();
         return;
     }
     char digits[10];
@@ -46,13 +46,19 @@ void appendDate(QString& text, QDate date) {
     two(digits + 5, date.month());
     digits[7] = '/';
     two(digits + 8, date.day());
-    text += QLatin1String(digits, 10);
+    text.append(digits, 10);
 }
 
-QString rankText(qint64 code) {
-    if (code >= 1 && code <= 5)
-        return QString::number(code) + QStringLiteral("等");
-    return code == 6 ? QStringLiteral("ハズレ") : QStringLiteral("未照会");
+void appendRank(QByteArray& text, qint64 code) {
+    static const QByteArray Rank = QStringLiteral("等").toUtf8();
+    static const QByteArray Miss = QStringLiteral("ハズレ").toUtf8();
+    static const QByteArray Unchecked = QStringLiteral("未照会").toUtf8();
+    if (code >= 1 && code <= 5) {
+        appendNumber(text, code);
+        text += Rank;
+        return;
+    }
+    text += code == 6 ? Miss : Unchecked;
 }
 
 QString loadProblem(const CardStore::FileLoad& load, const QString& name) {
@@ -82,7 +88,7 @@ qint64 lineCode(const PurchaseCard& card, const CardResult& result, const CardCh
 // What a line of `rank` won in `draw`: the yen for every unit bought as plain digits, "未発表"
 // while the prizes are not out, "該当なし" for a rank the prize record says nobody won; empty
 // for a line that did not win.
-void appendLineYen(QString& text, const PrizeTable& prizes, qint64 draw, qint64 rank,
+void appendLineYen(QByteArray& text, const PrizeTable& prizes, qint64 draw, qint64 rank,
                    qint64 units) {
     if (rank < 1 || rank > 5)
         return;
@@ -90,7 +96,7 @@ void appendLineYen(QString& text, const PrizeTable& prizes, qint64 draw, qint64 
     if (prize.published())
         appendNumber(text, timesClamped(prize.yen, units));
     else
-        text += prizeAmountText(prize);
+        text += prizeAmountText(prize).toUtf8();
 }
 
 } // namespace
@@ -111,11 +117,12 @@ CardExport exportCards(PurchaseBook& book, const DrawHistory& history) {
 
     const PreparedDraws draws(history.table(), history.drawCount());
     const MoneyBasis basis(history);
-    QString text = QStringLiteral("\uFEFFカード番号,購入日,抽選回,継続回数,口数,A,B,C,D,E,"
-                                  "A等級,B等級,C等級,D等級,E等級,金額,当選金額,金額未発表,"
-                                  "A当選金額,B当選金額,C当選金額,D当選金額,E当選金額,"
-                                  "支払期限,換金済み,換金日\r\n");
-    text.reserve(book.cardCount() * 180);
+    QByteArray text = QStringLiteral("\uFEFFカード番号,購入日,抽選回,継続回数,口数,A,B,C,D,E,"
+                                     "A等級,B等級,C等級,D等級,E等級,金額,当選金額,金額未発表,"
+                                     "A当選金額,B当選金額,C当選金額,D当選金額,E当選金額,"
+                                     "支払期限,換金済み,換金日\r\n")
+                          .toUtf8();
+    text.reserve(qsizetype(book.cardCount()) * 160);
     const std::vector<QString> keys = cardKeys(book.store());
     const WinRecords& marks = book.wins();
     for (int c = 1; c <= book.cardCount(); ++c) {
@@ -129,81 +136,83 @@ CardExport exportCards(PurchaseBook& book, const DrawHistory& history) {
         const int lines = card.linesUsed();
         // The five lines' numbers, "01 02 03 04 05 06" each, the same for every row of the card.
         // Rows are appended field by field: a list of strings per row cost most of the export.
-        QString numbers;
+        QByteArray numbers;
         for (int k = 1; k <= CardLineCount; ++k) {
             if (k > 1)
-                numbers += u',';
+                numbers += ',';
             if (k > lines)
                 continue;
             bool first = true;
             for (qint64 n : card.line(k).numbers) {
                 if (!first)
-                    numbers += u' ';
+                    numbers += ' ';
                 first = false;
                 if (n >= 0 && n <= 9)
-                    numbers += u'0';
+                    numbers += '0';
                 appendNumber(numbers, n);
             }
         }
-        QString bought;
+        QByteArray bought;
         appendDate(bought, ledger.bought);
         const int rows = range.valid() ? range.count : 1;
         for (int i = 0; i < rows; ++i) {
             appendNumber(text, c);
-            text += u',';
+            text += ',';
             text += bought;
-            text += u',';
+            text += ',';
             if (range.valid())
                 appendNumber(text, range.first + i);
-            text += u',';
+            text += ',';
             appendNumber(text, card.draws());
-            text += u',';
+            text += ',';
             appendNumber(text, card.units());
-            text += u',';
+            text += ',';
             text += numbers;
             std::array<qint64, CardLineCount> codes{};
             bool won = false;
             for (int k = 1; k <= CardLineCount; ++k) {
-                text += u',';
+                text += ',';
                 if (k > lines)
                     continue;
                 codes[std::size_t(k - 1)] = lineCode(card, result, check, i, k);
-                text += rankText(codes[std::size_t(k - 1)]);
+                appendRank(text, codes[std::size_t(k - 1)]);
                 won = won || (codes[std::size_t(k - 1)] >= 1 && codes[std::size_t(k - 1)] <= 5);
             }
             if (i == 0) {
-                text += u',';
+                text += ',';
                 appendNumber(text, ledger.cost);
-                text += u',';
+                text += ',';
                 appendNumber(text, ledger.won);
-                text += u',';
+                text += ',';
                 appendNumber(text, ledger.unknown);
             } else {
-                text += QStringLiteral(",,,");
+                text += ",,,";
             }
             // Per winning line its yen; per winning draw of the card its claim (one ticket is
             // cashed for all of its lines of a draw at once).
             const qint64 draw = range.valid() ? range.first + i : 0;
             for (int k = 1; k <= CardLineCount; ++k) {
-                text += u',';
+                text += ',';
                 appendLineYen(text, history.prizes(), draw, codes[std::size_t(k - 1)],
                               card.units());
             }
             if (won && draw >= 1 && draw <= MaxDraws) {
-                text += u',';
+                text += ',';
                 appendDate(text, claimDeadlineOfDraw(int(draw)));
                 const WinMark* mark = marks.find(int(draw), keys[std::size_t(c)]);
                 const bool claimed = mark && mark->claimed.isValid();
-                text += claimed ? QStringLiteral(",はい,") : QStringLiteral(",いいえ,");
+                static const QByteArray Yes = QStringLiteral(",はい,").toUtf8();
+                static const QByteArray No = QStringLiteral(",いいえ,").toUtf8();
+                text += claimed ? Yes : No;
                 if (claimed)
                     appendDate(text, mark->claimed);
             } else {
-                text += QStringLiteral(",,,");
+                text += ",,,";
             }
-            text += QStringLiteral("\r\n");
+            text += "\r\n";
         }
     }
-    out.bytes = text.toUtf8();
+    out.bytes = std::move(text);
     out.cards = book.cardCount();
     return out;
 }
