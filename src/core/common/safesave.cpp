@@ -294,8 +294,9 @@ SaveOutcome saveTogether(const std::vector<FileChange>& changes) {
     //  1. The journal "prepare", naming the temporaries, not synced: it is only for cleaning up.
     //     Lost in a power cut, it leaves temporaries the next save of the same files reuses;
     //     the old files are untouched either way.
-    //  2. Each new content beside its file, synced (one wait per file): the commit below must
-    //     never be on disk before the contents it promises.
+    //  2. Each new content beside its file, synced: the commit below must never be on disk
+    //     before the contents it promises. The files are written and synced side by side, so
+    //     their waits overlap into one.
     //  3. The backup generation: the files being replaced are hard-linked (no copy), the others
     //     copied. Not synced: a backup is no part of the old-or-new promise.
     //  4. The journal "commit", synced and renamed in, then the folder synced: one wait for
@@ -306,7 +307,7 @@ SaveOutcome saveTogether(const std::vector<FileChange>& changes) {
     //     finish the pair.
     //  6. The journal removed, not synced: one that comes back finishes a finished save again,
     //     which changes nothing.
-    // Five waits for a pair instead of the eight of syncing every step.
+    // Four waits in turn for a pair instead of the eight of syncing every step one by one.
     QString generationPath;
     if (!putJournal(folder, journalText(Prepared, writes), false, &outcome.error))
         return outcome;
