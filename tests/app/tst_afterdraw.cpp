@@ -45,6 +45,26 @@ public Q_SLOTS:
     }
 };
 
+// The stand-in offered as the notification service on the test's bus, under a connection of its
+// own, and withdrawn when it goes (whether or not the test got to its end).
+struct OfferedStandIn {
+    OfferedStandIn(const QString& address, const QString& connectionName)
+        : name(connectionName), connection(QDBusConnection::connectToBus(address, name)) {
+        offered = connection.isConnected() &&
+                  connection.registerObject(QStringLiteral("/org/freedesktop/Notifications"),
+                                            &standIn, QDBusConnection::ExportAllSlots) &&
+                  connection.registerService(QStringLiteral("org.freedesktop.Notifications"));
+    }
+    ~OfferedStandIn() {
+        connection.unregisterService(QStringLiteral("org.freedesktop.Notifications"));
+        QDBusConnection::disconnectFromBus(name);
+    }
+    QString name;
+    QDBusConnection connection;
+    StandInNotifications standIn;
+    bool offered = false;
+};
+
 // What the timer's job tells after a draw, through the real program on a private session bus.
 class TstAfterDraw : public QObject {
     Q_OBJECT
@@ -122,13 +142,9 @@ Run TstAfterDraw::run(const QStringList& args) {
 }
 
 void TstAfterDraw::updateTellsNewWinsOnce() {
-    QDBusConnection connection =
-        QDBusConnection::connectToBus(busAddress, QStringLiteral("standin"));
-    QVERIFY(connection.isConnected());
-    StandInNotifications standIn;
-    QVERIFY(connection.registerObject(QStringLiteral("/org/freedesktop/Notifications"), &standIn,
-                                      QDBusConnection::ExportAllSlots));
-    QVERIFY(connection.registerService(QStringLiteral("org.freedesktop.Notifications")));
+    OfferedStandIn bus(busAddress, QStringLiteral("standin"));
+    QVERIFY(bus.offered);
+    const StandInNotifications& standIn = bus.standIn;
     makeFolder();
     const QStringList update{QStringLiteral("--update"), QStringLiteral("--results-url"),
                              server.url(QStringLiteral("/loto6.csv")).toString()};
@@ -153,9 +169,6 @@ void TstAfterDraw::updateTellsNewWinsOnce() {
     QVERIFY2(r.out.endsWith(QStringLiteral("第3回：新しい当選はありません（照合 2組）\n")),
              qPrintable(r.out));
     QCOMPARE(standIn.received.size(), 1);
-
-    connection.unregisterService(QStringLiteral("org.freedesktop.Notifications"));
-    QDBusConnection::disconnectFromBus(QStringLiteral("standin"));
 }
 
 void TstAfterDraw::withoutNotificationServiceCarriesOn() {
@@ -169,17 +182,9 @@ void TstAfterDraw::withoutNotificationServiceCarriesOn() {
 }
 
 void TstAfterDraw::openProgramTakesTheUpdate() {
-    QDBusConnection connection =
-        QDBusConnection::connectToBus(busAddress, QStringLiteral("standin-open"));
-    QVERIFY(connection.isConnected());
-    StandInNotifications standIn;
-    QVERIFY(connection.registerObject(QStringLiteral("/org/freedesktop/Notifications"), &standIn,
-                                      QDBusConnection::ExportAllSlots));
-    QVERIFY(connection.registerService(QStringLiteral("org.freedesktop.Notifications")));
-    const auto unregister = qScopeGuard([&] {
-        connection.unregisterService(QStringLiteral("org.freedesktop.Notifications"));
-        QDBusConnection::disconnectFromBus(QStringLiteral("standin-open"));
-    });
+    OfferedStandIn bus(busAddress, QStringLiteral("standin-open"));
+    QVERIFY(bus.offered);
+    const StandInNotifications& standIn = bus.standIn;
     makeFolder();
     const QString data = path(QStringLiteral("data"));
     // A socket file left by a program that did not end cleanly.
